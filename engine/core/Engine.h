@@ -1,0 +1,258 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneCatalogue.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// Systems that plug into the frame: physics (stepped in the fixed step), rendering, the GUI pass.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void physicsStep(double /*dt*/) {}  // simulate, then deliver trigger callbacks
+    virtual void render() {}
+    virtual void gui() {}       // after the behaviours' GUI pass
+    virtual void sceneUnloading() {}
+};
+
+// The engine: owns every object and component, orders the frame, keeps time, delayed calls,
+// routines and scenes. One engine is current at a time (Engine::current()).
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& current();
+    static bool exists();
+
+    // Objects.
+    Object* createObject(const std::string& name, Object* parent = nullptr);
+    void destroy(Object* object, float delaySeconds = 0);  // at the end of the frame, with children
+    void destroy(Component* component);
+    void destroyImmediate(Object* object);
+    void keepAcrossLoads(Object* object);  // makes it a root that scene loads leave alone
+    Object* find(const std::string& name) const;  // first active object with that name
+    template <class T>
+    T* findObjectOfType() const;
+    template <class T>
+    std::vector<T*> findObjectsOfType() const;
+    const std::vector<Handle>& roots() const { return roots_; }
+    Object* object(Handle h) const;
+    Component* component(Handle h) const;
+    size_t objectCount() const { return liveObjects_; }
+
+    // Object templates: factories registered by name and instantiated at a pose.
+    using Template = std::function<Object*(Engine&)>;
+    void registerTemplate(const std::string& name, Template factory);
+    bool hasTemplate(const std::string& name) const { return templates_.contains(name); }
+    Object* instantiate(const std::string& name, const glm::vec3& position = {},
+                        const glm::quat& rotation = {1, 0, 0, 0}, Object* parent = nullptr);
+
+    // The frame.
+    void step(double realSeconds);  // one whole frame, phases in the order of the contract
+    const Time& time() const { return time_; }
+    void setTimeScale(double scale);
+    Input& input() { return input_; }
+    void addSystem(FrameSystem* system);
+    void removeSystem(FrameSystem* system);
+    float audioVolume() const { return audioVolume_; }
+    void setAudioVolume(float v);
+    bool quitRequested() const { return quit_; }
+    void quit() { quit_ = true; }
+
+    // Scenes.
+    SceneCatalogue& scenes() { return catalogue_; }
+    void loadScene(const std::string& name);  // replaced at the start of the next frame
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(const std::string& name);  // null if unknown
+    void reloadScene();
+    void loadFirstScene();  // build index 0
+    const std::string& activeScene() const { return activeScene_; }
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    void onSceneChanged(std::function<void(const std::string&)> listener);
+
+    // Behaviour side (called through Behaviour).
+    void addInvoke(Behaviour& b, const std::string& op, double delay, double repeat);
+    void cancelInvokes(Behaviour& b, const std::string* op);
+    bool isInvoking(const Behaviour& b, const std::string* op) const;
+    RoutineHandle startRoutine(Behaviour& b, Routine routine);
+    void stopRoutines(Behaviour& b);
+    void stopRoutine(const RoutineHandle& h);
+    void setBehaviourEnabled(Behaviour& b, bool enabled);
+    void setObjectActive(Object& o, bool active);
+
+    template <class T, class... Args>
+    T* addComponent(Object& o, Args&&... args);
+
+    // While a build scope is open, created/enabled callbacks wait until the outermost scope
+    // closes, so a behaviour's created callback sees the whole scene or template it belongs to.
+    // Scene builders and templates run inside one.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
+        ~BuildScope() { engine_.endBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+private:
+    friend class Object;
+    struct ObjectSlot {
+        std::unique_ptr<Object> object;
+        uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        std::unique_ptr<Component> component;
+        uint32_t generation = 1;
+    };
+    struct DelayedCall {
+        Handle behaviour;
+        std::string operation;
+        double due;
+        double repeat;  // < 0: once
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        Handle object;
+        Handle component;
+        double due;
+    };
+
+    Handle allocObject(std::unique_ptr<Object>& out, const std::string& name);
+    void attach(Object& o, std::unique_ptr<Component> c, Behaviour* b, unsigned phases);
+    void refreshActivity(Object& o);
+    void behaviourActivity(Behaviour& b);
+    void stopRoutinesOf(Behaviour& b);
+    void destroyNow(Object& o);
+    void destroyComponentNow(Component& c);
+    void runPendingStarts();
+    void runPhase(std::vector<Behaviour*>& list, void (Behaviour::*callback)());
+    void runDelayedCalls();
+    void runRoutines();
+    void resume(RoutineState& s);
+    void runDestroys();
+    void applyPendingScene();
+    void activateScene(const std::string& name);
+    void compactPhaseLists();
+    void endBuild();
+    void componentActivity(Component& c);
+
+    std::vector<ObjectSlot> objectSlots_;
+    std::vector<uint32_t> freeObjects_;
+    std::vector<ComponentSlot> componentSlots_;
+    std::vector<uint32_t> freeComponents_;
+    std::vector<Handle> roots_;
+    size_t liveObjects_ = 0;
+    int nextInstanceId_ = 1;
+
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<Behaviour*> updates_, lateUpdates_, physicsSteps_, guis_;
+    bool phaseListsDirty_ = false;
+    int buildDepth_ = 0;
+    std::vector<Handle> deferredActivity_;
+    std::vector<std::unique_ptr<Component>> graveyard_;  // freed after the phase lists forget them
+    std::vector<DelayedCall> delayed_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::unordered_map<Behaviour*, std::vector<std::shared_ptr<RoutineState>>> routinesByOwner_;
+    std::vector<PendingDestroy> destroys_;
+    std::unordered_map<std::string, Template> templates_;
+    std::vector<FrameSystem*> systems_;
+
+    Time time_;
+    double physicsAccumulator_ = 0;
+    Input input_;
+    float audioVolume_ = 1;
+    bool quit_ = false;
+
+    SceneCatalogue catalogue_;
+    std::string activeScene_;
+    int activeSceneIndex_ = -1;
+    std::string pendingScene_;
+    std::shared_ptr<SceneLoadOperation> pendingAsync_;
+    std::vector<std::function<void(const std::string&)>> sceneListeners_;
+};
+
+template <class T, class... Args>
+T* Engine::addComponent(Object& o, Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* c = owned.get();
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        Behaviour* b = c;
+        b->info_ = &classInfoOf<T>();
+        attach(o, std::move(owned), b, phasesOf<T>());
+    } else {
+        attach(o, std::move(owned), nullptr, 0);
+    }
+    return c;
+}
+
+template <class T, class... Args>
+T* Object::addComponent(Args&&... args) {
+    return engine_.addComponent<T>(*this, std::forward<Args>(args)...);
+}
+
+template <class T>
+T* Object::getComponent() const {
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::getComponents() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Object::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (Handle h : children_)
+        if (Object* ch = engine_.object(h))
+            if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : getComponents<T>()) out.push_back(t);
+    for (Handle h : children_)
+        if (Object* ch = engine_.object(h))
+            for (T* t : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Engine::findObjectOfType() const {
+    for (Handle h : roots_)
+        if (Object* o = object(h))
+            if (T* t = o->getComponentInChildren<T>(false)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType() const {
+    std::vector<T*> out;
+    for (Handle h : roots_)
+        if (Object* o = object(h))
+            for (T* t : o->getComponentsInChildren<T>(false)) out.push_back(t);
+    return out;
+}
+
+}  // namespace eng

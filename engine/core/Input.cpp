@@ -1,0 +1,41 @@
+#include "engine/core/Input.h"
+
+namespace eng {
+
+float Input::axis(const std::string& name) const {
+    if (name == "Mouse X") return mouseDelta_.x;
+    if (name == "Mouse Y") return -mouseDelta_.y;
+    if (name == "Mouse ScrollWheel") return scroll_;
+    return 0;
+}
+
+void Input::setKey(const std::string& name, bool down) {
+    if (down) {
+        if (held_.insert(name).second) down_.insert(name);
+    } else if (held_.erase(name)) {
+        up_.insert(name);
+    }
+}
+
+void Input::setMousePosition(glm::vec2 p) {
+    mouseDelta_ += p - mouse_;
+    mouse_ = p;
+}
+
+void Input::setMouseButton(int button, bool down) {
+    if (button < 0 || button >= 3 || buttons_[button] == down) return;
+    buttons_[button] = down;
+    (down ? buttonsDown_ : buttonsUp_)[button] = true;
+}
+
+void Input::endFrame() {
+    down_.clear();
+    up_.clear();
+    mouseDelta_ = {0, 0};
+    scroll_ = 0;
+    for (int i = 0; i < 3; ++i) buttonsDown_[i] = buttonsUp_[i] = false;
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (auto& t : touches_) t.phase = Touch::Phase::Stationary;
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+
+// Keys, mouse and touches of this frame, fed by the front end (window events or a script).
+// Keys are named as SDL names them ("Escape", "W", "Space", "Up"); Escape is the device's back key.
+class Input {
+public:
+    struct Touch {
+        int id;
+        glm::vec2 position;  // pixels, origin top-left
+        enum class Phase { Began, Moved, Stationary, Ended } phase;
+    };
+
+    bool key(const std::string& name) const { return held_.contains(name); }
+    bool keyDown(const std::string& name) const { return down_.contains(name); }
+    bool keyUp(const std::string& name) const { return up_.contains(name); }
+    bool backKeyUp() const { return keyUp("Escape"); }
+
+    glm::vec2 mousePosition() const { return mouse_; }  // pixels, origin top-left
+    bool mouseButton(int button) const { return button >= 0 && button < 3 && buttons_[button]; }
+    bool mouseButtonDown(int button) const { return button >= 0 && button < 3 && buttonsDown_[button]; }
+    bool mouseButtonUp(int button) const { return button >= 0 && button < 3 && buttonsUp_[button]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    // "Mouse X", "Mouse Y" (pixels moved this frame, Y up) and "Mouse ScrollWheel"; others read 0.
+    float axis(const std::string& name) const;
+
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+    // Front end side.
+    void setKey(const std::string& name, bool down);
+    void setMousePosition(glm::vec2 p);
+    void setMouseButton(int button, bool down);
+    void addScroll(float amount) { scroll_ += amount; }
+    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    // Forgets this frame's edges (down/up, movement, scroll); called by the engine after a frame.
+    void endFrame();
+
+private:
+    std::unordered_set<std::string> held_, down_, up_;
+    glm::vec2 mouse_{0}, mouseDelta_{0};
+    bool buttons_[3] = {}, buttonsDown_[3] = {}, buttonsUp_[3] = {};
+    float scroll_ = 0;
+    std::vector<Touch> touches_;
+    bool cursorVisible_ = true;
+};
+
+}  // namespace eng
