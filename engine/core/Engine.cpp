@@ -119,12 +119,13 @@ void Engine::behaviourActivity(Behaviour& b) {
     Handle self = b.handle();
     auto alive = [&] { return component(self) != nullptr; };
     auto shouldRun = [&] { return b.enabled_ && b.object_->activeInHierarchy_; };
+    // Created comes with the object's first activity, whether or not the behaviour is enabled.
+    if (!b.created_ && b.object_->activeInHierarchy_) {
+        b.created_ = true;
+        b.onCreated();
+        if (!alive()) return;
+    }
     if (shouldRun() && !b.running_) {
-        if (!b.created_) {
-            b.created_ = true;
-            b.onCreated();
-            if (!alive() || !shouldRun() || b.running_) return;
-        }
         b.running_ = true;
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
