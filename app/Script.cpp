@@ -1,0 +1,145 @@
+#include "app/Script.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <sstream>
+
+namespace {
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+eng::OpArg parseOperationArgument(const std::string& raw) {
+    std::string t = trim(raw);
+    if (t == "true") return true;
+    if (t == "false") return false;
+    if (!t.empty()) {
+        try {
+            size_t used = 0;
+            if (t.find_first_of(".eE") == std::string::npos) {
+                int v = std::stoi(t, &used);
+                if (used == t.size()) return v;
+            } else {
+                float v = std::stof(t, &used);
+                if (used == t.size()) return v;
+            }
+        } catch (...) {
+        }
+    }
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    return t;
+}
+
+std::vector<ScriptCommand> parseScript(const std::string& text, const std::string& source) {
+    std::vector<ScriptCommand> out;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        std::string rest;
+        std::getline(words, rest);
+        rest = trim(rest);
+        auto bad = [&](const std::string& why) {
+            eng::Log::error(source + ":" + std::to_string(number) + ": " + why + " in '" + line + "'; line skipped");
+        };
+        ScriptCommand c{};
+        c.line = number;
+        if (verb == "wait") {
+            try {
+                size_t used = 0;
+                c.seconds = std::stod(rest, &used);
+                if (used != rest.size() || c.seconds < 0) throw std::invalid_argument("bad");
+            } catch (...) {
+                bad("wait needs a number of seconds");
+                continue;
+            }
+            c.kind = ScriptCommand::Kind::Wait;
+        } else if (verb == "key") {
+            std::istringstream kw(rest);
+            std::string name, how;
+            kw >> name >> how;
+            if (how == "down") c.kind = ScriptCommand::Kind::KeyDown;
+            else if (how == "up") c.kind = ScriptCommand::Kind::KeyUp;
+            else if (how == "tap") c.kind = ScriptCommand::Kind::KeyTap;
+            else {
+                bad("key needs a name and down, up or tap");
+                continue;
+            }
+            c.name = name;
+        } else if (verb == "press" || verb == "hold" || verb == "release") {
+            if (rest.empty()) {
+                bad(verb + " needs an operation name");
+                continue;
+            }
+            c.kind = verb == "press" ? ScriptCommand::Kind::Press
+                     : verb == "hold" ? ScriptCommand::Kind::Hold
+                                      : ScriptCommand::Kind::Release;
+            if (auto open = rest.find('('); open != std::string::npos) {
+                if (rest.back() != ')') {
+                    bad("an argument needs a closing parenthesis");
+                    continue;
+                }
+                c.name = trim(rest.substr(0, open));
+                c.arg = parseOperationArgument(rest.substr(open + 1, rest.size() - open - 2));
+            } else {
+                c.name = rest;
+            }
+        } else {
+            bad("unknown command '" + verb + "'");
+            continue;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Buttons buttons)
+    : commands_(std::move(commands)), buttons_(std::move(buttons)) {}
+
+void ScriptPlayer::beforeFrame(eng::Engine& engine) {
+    auto& input = engine.input();
+    for (const auto& k : pendingKeyUps_) input.setKey(k, false);
+    pendingKeyUps_.clear();
+    const double now = engine.time().time;
+    while (next_ < commands_.size()) {
+        const ScriptCommand& c = commands_[next_];
+        if (c.kind == ScriptCommand::Kind::Wait) {
+            if (resumeAt_ < 0) resumeAt_ = now + c.seconds;
+            if (now + 1e-9 < resumeAt_) return;
+            resumeAt_ = -1;
+            ++next_;
+            continue;
+        }
+        ++next_;
+        switch (c.kind) {
+            case ScriptCommand::Kind::KeyDown: input.setKey(c.name, true); break;
+            case ScriptCommand::Kind::KeyUp: input.setKey(c.name, false); break;
+            case ScriptCommand::Kind::KeyTap:
+                input.setKey(c.name, true);
+                pendingKeyUps_.push_back(c.name);
+                break;
+            case ScriptCommand::Kind::Press:
+                if (buttons_.press) buttons_.press(c.name, c.arg);
+                break;
+            case ScriptCommand::Kind::Hold:
+                if (buttons_.hold) buttons_.hold(c.name);
+                break;
+            case ScriptCommand::Kind::Release:
+                if (buttons_.release) buttons_.release(c.name);
+                break;
+            case ScriptCommand::Kind::Wait: break;
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/platform/Settings.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class DataFolder;
+
+// Facts about the device the game runs on, and the keep-awake switch.
+class Device {
+public:
+    struct ScreenSize {
+        int width = 1280;
+        int height = 720;
+    };
+
+    static constexpr std::string_view applicationId = "com.quorvel.familyday";
+    static constexpr std::string_view applicationVersion = "1.0";
+
+    // Reads the device id from `device_id` in the folder, or creates it there once. `settings`
+    // must outlive the device (the run's Settings::get() does).
+    explicit Device(const DataFolder& folder, const Settings& settings = Settings::get());
+
+    // The run's device, set by the front end. Without one, a device that keeps nothing on disk
+    // (its id lasts for this process only), so tests and tools never touch the user's folder.
+    static Device& current();
+    static void setCurrent(Device* device);
+
+    // A random UUID-like hex string, the same on every run with this data folder.
+    const std::string& id() const { return id_; }
+
+    bool networkReachable() const;  // the `networkReachable` setting
+
+    ScreenSize screenSize() const { return screen_; }
+    void setScreenSize(int width, int height) { screen_ = {width, height}; }  // the front end, on resize
+
+    bool keepAwake() const { return keepAwake_; }
+    // A change is a `keep_awake` trace event and a call of the hook (the desktop front end
+    // disables the screen saver there); setting the current value again does nothing.
+    void setKeepAwake(bool on);
+    void setKeepAwakeHook(std::function<void(bool)> hook) { keepAwakeHook_ = std::move(hook); }
+
+private:
+    explicit Device(std::string id, const Settings& settings);
+
+    const Settings& settings_;
+    std::string id_;
+    ScreenSize screen_;
+    bool keepAwake_ = false;
+    std::function<void(bool)> keepAwakeHook_;
+};
+
+}  // namespace eng

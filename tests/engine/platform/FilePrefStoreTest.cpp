@@ -1,0 +1,192 @@
+#include "engine/platform/FilePrefStore.h"
+#include "PlatformTestSupport.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace eng::test {
+namespace {
+
+class FilePrefStoreTest : public PlatformTest {
+protected:
+    TempFolder folder;
+    std::filesystem::path prefsFile() const { return folder / "prefs.json"; }
+};
+
+TEST_F(FilePrefStoreTest, AMissingFileIsAnEmptyStoreWithoutErrors) {
+    FilePrefStore store(folder.path());
+    EXPECT_FALSE(store.has("Points"));
+    EXPECT_TRUE(errorLines().empty());
+    EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+}
+
+TEST_F(FilePrefStoreTest, FlushedValuesReachTheNextStoreOnTheFolder) {
+    {
+        FilePrefStore store(folder.path());
+        store.write("CurentLevel", 4);
+        store.write("Points", -7);
+        store.write("HatNo", 0);
+        store.flush();
+    }
+    FilePrefStore reopened(folder.path());
+    EXPECT_EQ(reopened.read("CurentLevel"), 4);
+    EXPECT_EQ(reopened.read("Points"), -7);
+    EXPECT_TRUE(reopened.has("HatNo"));
+    EXPECT_FALSE(reopened.has("ShirtNo"));
+    EXPECT_TRUE(errorLines().empty());
+}
+
+TEST_F(FilePrefStoreTest, WritesWithoutAFlushStayInMemory) {
+    {
+        FilePrefStore store(folder.path());
+        store.write("epv", 1);
+    }
+    FilePrefStore reopened(folder.path());
+    EXPECT_FALSE(reopened.has("epv"));
+}
+
+TEST_F(FilePrefStoreTest, TheFileIsAJsonObjectOfKeyToInteger) {
+    FilePrefStore store(folder.path());
+    store.write("ShirtOwn0", 1);
+    store.write("banner", 2);
+    store.flush();
+    nlohmann::json document = nlohmann::json::parse(readText(prefsFile()));
+    EXPECT_EQ(document, (nlohmann::json{{"ShirtOwn0", 1}, {"banner", 2}}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json.tmp"));
+}
+
+TEST_F(FilePrefStoreTest, KeysWithQuotesAndNonAsciiLettersRoundTrip) {
+    const std::vector<std::string> keys = {"with \"quotes\"", "back\\slash", "tab\there", "Ünïcødé", "", "new\nline"};
+    {
+        FilePrefStore store(folder.path());
+        for (size_t i = 0; i < keys.size(); ++i) store.write(keys[i], int32_t(i) + 1);
+        store.flush();
+    }
+    FilePrefStore reopened(folder.path());
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(reopened.read(keys[i]), int32_t(i) + 1) << keys[i];
+}
+
+TEST_F(FilePrefStoreTest, FlushedValuesSurviveAKillRightAfterTheFlush) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FilePrefStore store(folder.path());
+        for (int i = 0; i < 200; ++i) store.write("key" + std::to_string(i), i * 1000);
+        store.flush();
+        store.write("key0", -1);  // not flushed: must not reach the disk, torn or whole
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    FilePrefStore reopened(folder.path());
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(reopened.read("key" + std::to_string(i)), i * 1000);
+    EXPECT_TRUE(errorLines().empty());
+}
+
+struct CorruptCase {
+    const char* name;
+    const char* text;
+    const char* reason;  // a part of the error line that says what is wrong
+    friend void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FilePrefStoreCorrupt : public FilePrefStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(FilePrefStoreCorrupt, IsMovedAsideLoggedAndTheStoreStartsEmpty) {
+    const CorruptCase& c = GetParam();
+    writeText(prefsFile(), c.text);
+
+    FilePrefStore store(folder.path());
+
+    EXPECT_FALSE(store.has("Points"));
+    EXPECT_FALSE(store.has("a"));
+    EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+    EXPECT_EQ(readText(folder / "prefs.json.bad"), c.text);
+    auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(prefsFile().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+
+    store.write("Points", 200);
+    store.flush();
+    EXPECT_EQ(FilePrefStore(folder.path()).read("Points"), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilePrefStoreCorrupt,
+    ::testing::Values(CorruptCase{"NotJson", "{\"Points\": 4", "parse error"},
+                      CorruptCase{"Empty", "", "parse error"},
+                      CorruptCase{"AnArray", "[1, 2, 3]", "array, not an object"},
+                      CorruptCase{"AStringValue", "{\"Points\": 400, \"a\": \"7\"}", "\"a\" is a string"},
+                      CorruptCase{"AFloatValue", "{\"a\": 1.5}", "\"a\" is a number (1.5), not an integer"},
+                      CorruptCase{"AnIntegerAboveInt32", "{\"a\": 2147483648}", "does not fit"},
+                      CorruptCase{"AnIntegerBelowInt32", "{\"a\": -2147483649}", "does not fit"},
+                      CorruptCase{"ANullValue", "{\"a\": null}", "\"a\" is a null"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilePrefStoreTest, ACorruptFileReplacesAnOlderBadFile) {
+    writeText(folder / "prefs.json.bad", "old");
+    writeText(prefsFile(), "new garbage");
+    FilePrefStore store(folder.path());
+    EXPECT_EQ(readText(folder / "prefs.json.bad"), "new garbage");
+}
+
+TEST_F(FilePrefStoreTest, ALeftoverTemporaryFileIsIgnoredAndReplaced) {
+    writeText(prefsFile(), "{\"Points\": 400}");
+    writeText(folder / "prefs.json.tmp", "{\"Points\": 4");  // a flush that died half-way
+    FilePrefStore store(folder.path());
+    EXPECT_EQ(store.read("Points"), 400);
+    store.write("Points", 600);
+    store.flush();
+    EXPECT_EQ(FilePrefStore(folder.path()).read("Points"), 600);
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json.tmp"));
+    EXPECT_TRUE(errorLines().empty());
+}
+
+TEST_F(FilePrefStoreTest, AFlushWithNothingChangedLeavesTheDiskAlone) {
+    FilePrefStore store(folder.path());
+    store.write("Points", 400);
+    store.flush();
+    std::filesystem::remove(prefsFile());
+    store.flush();
+    store.write("Points", 400);  // the same value again is no change
+    store.flush();
+    EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+    store.write("Points", 600);
+    store.flush();
+    EXPECT_EQ(FilePrefStore(folder.path()).read("Points"), 600);
+}
+
+TEST_F(FilePrefStoreTest, AFailedFlushIsLoggedAndTheNextFlushWritesTheValues) {
+    std::filesystem::path gone = folder / "gone";
+    std::filesystem::create_directory(gone);
+    FilePrefStore store(gone);
+    store.write("Points", 400);
+    std::filesystem::remove(gone);
+
+    store.flush();
+    auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find((gone / "prefs.json.tmp").string()), std::string::npos) << errors[0];
+
+    std::filesystem::create_directory(gone);
+    store.flush();
+    EXPECT_EQ(FilePrefStore(gone).read("Points"), 400);
+}
+
+TEST_F(FilePrefStoreTest, AnUnreadableFileIsLoggedAndLeftInPlace) {
+    std::filesystem::create_directory(prefsFile());  // reading a folder fails
+    FilePrefStore store(folder.path());
+    EXPECT_FALSE(store.has("Points"));
+    EXPECT_EQ(errorLines().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(prefsFile()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json.bad"));
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,90 @@
+#include "engine/platform/FilePrefStore.h"
+#include "engine/platform/MemoryPrefStore.h"
+#include "PlatformTestSupport.h"
+
+#include <limits>
+
+namespace eng::test {
+namespace {
+
+// What every PrefStore promises, checked on both implementations.
+template <class Store>
+class PrefStoreContract : public PlatformTest {
+protected:
+    std::unique_ptr<PrefStore> make() {
+        if constexpr (std::is_same_v<Store, FilePrefStore>) return std::make_unique<FilePrefStore>(folder.path());
+        else return std::make_unique<Store>();
+    }
+    TempFolder folder;
+};
+
+using Stores = ::testing::Types<MemoryPrefStore, FilePrefStore>;
+TYPED_TEST_SUITE(PrefStoreContract, Stores);
+
+TYPED_TEST(PrefStoreContract, AbsentKeysReadZeroAndAreNotThere) {
+    auto store = this->make();
+    EXPECT_EQ(store->read("Points"), 0);
+    EXPECT_FALSE(store->has("Points"));
+    EXPECT_FALSE(store->has(""));
+}
+
+TYPED_TEST(PrefStoreContract, AWriteIsReadBackAtOnce) {
+    auto store = this->make();
+    store->write("HatNo", 0);
+    store->write("Points", 400);
+    EXPECT_TRUE(store->has("HatNo"));
+    EXPECT_EQ(store->read("HatNo"), 0);
+    EXPECT_EQ(store->read("Points"), 400);
+    store->write("Points", 600);
+    EXPECT_EQ(store->read("Points"), 600);
+    EXPECT_FALSE(store->has("hatno"));  // keys are case-sensitive
+}
+
+TYPED_TEST(PrefStoreContract, HoldsTheWholeInt32Range) {
+    auto store = this->make();
+    store->write("min", std::numeric_limits<int32_t>::min());
+    store->write("max", std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store->read("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store->read("max"), std::numeric_limits<int32_t>::max());
+}
+
+TYPED_TEST(PrefStoreContract, EveryWriteAndFlushIsTraced) {
+    auto store = this->make();
+    store->write("UnlockedLevel", 3);
+    store->write("UnlockedLevel", 3);
+    store->flush();
+    store->flush();
+
+    auto writes = Trace::get().capturedOfType("pref_write");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0]["key"], "UnlockedLevel");
+    EXPECT_EQ(writes[0]["value"], 3);
+    EXPECT_EQ(Trace::get().capturedOfType("pref_flush").size(), 2u);
+    EXPECT_TRUE(this->errorLines().empty());
+}
+
+TEST(MemoryPrefStore, CountsItsFlushes) {
+    MemoryPrefStore store;
+    EXPECT_EQ(store.flushCount(), 0);
+    store.write("epv", 1);
+    store.flush();
+    store.flush();
+    EXPECT_EQ(store.flushCount(), 2);
+}
+
+TEST(Prefs, IsAMemoryStoreUntilOneIsSet) {
+    Prefs::set(nullptr);
+    EXPECT_NE(dynamic_cast<MemoryPrefStore*>(&Prefs::get()), nullptr);
+    Prefs::get().write("POP", 1);
+    EXPECT_EQ(Prefs::get().read("POP"), 1);
+
+    auto replacement = std::make_unique<MemoryPrefStore>();
+    PrefStore* expected = replacement.get();
+    Prefs::set(std::move(replacement));
+    EXPECT_EQ(&Prefs::get(), expected);
+    EXPECT_FALSE(Prefs::get().has("POP"));
+    Prefs::set(nullptr);
+}
+
+}  // namespace
+}  // namespace eng::test
