@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/net/HttpService.h"
+
+#include <chrono>
+#include <memory>
+
+namespace eng {
+
+// The real HTTP client: libcurl's multi interface, driven by poll() once per frame and never
+// waiting on a socket. Only http and https, also across redirects. Time-outs count real time.
+class HttpClient final : public HttpService {
+public:
+    HttpClient();
+    ~HttpClient() override;  // requests still running finish with an error
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void poll() override;
+    std::size_t pendingCount() const override;
+
+    // Both apply to requests started afterwards.
+    void setTimeout(std::chrono::milliseconds total) { timeout_ = total; }      // whole transfer
+    void setConnectTimeout(std::chrono::milliseconds connect) { connectTimeout_ = connect; }
+    std::chrono::milliseconds timeout() const { return timeout_; }
+    std::chrono::milliseconds connectTimeout() const { return connectTimeout_; }
+
+protected:
+    void start(const std::shared_ptr<HttpRequest>& request) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::chrono::milliseconds timeout_{10000};
+    std::chrono::milliseconds connectTimeout_{5000};
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#include "engine/net/HttpService.h"
+
+#include "engine/core/Trace.h"
+#include "engine/net/HttpClient.h"
+
+namespace eng {
+
+std::shared_ptr<HttpRequest> HttpService::get(const std::string& url) {
+    auto request = std::make_shared<HttpRequest>(url);
+    Trace::get().emit("http_request", {{"url", url}});
+    start(request);
+    return request;
+}
+
+void HttpService::finish(HttpRequest& request, long status, std::vector<uint8_t> body,
+                         std::string transportError) {
+    request.status_ = status;
+    request.body_ = std::move(body);
+    if (!transportError.empty())
+        request.error_ = std::move(transportError);
+    else if (status < 200 || status > 299)
+        request.error_ = "HTTP " + std::to_string(status);
+    else
+        request.error_.clear();
+    request.done_ = true;
+}
+
+namespace Http {
+namespace {
+HttpService* current = nullptr;
+}
+
+HttpClient& client() {
+    static HttpClient real;
+    return real;
+}
+
+HttpService& get() { return current ? *current : client(); }
+
+void set(HttpService* service) { current = service; }
+
+}  // namespace Http
+
+}  // namespace eng

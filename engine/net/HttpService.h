@@ -1,0 +1,40 @@
+#pragma once
+#include "engine/net/HttpRequest.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class HttpClient;
+
+// HTTP GET as game code sees it. The real client is HttpClient; tests use FakeHttpService.
+// Everything runs on the main thread: no locks, no callbacks, requests only change in poll().
+class HttpService {
+public:
+    virtual ~HttpService() = default;
+
+    // Starts a GET of url and emits the trace event `http_request` {"url"}. The service keeps the
+    // request alive until it finishes, so a caller may drop it (fire and forget).
+    std::shared_ptr<HttpRequest> get(const std::string& url);
+    // Called once per frame by the engine: advances the transfers without blocking.
+    virtual void poll() = 0;
+    virtual std::size_t pendingCount() const = 0;  // requests started and not yet done
+
+protected:
+    virtual void start(const std::shared_ptr<HttpRequest>& request) = 0;
+    // Marks the request done. A non-empty transportError wins; else a status outside 2xx is "HTTP n".
+    static void finish(HttpRequest& request, long status, std::vector<uint8_t> body,
+                       std::string transportError);
+};
+
+// The process-wide HTTP service that game code calls.
+namespace Http {
+HttpService& get();               // the real client unless a test swapped in another service
+void set(HttpService* service);   // the caller keeps ownership; nullptr restores the real client
+HttpClient& client();             // the real client, to configure its time-outs
+}  // namespace Http
+
+}  // namespace eng

@@ -1,0 +1,256 @@
+#include "engine/net/HttpClient.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/net/FakeHttpService.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace eng;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::vector<uint8_t> kBinary = {0x89, 'P', 'N', 'G', 0x00, 0x0d, 0x0a, 0x1a, 0xff, 0x00, 0x80};
+
+// A real server on 127.0.0.1, one thread, for the life of a test.
+class LocalServer {
+public:
+    LocalServer() {
+        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello family", "text/plain");
+        });
+        server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kBinary.begin(), kBinary.end()), "application/octet-stream");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such page", "text/plain");
+        });
+        server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            auto until = std::chrono::steady_clock::now() + 20s;
+            while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+            res.set_content("too late", "text/plain");
+        });
+        server_.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits_;
+            res.set_content("counted", "text/plain");
+        });
+        server_.Get("/to-text", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        server_.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/file");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() does nothing until the accept loop runs, and then the join would never return.
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    }
+    ~LocalServer() {
+        stopping_ = true;
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int hits() const { return hits_; }
+    bool ready() const { return port_ > 0 && server_.is_running(); }
+
+private:
+    httplib::Server server_;
+    int port_ = -1;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> hits_{0};
+};
+
+// A port on 127.0.0.1 that nothing listens on.
+int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Polls like the frame loop does, a millisecond apart; false when the bound runs out first.
+bool pollUntil(HttpService& http, const std::function<bool()>& finished, int maxPolls = 8000) {
+    for (int i = 0; i < maxPolls; ++i) {
+        http.poll();
+        if (finished()) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setQuiet(true);
+        Trace::get().captureInMemory(true);
+        ASSERT_TRUE(server.ready());
+    }
+    void TearDown() override { Trace::get().captureInMemory(false); }
+
+    bool finishes(const std::shared_ptr<HttpRequest>& request) {
+        return pollUntil(client, [&] { return request->done(); });
+    }
+
+    LocalServer server;
+    HttpClient client;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, ATextBodyArrivesWithStatus200AndNoError) {
+    auto request = client.get(server.url("/text"));
+    EXPECT_FALSE(request->done());
+    ASSERT_TRUE(finishes(request));
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_EQ(request->text(), "hello family");
+    const std::string text = request->text();
+    EXPECT_EQ(request->bytes(), std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST_F(HttpClientTest, BinaryBytesArriveUnchanged) {
+    auto request = client.get(server.url("/bytes"));
+    ASSERT_TRUE(finishes(request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->bytes(), kBinary);
+    EXPECT_EQ(request->text().size(), kBinary.size());
+}
+
+TEST_F(HttpClientTest, A404IsAnErrorThatStillKeepsTheBody) {
+    auto request = client.get(server.url("/missing"));
+    ASSERT_TRUE(finishes(request));
+    EXPECT_EQ(request->error(), "HTTP 404");
+    EXPECT_EQ(request->status(), 404);
+    EXPECT_EQ(request->text(), "no such page");
+}
+
+TEST_F(HttpClientTest, AHungServerTimesOutWithAnError) {
+    client.setTimeout(300ms);
+    auto began = std::chrono::steady_clock::now();
+    auto request = client.get(server.url("/hang"));
+    ASSERT_TRUE(finishes(request));
+    auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_THAT(request->error(), HasSubstr("timed out"));
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, 3s);
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, TimeOutsDefaultToTenSecondsTotal) {
+    EXPECT_EQ(client.timeout(), 10000ms);
+    EXPECT_GT(client.connectTimeout(), 0ms);
+    EXPECT_LE(client.connectTimeout(), client.timeout());
+}
+
+TEST_F(HttpClientTest, PollNeverWaitsOnAHungServer) {
+    auto request = client.get(server.url("/hang"));
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    for (int i = 0; i < 200; ++i) {
+        auto began = std::chrono::steady_clock::now();
+        client.poll();
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - began);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(request->done());
+    EXPECT_LT(slowest, 100ms);
+}
+
+TEST_F(HttpClientTest, AFireAndForgetRequestStillCompletes) {
+    std::weak_ptr<HttpRequest> watched;
+    {
+        auto request = client.get(server.url("/count"));
+        watched = request;
+    }
+    EXPECT_FALSE(watched.expired()) << "the client keeps a dropped request alive";
+    EXPECT_EQ(client.pendingCount(), 1u);
+    ASSERT_TRUE(pollUntil(client, [&] { return client.pendingCount() == 0; }));
+    EXPECT_EQ(server.hits(), 1);
+    EXPECT_TRUE(watched.expired()) << "and releases it once finished";
+}
+
+TEST_F(HttpClientTest, SeveralRequestsRunAtOnce) {
+    auto a = client.get(server.url("/text"));
+    auto b = client.get(server.url("/bytes"));
+    auto c = client.get(server.url("/missing"));
+    ASSERT_TRUE(pollUntil(client, [&] { return a->done() && b->done() && c->done(); }));
+    EXPECT_EQ(a->text(), "hello family");
+    EXPECT_EQ(b->bytes(), kBinary);
+    EXPECT_EQ(c->error(), "HTTP 404");
+}
+
+TEST_F(HttpClientTest, EveryRequestEmitsTheHttpRequestTraceEvent) {
+    auto url = server.url("/text");
+    auto request = client.get(url);
+    auto events = Trace::get().capturedOfType("http_request");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["url"], url);
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionGivesCurlsMessage) {
+    auto request = client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+    ASSERT_TRUE(finishes(request));
+    EXPECT_THAT(request->error(), HasSubstr("onnect"));
+    EXPECT_EQ(request->status(), 0);
+}
+
+TEST_F(HttpClientTest, ARedirectWithinHttpIsFollowed) {
+    auto request = client.get(server.url("/to-text"));
+    ASSERT_TRUE(finishes(request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), "hello family");
+}
+
+TEST_F(HttpClientTest, ARedirectToAnotherSchemeIsAnError) {
+    auto request = client.get(server.url("/to-ftp"));
+    ASSERT_TRUE(finishes(request));
+    EXPECT_NE(request->error(), "");
+}
+
+TEST_F(HttpClientTest, SchemesOtherThanHttpAndHttpsAreErrors) {
+    for (std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "", "not a url"}) {
+        auto request = client.get(url);
+        ASSERT_TRUE(finishes(request)) << url;
+        EXPECT_NE(request->error(), "") << url;
+        EXPECT_TRUE(request->bytes().empty()) << url;
+    }
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientFinishesItsRequestsWithAnError) {
+    std::shared_ptr<HttpRequest> request;
+    {
+        HttpClient shortLived;
+        request = shortLived.get(server.url("/hang"));
+        shortLived.poll();
+    }
+    EXPECT_TRUE(request->done());
+    EXPECT_NE(request->error(), "");
+}
+
+TEST(Http, GameCodeGetsTheRealClientUnlessATestSwapsInAnother) {
+    EXPECT_EQ(&Http::get(), static_cast<HttpService*>(&Http::client()));
+    FakeHttpService fake;
+    Http::set(&fake);
+    EXPECT_EQ(&Http::get(), static_cast<HttpService*>(&fake));
+    Http::get().get("http://example.invalid/a");
+    EXPECT_EQ(fake.requestedUrls(), std::vector<std::string>{"http://example.invalid/a"});
+    Http::set(nullptr);
+    EXPECT_EQ(&Http::get(), static_cast<HttpService*>(&Http::client()));
+}

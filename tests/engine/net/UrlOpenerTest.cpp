@@ -1,0 +1,168 @@
+#include "engine/net/DesktopUrlOpener.h"
+#include "engine/net/FakeUrlOpener.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace eng;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::vector<std::string> kGoodUrls = {
+    "http://example.com/",
+    "https://play.google.com/store/apps/details?id=com.example.familyday",
+    "market://details?id=com.example.familyday",
+    "amzn://apps/android?p=com.example.familyday",
+};
+
+const std::vector<std::string> kBadUrls = {
+    "file:///etc/passwd",
+    "javascript:alert(1)",
+    "",
+    "; rm -rf ~",
+    "ftp://example.com/file",
+    "https://",
+    "http:/example.com",
+    "httpx://example.com",
+    "intent://details#Intent;end",
+    " https://example.com",
+    "https://example.com/a b",
+    "https://example.com/\n--help",
+    "mailto:someone@example.com",
+};
+
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setQuiet(true);
+        Trace::get().captureInMemory(true);
+    }
+    void TearDown() override { Trace::get().captureInMemory(false); }
+
+    static std::vector<std::string> tracedUrls() {
+        std::vector<std::string> urls;
+        for (const auto& event : Trace::get().capturedOfType("open_url")) urls.push_back(event["url"]);
+        return urls;
+    }
+    static int logLines(const std::string& level) {
+        int count = 0;
+        for (const auto& event : Trace::get().capturedOfType("log")) count += event["level"] == level;
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST_F(UrlOpenerTest, RefusesEveryOtherSchemeWithAnErrorLineAndOpensNothing) {
+    FakeUrlOpener opener;
+    for (const std::string& url : kBadUrls) {
+        Trace::get().clearCaptured();
+        EXPECT_FALSE(opener.open(url)) << url;
+        EXPECT_EQ(logLines("error"), 1) << url;
+        EXPECT_TRUE(tracedUrls().empty()) << url;
+    }
+    EXPECT_TRUE(opener.opened().empty());
+}
+
+TEST_F(UrlOpenerTest, OpensHttpHttpsAndTheTwoStoreSchemesAndTracesEach) {
+    FakeUrlOpener opener;
+    for (const std::string& url : kGoodUrls) EXPECT_TRUE(opener.open(url)) << url;
+    EXPECT_EQ(opener.opened(), kGoodUrls);
+    EXPECT_EQ(tracedUrls(), kGoodUrls);
+    EXPECT_EQ(logLines("error"), 0);
+}
+
+TEST_F(UrlOpenerTest, SchemesMatchInAnyLetterCase) {
+    EXPECT_TRUE(UrlOpener::isAllowed("HTTPS://example.com"));
+    EXPECT_TRUE(UrlOpener::isAllowed("Market://details?id=x"));
+}
+
+TEST_F(UrlOpenerTest, TheDesktopOpenerHandsXdgOpenTheUrlAsOneArgument) {
+    std::vector<std::vector<std::string>> launched;
+    DesktopUrlOpener opener("xdg-open", [&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    EXPECT_TRUE(opener.open("https://example.com/?a=1&b=$(id)"));
+    EXPECT_FALSE(opener.open("file:///etc/passwd"));
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.com/?a=1&b=$(id)"}));
+}
+
+TEST_F(UrlOpenerTest, AMissingXdgOpenIsAWarningNotACrash) {
+    DesktopUrlOpener opener("familyday-no-such-url-opener");
+    EXPECT_FALSE(opener.open("https://example.com/"));
+    EXPECT_EQ(logLines("warning"), 1);
+    EXPECT_EQ(tracedUrls(), std::vector<std::string>{"https://example.com/"});
+}
+
+// Runs the real fork and exec path with a stand-in for xdg-open, never a browser.
+TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndLeavesNoZombie) {
+    char dirTemplate[] = "/tmp/familyday-url-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    std::string dir = dirTemplate;
+    std::string script = dir + "/fake-xdg-open";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\n"
+               "if [ -e /proc/$$/fd/50 ]; then state=leaked; else state=closed; fi\n"
+               "printf '%s\\n%s\\n' \"$1\" \"$state\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+    }
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    int gameFile = open((dir + "/game-file").c_str(), O_CREAT | O_WRONLY, 0644);  // no O_CLOEXEC
+    ASSERT_GE(gameFile, 0);
+    ASSERT_EQ(dup2(gameFile, 50), 50);
+
+    const std::string url = "https://example.com/?a=1&b=$(id);echo`x`";
+    DesktopUrlOpener opener(script);
+    EXPECT_TRUE(opener.open(url));
+
+    int status = 0;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a child is still ours to reap";
+    EXPECT_EQ(errno, ECHILD);
+
+    std::string written;
+    for (int i = 0; i < 5000 && written.empty(); ++i) {
+        std::ifstream in(script + ".out");
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            written = text.str();
+        } else {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    EXPECT_EQ(written, url + "\nclosed\n");
+
+    close(50);
+    close(gameFile);
+    std::string cleanup = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cleanup.c_str()), 0);
+}
+
+TEST(Urls, GameCodeGetsTheDesktopOpenerUnlessATestSwapsInAnother) {
+    EXPECT_NE(dynamic_cast<DesktopUrlOpener*>(&Urls::get()), nullptr);
+    FakeUrlOpener fake;
+    Urls::set(&fake);
+    EXPECT_EQ(&Urls::get(), static_cast<UrlOpener*>(&fake));
+    Urls::get().open("market://details?id=x");
+    EXPECT_EQ(fake.opened(), std::vector<std::string>{"market://details?id=x"});
+    Urls::set(nullptr);
+    EXPECT_NE(dynamic_cast<DesktopUrlOpener*>(&Urls::get()), nullptr);
+}
