@@ -10,6 +10,8 @@
 #include "engine/platform/FilePrefStore.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
+#include "engine/net/HttpService.h"
+#include "engine/net/UrlOpener.h"
 
 #include <cstdio>
 #include <iostream>
@@ -18,6 +20,15 @@ namespace {
 constexpr double headlessFrameSeconds = 1.0 / 60;
 // A headless run with nothing to end it shows the start-up and stops.
 constexpr double defaultHeadlessSeconds = 20;
+
+// A headless run has nobody to look at a browser: URLs are traced and logged, not opened.
+class HeadlessUrlOpener : public eng::UrlOpener {
+protected:
+    bool launch(const std::string& url) override {
+        eng::Log::info("headless run: not opening " + url);
+        return true;
+    }
+};
 
 std::vector<ScriptCommand> loadScript(const std::string& file) {
     if (file.empty()) return {};
@@ -39,6 +50,8 @@ int runApp(const CommandLine& options) {
     eng::Prefs::set(std::make_unique<eng::FilePrefStore>(folder.path()));
     eng::Device device(folder, settings);
     eng::Device::setCurrent(&device);
+    HeadlessUrlOpener headlessUrls;
+    if (options.headless) eng::Urls::set(&headlessUrls);
 
     int exitCode = 0;
     {
@@ -59,11 +72,13 @@ int runApp(const CommandLine& options) {
             if (options.frames && engine.time().frameCount >= *options.frames) break;
             if (seconds && engine.time().time >= *seconds - 1e-9) break;
             script.beforeFrame(engine);
+            eng::Http::get().poll();  // before the frame, so a routine waiting on a request resumes in it
             engine.step(headlessFrameSeconds);
         }
     }
     eng::Prefs::get().flush();
     eng::Device::setCurrent(nullptr);
+    eng::Urls::set(nullptr);
     eng::Trace::get().close();
     return exitCode;
 }

@@ -1,0 +1,81 @@
+#include "app/Script.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+#include <gtest/gtest.h>
+
+TEST(Script, ParsesEveryCommandAndSkipsBadLinesWithAnError) {
+    eng::Log::setQuiet(true);
+    eng::Trace::get().captureInMemory(true);
+    auto commands = parseScript(
+        "# a comment\n"
+        "wait 1.5\n"
+        "key Escape tap   # back\n"
+        "press Play\n"
+        "press LevelSelect(3)\n"
+        "press Voice(\"en-gb\")\n"
+        "hold PressHold\n"
+        "release PressHold\n"
+        "wait soon\n"
+        "jump\n"
+        "press Broken(1\n",
+        "test.script");
+    ASSERT_EQ(commands.size(), 7u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_DOUBLE_EQ(commands[0].seconds, 1.5);
+    EXPECT_EQ(commands[1].kind, ScriptCommand::Kind::KeyTap);
+    EXPECT_EQ(commands[1].name, "Escape");
+    EXPECT_EQ(commands[3].name, "LevelSelect");
+    EXPECT_EQ(std::get<int>(commands[3].arg), 3);
+    EXPECT_EQ(std::get<std::string>(commands[4].arg), "en-gb");
+    EXPECT_EQ(commands[6].kind, ScriptCommand::Kind::Release);
+    auto errors = eng::Trace::get().capturedOfType("log");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0]["text"].get<std::string>().find("test.script:9"), std::string::npos);
+    eng::Trace::get().captureInMemory(false);
+}
+
+TEST(Script, ArgumentsReadAsTheirNaturalType) {
+    struct Case {
+        const char* text;
+        eng::OpSignature type;
+    };
+    for (Case c : {Case{"3", eng::OpSignature::Int}, Case{"-2", eng::OpSignature::Int},
+                   Case{"0.5", eng::OpSignature::Float}, Case{"true", eng::OpSignature::Bool},
+                   Case{"abc", eng::OpSignature::String}, Case{"3x", eng::OpSignature::String}})
+        EXPECT_EQ(eng::signatureOf(parseOperationArgument(c.text)), c.type) << c.text;
+}
+
+namespace {
+// Sees the key edges during the frame, as game code does.
+struct EdgeWatcher : eng::Behaviour {
+    long downFrame = -1, upFrame = -1;
+    void onUpdate() override {
+        if (engine().input().keyDown("Escape")) downFrame = engine().time().frameCount;
+        if (engine().input().keyUp("Escape")) upFrame = engine().time().frameCount;
+    }
+};
+}  // namespace
+
+TEST(Script, PlayerWaitsGameTimeAndTapsKeysForOneFrame) {
+    eng::Engine e;
+    auto* watcher = e.createObject("w")->addComponent<EdgeWatcher>();
+    std::vector<std::string> pressed;
+    ScriptPlayer player(parseScript("wait 1\npress Go(2)\nkey Escape tap\n", "s"),
+                        {[&](const std::string& op, const eng::OpArg& a) {
+                             pressed.push_back(op + eng::describeArg(a));
+                             return true;
+                         },
+                         {}, {}});
+    for (int i = 0; i < 120 && watcher->upFrame < 0; ++i) {
+        player.beforeFrame(e);
+        EXPECT_EQ(pressed.empty(), e.time().time < 1.0 - 1e-9);
+        e.step(1.0 / 60);
+    }
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Go2"}));
+    EXPECT_GT(watcher->downFrame, 0);
+    EXPECT_EQ(watcher->upFrame, watcher->downFrame + 1);
+    EXPECT_TRUE(player.finished());
+}
