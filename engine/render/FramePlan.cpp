@@ -1,0 +1,155 @@
+#include "engine/render/FramePlan.h"
+
+#include "engine/render/Resources.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::render {
+namespace {
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (glm::vec4& p : planes) {
+            float len = glm::length(glm::vec3(p));
+            if (len > 0) p /= len;
+        }
+    }
+    bool outside(const glm::vec3& c, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -radius) return true;
+        return false;
+    }
+};
+
+uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+void FramePlanner::plan(const Frame& frame, const CameraView& view, const RenderResources& res, ViewPlan& out) {
+    out.batches.clear();
+    out.instances.clear();
+    out.spriteBatches.clear();
+    out.spriteVertices.clear();
+    out.visible = out.culled = out.sprites = 0;
+    out.triangles = 0;
+    opaque_.clear();
+    transparent_.clear();
+
+    const Frustum frustum(view.projection * view.view);
+    const glm::mat4 cameraToWorld = glm::inverse(view.view);
+    const glm::vec3 eye(cameraToWorld[3]);
+    const TextureHandle white = res.whiteTexture();
+
+    for (uint32_t i = 0; i < uint32_t(frame.meshes.size()); ++i) {
+        const MeshDraw& d = frame.meshes[i];
+        if (!((view.cullingMask >> (d.layer & 31u)) & 1u)) continue;
+        const Mesh* mesh = res.mesh(d.mesh);
+        if (!mesh || mesh->indices.empty()) continue;
+        glm::vec3 centre(d.model * glm::vec4(mesh->bounds.center(), 1.0f));
+        float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                                glm::length(glm::vec3(d.model[2]))});
+        if (frustum.outside(centre, mesh->bounds.radius() * scale)) {
+            ++out.culled;
+            continue;
+        }
+        const Material* m = res.material(d.material);
+        if (!m) m = &fallback_;
+        TextureHandle tex = res.texture(m->mainTexture) ? m->mainTexture : white;
+        uint64_t key = (uint64_t(m->shader) << 62) | (uint64_t(m->doubleSided) << 61) |
+                       (uint64_t(m->shader == ShaderKind::Projected ? (d.material.index + 1) & 0xFFFFF : 0) << 41) |
+                       (uint64_t(tex.index & 0xFFFFF) << 21) | uint64_t(d.mesh.index & 0x1FFFFF);
+        glm::vec3 delta = centre - eye;
+        Item item{key, glm::dot(delta, delta), i, m};
+        (m->blend == BlendMode::Transparent || m->color.a * d.tint.a < 1.0f ? transparent_ : opaque_).push_back(item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    auto emit = [&](const std::vector<Item>& items, bool transparent) {
+        for (size_t k = 0; k < items.size(); ++k) {
+            const Item& it = items[k];
+            const MeshDraw& d = frame.meshes[it.draw];
+            const Material& m = *it.material;
+            if (k == 0 || it.key != items[k - 1].key || out.batches.empty() ||
+                out.batches.back().transparent != transparent) {
+                DrawBatch b;
+                b.shader = m.shader;
+                b.transparent = transparent;
+                b.doubleSided = m.doubleSided;
+                b.mesh = d.mesh;
+                b.texture = res.texture(m.mainTexture) ? m.mainTexture : white;
+                b.material = d.material;
+                b.firstInstance = uint32_t(out.instances.size());
+                out.batches.push_back(b);
+            }
+            DrawBatch& b = out.batches.back();
+            InstanceData inst;
+            inst.model = d.model;
+            glm::mat3 n = glm::inverseTranspose(glm::mat3(d.model));
+            inst.normal0 = n[0];
+            inst.normal1 = n[1];
+            inst.normal2 = n[2];
+            inst.color = m.color * d.tint;
+            inst.uvScaleOffset = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
+            out.instances.push_back(inst);
+            ++b.instanceCount;
+            uint64_t tris = res.mesh(d.mesh)->indices.size() / 3;
+            b.triangles += tris;
+            out.triangles += tris;
+            ++out.visible;
+        }
+    };
+    emit(opaque_, false);
+    emit(transparent_, true);
+
+    // Sprites: back to front, the always-on-top ones last.
+    sprites_.clear();
+    for (uint32_t i = 0; i < uint32_t(frame.sprites.size()); ++i) {
+        const SpriteDraw& s = frame.sprites[i];
+        if (!((view.cullingMask >> (s.layer & 31u)) & 1u)) continue;
+        if (frustum.outside(s.position, 0.5f * glm::length(s.size))) continue;
+        glm::vec3 delta = s.position - eye;
+        sprites_.push_back({glm::dot(delta, delta) - (s.alwaysOnTop ? 1e30f : 0.0f), i});
+    }
+    std::sort(sprites_.begin(), sprites_.end(), [](const SpriteItem& a, const SpriteItem& b) { return a.depth > b.depth; });
+    glm::vec3 camRight = glm::normalize(glm::vec3(cameraToWorld[0]));
+    glm::vec3 camUp = glm::normalize(glm::vec3(cameraToWorld[1]));
+    glm::vec3 flatRight = glm::vec3(camRight.x, 0, camRight.z);
+    flatRight = glm::length(flatRight) > 1e-5f ? glm::normalize(flatRight) : glm::vec3(1, 0, 0);
+    for (const SpriteItem& si : sprites_) {
+        const SpriteDraw& s = frame.sprites[si.sprite];
+        TextureHandle tex = res.texture(s.texture) ? s.texture : white;
+        if (out.spriteBatches.empty() || out.spriteBatches.back().texture != tex ||
+            out.spriteBatches.back().alwaysOnTop != s.alwaysOnTop) {
+            out.spriteBatches.push_back({tex, s.alwaysOnTop, uint32_t(out.spriteVertices.size() / 4), 0});
+        }
+        glm::vec3 right = (s.billboard == Billboard::Upright ? flatRight : camRight) * (s.size.x * 0.5f);
+        glm::vec3 up = (s.billboard == Billboard::Upright ? glm::vec3(0, 1, 0) : camUp) * (s.size.y * 0.5f);
+        uint8_t c[4] = {toByte(s.color.r), toByte(s.color.g), toByte(s.color.b), toByte(s.color.a)};
+        auto vert = [&](glm::vec3 p, float u, float v) {
+            out.spriteVertices.push_back({p.x, p.y, p.z, u, v, c[0], c[1], c[2], c[3]});
+        };
+        vert(s.position - right - up, s.uv.x, s.uv.y);
+        vert(s.position + right - up, s.uv.z, s.uv.y);
+        vert(s.position + right + up, s.uv.z, s.uv.w);
+        vert(s.position - right + up, s.uv.x, s.uv.w);
+        ++out.spriteBatches.back().quadCount;
+        ++out.sprites;
+    }
+}
+
+}  // namespace eng::render

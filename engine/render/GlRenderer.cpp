@@ -1,0 +1,645 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace eng::render {
+namespace {
+
+GLuint compileShader(GLenum type, const std::string& source, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::error(std::string("render: cannot compile the ") + what + " shader: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
+    GLint projTex = -1, projMatrix = -1, projStrength = -1, screen = -1, tex = -1;
+};
+
+Program link(const std::string& header, const char* defines, const char* vs, const char* fs, const char* what) {
+    Program p;
+    GLuint v = compileShader(GL_VERTEX_SHADER, header + defines + vs, what);
+    GLuint f = compileShader(GL_FRAGMENT_SHADER, header + defines + fs, what);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return p;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {};
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        Log::error(std::string("render: cannot link the ") + what + " shader: " + log);
+        glDeleteProgram(id);
+        return p;
+    }
+    p.id = id;
+    p.viewProj = glGetUniformLocation(id, "u_viewProj");
+    p.mainTex = glGetUniformLocation(id, "u_mainTex");
+    p.lightDir = glGetUniformLocation(id, "u_lightDir");
+    p.lightColor = glGetUniformLocation(id, "u_lightColor");
+    p.ambientSky = glGetUniformLocation(id, "u_ambientSky");
+    p.ambientGround = glGetUniformLocation(id, "u_ambientGround");
+    p.projTex = glGetUniformLocation(id, "u_projTex");
+    p.projMatrix = glGetUniformLocation(id, "u_projMatrix");
+    p.projStrength = glGetUniformLocation(id, "u_projStrength");
+    p.screen = glGetUniformLocation(id, "u_screen");
+    p.tex = glGetUniformLocation(id, "u_tex");
+    glUseProgram(id);
+    if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+    if (p.projTex >= 0) glUniform1i(p.projTex, 1);
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
+    return p;
+}
+
+struct GlMesh {
+    uint32_t generation = 0, revision = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GlTexture {
+    uint32_t generation = 0, revision = 0;
+    GLuint tex = 0;
+};
+
+struct GlTarget {
+    uint32_t generation = 0, revision = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool drawn = false;
+};
+
+struct GlyphPageTex {
+    GLuint tex = 0;
+    uint32_t revision = 0;
+};
+
+template <class T>
+T* cacheSlot(std::vector<T>& v, uint32_t index) {
+    if (index >= v.size()) v.resize(index + 1);
+    return &v[index];
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    RenderResources& res;
+    bool ready = false;
+    bool es = false;
+    std::string version;
+    Program lit, unlit, projected, sprite, ui;
+    std::vector<GlMesh> meshes;
+    std::vector<GlTexture> textures;
+    std::vector<GlTarget> targets;
+    std::vector<GlyphPageTex> glyphPages;
+    GLuint instanceVbo = 0;
+    GLuint spriteVao = 0, spriteVbo = 0, quadIbo = 0;
+    uint32_t quadIboQuads = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    uint64_t seenRemovals = 0;
+    bool reportedError = false;
+    FramePlanner planner;
+    ViewPlan plan;
+    UiGeometry uiGeometry;
+    std::vector<uint8_t> scratch;
+    // The target being drawn: textures that sample it read white instead (no feedback loop).
+    TextureHandle currentTargetColor;
+
+    explicit Impl(RenderResources& r) : res(r) {}
+
+    ~Impl() {
+        for (GlMesh& m : meshes) freeMesh(m);
+        for (GlTexture& t : textures)
+            if (t.tex) glDeleteTextures(1, &t.tex);
+        for (GlTarget& t : targets) freeTarget(t);
+        for (GlyphPageTex& p : glyphPages)
+            if (p.tex) glDeleteTextures(1, &p.tex);
+        for (Program* p : {&lit, &unlit, &projected, &sprite, &ui})
+            if (p->id) glDeleteProgram(p->id);
+        GLuint buffers[] = {instanceVbo, spriteVbo, quadIbo, uiVbo, uiIbo};
+        glDeleteBuffers(5, buffers);
+        GLuint vaos[] = {spriteVao, uiVao};
+        glDeleteVertexArrays(2, vaos);
+    }
+
+    static void freeMesh(GlMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m = {};
+    }
+    static void freeTarget(GlTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+
+    void init() {
+        es = !epoxy_is_desktop_gl();
+        int v = epoxy_gl_version();
+        const char* vs = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        version = vs ? vs : "";
+        if ((es && v < 30) || (!es && v < 33)) {
+            Log::error("render: OpenGL 3.3 or OpenGL ES 3.0 is needed; the context has " + version);
+            return;
+        }
+        std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+        lit = link(header, "", glsl::kMeshVertex, glsl::kMeshFragment, "lit");
+        unlit = link(header, "#define UNLIT 1\n", glsl::kMeshVertex, glsl::kMeshFragment, "unlit");
+        projected = link(header, "#define PROJECTED 1\n", glsl::kMeshVertex, glsl::kMeshFragment, "projected");
+        sprite = link(header, "", glsl::kSpriteVertex, glsl::kTexturedFragment, "sprite");
+        ui = link(header, "", glsl::kUiVertex, glsl::kTexturedFragment, "ui");
+        ready = lit.id && unlit.id && projected.id && sprite.id && ui.id;
+
+        glGenBuffers(1, &instanceVbo);
+        glGenVertexArrays(1, &spriteVao);
+        glGenBuffers(1, &spriteVbo);
+        glGenBuffers(1, &quadIbo);
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, x));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, u));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, r));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+
+        glGenVertexArrays(1, &uiVao);
+        glGenBuffers(1, &uiVbo);
+        glGenBuffers(1, &uiIbo);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, x));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, u));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, r));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBindVertexArray(0);
+    }
+
+    // Resources ---------------------------------------------------------------------------------
+    void sweepRemoved() {
+        if (res.removals() == seenRemovals) return;
+        seenRemovals = res.removals();
+        for (uint32_t i = 0; i < meshes.size(); ++i)
+            if (meshes[i].vao && res.meshSlots().handleAt(i).generation != meshes[i].generation) freeMesh(meshes[i]);
+        for (uint32_t i = 0; i < textures.size(); ++i)
+            if (textures[i].tex && res.textureSlots().handleAt(i).generation != textures[i].generation) {
+                glDeleteTextures(1, &textures[i].tex);
+                textures[i] = {};
+            }
+        for (uint32_t i = 0; i < targets.size(); ++i)
+            if (targets[i].fbo && res.renderTextureSlots().handleAt(i).generation != targets[i].generation)
+                freeTarget(targets[i]);
+    }
+
+    GlMesh* mesh(MeshHandle h) {
+        const Mesh* m = res.mesh(h);
+        if (!m) return nullptr;
+        GlMesh* g = cacheSlot(meshes, h.index);
+        uint32_t rev = res.meshRevision(h);
+        if (g->vao && g->generation == h.generation && g->revision == rev) return g;
+        if (g->generation != h.generation) freeMesh(*g);
+        if (!g->vao) {
+            glGenVertexArrays(1, &g->vao);
+            glGenBuffers(1, &g->vbo);
+            glGenBuffers(1, &g->ibo);
+        }
+        g->generation = h.generation;
+        g->revision = rev;
+        std::vector<float> data;
+        data.reserve(m->positions.size() * 8);
+        for (size_t i = 0; i < m->positions.size(); ++i) {
+            const glm::vec3& p = m->positions[i];
+            const glm::vec3& n = m->normals[i];
+            const glm::vec2& t = m->uvs[i];
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        }
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * 4), m->indices.data(), GL_STATIC_DRAW);
+        constexpr GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+        for (GLuint a = 3; a <= 11; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        g->indexCount = GLsizei(m->indices.size());
+        return g;
+    }
+
+    GlTarget* target(RenderTextureHandle h) {
+        const RenderTexture* rt = res.renderTexture(h);
+        if (!rt) return nullptr;
+        GlTarget* t = cacheSlot(targets, h.index);
+        if (t->fbo && t->generation == h.generation && t->revision == rt->revision) return t;
+        freeTarget(*t);
+        GLint previousFbo = 0, previousViewport[4] = {};
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+        glGetIntegerv(GL_VIEWPORT, previousViewport);
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        t->generation = h.generation;
+        t->revision = rt->revision;
+        t->width = rt->width;
+        t->height = rt->height;
+        glGenTextures(1, &t->color);
+        glBindTexture(GL_TEXTURE_2D, t->color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width, rt->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt->width, rt->height);
+        glGenFramebuffers(1, &t->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t->depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::error("render: a render texture's framebuffer is incomplete");
+        // Start black and transparent, so sampling before the first draw shows nothing odd.
+        glViewport(0, 0, rt->width, rt->height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFbo));
+        glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        return t;
+    }
+
+    // The GL texture for a handle (uploading it if new or changed); white for none or removed.
+    GLuint texture(TextureHandle h) {
+        const Texture* t = res.texture(h);
+        if (!t || (h == currentTargetColor && currentTargetColor)) {
+            h = res.whiteTexture();
+            t = res.texture(h);
+        }
+        if (t->renderTarget) {
+            GlTarget* g = target(t->renderTarget);
+            return g ? g->color : texture(res.whiteTexture());
+        }
+        GlTexture* g = cacheSlot(textures, h.index);
+        if (g->tex && g->generation == h.generation && g->revision == t->revision) return g->tex;
+        if (!g->tex) glGenTextures(1, &g->tex);
+        g->generation = h.generation;
+        g->revision = t->revision;
+        glBindTexture(GL_TEXTURE_2D, g->tex);
+        // Rows bottom first, so that uv (0,0) is the picture's bottom-left.
+        const Image& img = t->image;
+        size_t row = size_t(img.width) * 4;
+        scratch.resize(row * size_t(img.height));
+        for (int y = 0; y < img.height; ++y)
+            std::memcpy(&scratch[size_t(img.height - 1 - y) * row], &img.pixels[size_t(y) * row], row);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+        const TextureSampling& s = t->sampling;
+        GLint mag = s.linear ? GL_LINEAR : GL_NEAREST;
+        GLint min = s.mipmaps ? (s.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        GLint wrap = s.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (s.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        return g->tex;
+    }
+
+    GLuint glyphPage(int index) {
+        GlyphAtlas& atlas = res.glyphAtlas();
+        if (index < 0 || index >= atlas.pageCount()) return texture(res.whiteTexture());
+        if (size_t(index) >= glyphPages.size()) glyphPages.resize(size_t(index) + 1);
+        GlyphPageTex& g = glyphPages[size_t(index)];
+        GlyphAtlas::Page& page = atlas.page(index);
+        constexpr int N = GlyphAtlas::kPageSize;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (!g.tex) {
+            glGenTextures(1, &g.tex);
+            glBindTexture(GL_TEXTURE_2D, g.tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, N, N, 0, GL_RED, GL_UNSIGNED_BYTE, page.pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Coverage becomes alpha of white: the same shader as any RGBA texture.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+            g.revision = page.revision;
+            page.clearDirty();
+        } else if (g.revision != page.revision) {
+            glBindTexture(GL_TEXTURE_2D, g.tex);
+            if (page.dirtyY1 > page.dirtyY0)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyY0, N, page.dirtyY1 - page.dirtyY0, GL_RED,
+                                GL_UNSIGNED_BYTE, &page.pixels[size_t(page.dirtyY0) * N]);
+            g.revision = page.revision;
+            page.clearDirty();
+        }
+        return g.tex;
+    }
+
+    void ensureQuadIndices(uint32_t quads) {
+        if (quads <= quadIboQuads) return;
+        uint32_t n = std::max(quads, std::max(quadIboQuads * 2, 256u));
+        std::vector<uint32_t> idx;
+        idx.reserve(size_t(n) * 6);
+        for (uint32_t q = 0; q < n; ++q) {
+            uint32_t b = q * 4;
+            idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        quadIboQuads = n;
+    }
+
+    // Drawing -----------------------------------------------------------------------------------
+    void setLight(const Program& p, const DirectionalLight& light, const glm::mat4& viewProj) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glm::vec3 toLight = -light.direction;
+        float len = glm::length(toLight);
+        toLight = len > 0 ? toLight / len : glm::vec3(0, 1, 0);
+        glm::vec3 colour = light.color * light.intensity;
+        glUniform3fv(p.lightDir, 1, glm::value_ptr(toLight));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(colour));
+        glUniform3fv(p.ambientSky, 1, glm::value_ptr(light.ambient));
+        glUniform3fv(p.ambientGround, 1, glm::value_ptr(light.ambientGround));
+    }
+
+    void drawView(const Frame& frame, const CameraView& view, int targetW, int targetH) {
+        int vx = int(std::lround(view.viewport.x * float(targetW)));
+        int vy = int(std::lround(view.viewport.y * float(targetH)));
+        int vw = int(std::lround(view.viewport.w * float(targetW)));
+        int vh = int(std::lround(view.viewport.h * float(targetH)));
+        vx = std::clamp(vx, 0, targetW);
+        vy = std::clamp(vy, 0, targetH);
+        vw = std::clamp(vw, 0, targetW - vx);
+        vh = std::clamp(vh, 0, targetH - vy);
+        if (vw <= 0 || vh <= 0) return;
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (view.clear == ClearMode::Color) {
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (view.clear == ClearMode::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+
+        planner.plan(frame, view, res, plan);
+        glm::mat4 viewProj = view.projection * view.view;
+        bool clockwise = frame.leftHandedWorld != view.invertCulling;
+        glFrontFace(clockwise ? GL_CW : GL_CCW);
+        glCullFace(GL_BACK);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+
+        if (!plan.batches.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(InstanceData)),
+                         plan.instances.data(), GL_STREAM_DRAW);
+            setLight(lit, frame.light, viewProj);
+            setLight(unlit, frame.light, viewProj);
+            setLight(projected, frame.light, viewProj);
+        }
+        const Program* current = nullptr;
+        int blendState = -1, cullState = -1;
+        GLuint boundTex = 0;
+        for (const DrawBatch& b : plan.batches) {
+            GlMesh* m = mesh(b.mesh);
+            if (!m) continue;
+            const Program* p = b.shader == ShaderKind::Lit ? &lit : b.shader == ShaderKind::Unlit ? &unlit : &projected;
+            if (p != current) {
+                glUseProgram(p->id);
+                current = p;
+            }
+            if (int(b.transparent) != blendState) {
+                blendState = b.transparent;
+                if (b.transparent) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+            }
+            if (int(b.doubleSided) != cullState) {
+                cullState = b.doubleSided;
+                if (b.doubleSided) glDisable(GL_CULL_FACE);
+                else glEnable(GL_CULL_FACE);
+            }
+            GLuint tex = texture(b.texture);
+            if (b.shader == ShaderKind::Projected) {
+                const Material* mat = res.material(b.material);
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, texture(mat ? mat->texture(mat->projectedTextureProperty) : TextureHandle{}));
+                glActiveTexture(GL_TEXTURE0);
+                glm::mat4 pm = mat ? mat->matrix(mat->projectionMatrixProperty) : glm::mat4(1.0f);
+                glUniformMatrix4fv(p->projMatrix, 1, GL_FALSE, glm::value_ptr(pm));
+                glUniform1f(p->projStrength, mat ? mat->getFloat("_ProjStrength", 1.0f) : 1.0f);
+                boundTex = 0;
+            }
+            if (tex != boundTex) {
+                glBindTexture(GL_TEXTURE_2D, tex);
+                boundTex = tex;
+            }
+            glBindVertexArray(m->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            constexpr GLsizei stride = sizeof(InstanceData);
+            const size_t base = size_t(b.firstInstance) * sizeof(InstanceData);
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + c * 16));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, (void*)(base + 64 + c * 12));
+            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(InstanceData, color)));
+            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(InstanceData, uvScaleOffset)));
+            glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
+        }
+        glBindVertexArray(0);
+
+        if (!plan.spriteBatches.empty()) {
+            ensureQuadIndices(uint32_t(plan.spriteVertices.size() / 4));
+            glUseProgram(sprite.id);
+            glUniformMatrix4fv(sprite.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glBindVertexArray(spriteVao);
+            glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.spriteVertices.size() * sizeof(SpriteVertex)),
+                         plan.spriteVertices.data(), GL_STREAM_DRAW);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            for (const SpriteBatch& sb : plan.spriteBatches) {
+                if (sb.alwaysOnTop) glDisable(GL_DEPTH_TEST);
+                else glEnable(GL_DEPTH_TEST);
+                glBindTexture(GL_TEXTURE_2D, texture(sb.texture));
+                glDrawElements(GL_TRIANGLES, GLsizei(sb.quadCount * 6), GL_UNSIGNED_INT,
+                               (void*)(size_t(sb.firstQuad) * 6 * sizeof(uint32_t)));
+            }
+            glBindVertexArray(0);
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
+
+    void drawUi(const Frame& frame) {
+        const UiGeometry& g = uiGeometry;
+        if (g.batches.empty()) return;
+        glViewport(0, 0, frame.width, frame.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(ui.id);
+        glUniform2f(ui.screen, float(std::max(frame.width, 1)), float(std::max(frame.height, 1)));
+        // Textures first: uploading binds them, which must not happen between draws.
+        std::vector<GLuint> texs(g.batches.size());
+        for (size_t i = 0; i < g.batches.size(); ++i) {
+            const UiTextureRef& t = g.batches[i].texture;
+            texs[i] = t.kind == UiTextureRef::Kind::GlyphPage ? glyphPage(t.page) : texture(t.texture);
+        }
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(UiVertex)), g.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * 4), g.indices.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (size_t i = 0; i < g.batches.size(); ++i) {
+            const UiBatch& b = g.batches[i];
+            if (b.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                int x0 = int(std::floor(b.clip->x)), y0 = int(std::floor(b.clip->y));
+                int x1 = int(std::ceil(b.clip->x + b.clip->w)), y1 = int(std::ceil(b.clip->y + b.clip->h));
+                glScissor(x0, frame.height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, texs[i]);
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, (void*)(size_t(b.firstIndex) * 4));
+        }
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+};
+
+GlRenderer::GlRenderer(RenderResources& resources) : Renderer(resources), impl_(std::make_unique<Impl>(resources)) {
+    impl_->init();
+}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::isReady() const { return impl_->ready; }
+bool GlRenderer::isEs() const { return impl_->es; }
+const std::string& GlRenderer::glVersion() const { return impl_->version; }
+
+void GlRenderer::render(const Frame& frame) {
+    stats_ = {};
+    Impl& d = *impl_;
+    if (!d.ready) return;
+    d.sweepRemoved();
+    // Every render texture exists before any camera draws (a material may sample one).
+    const auto& rts = resources_.renderTextureSlots();
+    for (uint32_t i = 0; i < rts.slotCount(); ++i)
+        if (RenderTextureHandle h = rts.handleAt(i)) d.target(h);
+    d.uiGeometry.build(frame, resources_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const CameraView& view : frame.cameras) {
+        if (view.target) {
+            GlTarget* t = d.target(view.target);
+            if (!t) continue;
+            d.currentTargetColor = resources_.colorTexture(view.target);
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+            d.drawView(frame, view, t->width, t->height);
+            t->drawn = true;
+            d.currentTargetColor = {};
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            d.drawView(frame, view, frame.width, frame.height);
+        }
+        countView(d.plan, bool(view.target));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.drawUi(frame);
+    countUi(d.uiGeometry);
+    ++frames_;
+    if (!d.reportedError) {
+        GLenum e = glGetError();
+        if (e != GL_NO_ERROR) {
+            d.reportedError = true;
+            Log::error("render: GL error 0x" + [e] {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%04x", unsigned(e));
+                return std::string(buf);
+            }() + " during a frame");
+        }
+    }
+}
+
+bool GlRenderer::readRenderTexture(RenderTextureHandle h, Image& out) {
+    GlTarget* t = impl_->target(h);
+    if (!t || !t->drawn) return false;
+    out = Image(t->width, t->height, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    out.flipVertically();
+    return true;
+}
+
+}  // namespace eng::render

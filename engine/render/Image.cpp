@@ -1,0 +1,69 @@
+#include "engine/render/Image.h"
+
+#include "engine/core/Log.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace eng::render {
+
+Image::Image(int w, int h, uint32_t rgba) : width(w), height(h), pixels(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4) {
+    const uint8_t c[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
+    for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], c, 4);
+}
+
+void Image::flipVertically() {
+    size_t row = size_t(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = &pixels[size_t(y) * row];
+        uint8_t* b = &pixels[size_t(height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+bool loadPng(const std::string& path, Image& out) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) {
+        Log::error("cannot read PNG " + path + ": " + img.message);
+        return false;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    Image result;
+    result.width = int(img.width);
+    result.height = int(img.height);
+    result.pixels.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, result.pixels.data(), 0, nullptr)) {
+        Log::error("cannot decode PNG " + path + ": " + img.message);
+        png_image_free(&img);
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool savePng(const std::string& path, const Image& image) {
+    if (image.isEmpty() || image.pixels.size() < size_t(image.width) * size_t(image.height) * 4) {
+        Log::error("cannot write PNG " + path + ": empty image");
+        return false;
+    }
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(image.width);
+    img.height = png_uint_32(image.height);
+    img.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&img, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+        Log::error("cannot write PNG " + path + ": " + img.message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng::render

@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace eng::render {
+
+// Axis-aligned box plus the radius of the sphere around its centre (for frustum tests).
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    glm::vec3 center() const { return (min + max) * 0.5f; }
+    glm::vec3 extents() const { return (max - min) * 0.5f; }
+    float radius() const { return glm::length(extents()); }
+};
+
+// Triangle mesh on the CPU: positions, normals, uvs (one per vertex) and triangle indices.
+// Winding: the standard cross product (b - a) x (c - a) of a triangle points to its front side.
+// UV (0,0) is the bottom-left of an image.
+struct Mesh {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<uint32_t> indices;
+    Bounds bounds;
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Attribute arrays of equal length, indices a multiple of 3 and in range.
+    bool isValid() const;
+    void recalculateBounds();
+    // Smooth normals from the triangles (area-weighted), for meshes built without them.
+    void recalculateNormals();
+};
+
+// The built-in shapes, the same as the common engine's primitives: a 1x1x1 box, a sphere of
+// diameter 1, a capsule and a cylinder of height 2 and diameter 1 along Y, a 10x10 plane facing +Y
+// (10x10 cells), and a 1x1 quad in XY facing -Z. All centred on the origin.
+enum class PrimitiveType : uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+
+namespace meshgen {
+Mesh box(glm::vec3 size = glm::vec3(1.0f));
+Mesh sphere(float radius = 0.5f, int slices = 24, int stacks = 16);
+Mesh capsule(float radius = 0.5f, float height = 2.0f, int slices = 24, int capStacks = 6);
+Mesh cylinder(float radius = 0.5f, float height = 2.0f, int slices = 24);
+Mesh plane(float size = 10.0f, int cells = 10);
+Mesh quad(float size = 1.0f);
+Mesh primitive(PrimitiveType type);
+}  // namespace meshgen
+
+}  // namespace eng::render

@@ -1,0 +1,207 @@
+// Runs inside Xvfb (CTest starts it with xvfb-run): a real window, GL through llvmpipe.
+#include "engine/core/Log.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+using namespace eng::render;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(const Image& img, int x, int y) {
+    const uint8_t* p = img.at(x, y);
+    return {p[0], p[1], p[2]};
+}
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
+                                         << want.g << "," << want.b << ")";
+}
+int to255(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+class GlRendering : public ::testing::TestWithParam<GlProfile> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through CTest, which starts Xvfb)";
+        WindowOptions o;
+        o.vsync = false;
+        o.profile = GetParam();
+        window = Window::create(o);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        SDL_PumpEvents();
+        renderer = std::make_unique<GlRenderer>(res);
+        ASSERT_TRUE(renderer->isReady()) << renderer->glVersion();
+        EXPECT_EQ(renderer->isEs(), GetParam() == GlProfile::Es30);
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+    }
+
+    // A camera at z = -5 looking along +Z at a 2x2x2 box; the light travels the same way, so the
+    // box's face toward the camera is fully lit.
+    Frame litBoxFrame() {
+        Frame f;
+        glm::ivec2 size = window->drawableSize();
+        f.width = size.x;
+        f.height = size.y;
+        CameraView cam;
+        cam.view = worldToCameraMatrix({0, 0, -5}, glm::quat(1, 0, 0, 0));
+        cam.projection = perspective(60, float(size.x) / float(size.y), 0.1f, 100);
+        cam.clearColor = {0.1f, 0.2f, 0.3f, 1};
+        f.cameras.push_back(cam);
+        f.light.direction = {0, 0, 1};
+        f.light.color = {1, 1, 1};
+        f.light.intensity = 0.6f;
+        f.light.ambient = f.light.ambientGround = {0.2f, 0.2f, 0.2f};
+        MaterialHandle m = res.addMaterial(Material{.color = {0.8f, 0.2f, 0.2f, 1}});
+        f.meshes.push_back({res.primitive(PrimitiveType::Box), m, glm::scale(glm::mat4(1), glm::vec3(2)), glm::vec4(1), 0});
+        return f;
+    }
+
+    RenderResources res;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+}  // namespace
+
+TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
+    Frame f = litBoxFrame();
+    UiRect panel;
+    panel.rect = {20, 20, 200, 100};
+    panel.color = {0, 1, 0, 1};
+    f.addUiRect(panel);
+    UiText label;
+    label.text = "Family Day \xC3\xA9t\xC3\xA9";
+    label.rect = {20, 600, 800, 100};
+    label.style.size = 48;
+    label.color = {1, 1, 1, 1};
+    f.addUiText(label);
+    renderer->render(f);
+
+    Image img;
+    ASSERT_TRUE(readBackBuffer(img));
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            Rgb p = pixel(img, x, y);
+            colours.insert(uint32_t(p.r << 16 | p.g << 8 | p.b));
+        }
+    EXPECT_GT(colours.size(), 1u) << "blank frame";
+
+    // albedo x (ambient + light x N.L) with N.L = 1 on the face toward the camera.
+    Rgb lit{to255(0.8f * 0.8f), to255(0.2f * 0.8f), to255(0.2f * 0.8f)};
+    EXPECT_TRUE(near(pixel(img, 640, 360), lit, 6));
+    EXPECT_TRUE(near(pixel(img, 600, 330), lit, 6));
+    EXPECT_TRUE(near(pixel(img, 1250, 700), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));  // clear colour
+    EXPECT_TRUE(near(pixel(img, 120, 70), Rgb{0, 255, 0}, 2));                                  // the UI rect
+    int white = 0;
+    for (int y = 600; y < 700; ++y)
+        for (int x = 20; x < 820; ++x) {
+            Rgb p = pixel(img, x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(white, 500) << "no text";
+
+    EXPECT_EQ(renderer->stats().meshDraws, 1);
+    EXPECT_EQ(renderer->stats().uiRects, 1);
+    EXPECT_EQ(renderer->stats().uiTexts, 1);
+    std::string path = (std::filesystem::temp_directory_path() / ("fd_gl_" + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(window->saveScreenshot(path));
+    Image back;
+    ASSERT_TRUE(loadPng(path, back));
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(back.height, 720);
+    EXPECT_TRUE(near(pixel(back, 640, 360), lit, 6));
+    if (const char* keep = std::getenv("FD_KEEP_SCREENSHOT")) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
+    window->swap();
+}
+
+TEST_P(GlRendering, ACameraDrawsIntoARenderTextureThatAMaterialSamples) {
+    Frame f = litBoxFrame();
+    f.meshes.clear();
+    RenderTextureHandle rt = res.addRenderTexture(64, 64);
+    CameraView off = f.cameras[0];
+    off.target = rt;
+    off.clearColor = {0, 0, 1, 1};
+    off.cullingMask = 1u << 0;  // not the screen's layer
+    f.cameras.insert(f.cameras.begin(), off);
+    // A quad facing the camera (it faces -Z), unlit, showing the render texture.
+    MaterialHandle screen = res.addMaterial(Material{.shader = ShaderKind::Unlit, .mainTexture = res.colorTexture(rt)});
+    f.meshes.push_back({res.primitive(PrimitiveType::Quad), screen, glm::scale(glm::mat4(1), glm::vec3(3)), glm::vec4(1), 1});
+    renderer->render(f);
+    Image img;
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_TRUE(near(pixel(img, 640, 360), Rgb{0, 0, 255}, 2));
+    // Drawn into its own target, the screen samples white instead (no feedback loop).
+    f.cameras[0].cullingMask = ~0u;
+    renderer->render(f);
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_TRUE(near(pixel(img, 640, 360), Rgb{255, 255, 255}, 2));
+    Image target;
+    ASSERT_TRUE(renderer->readRenderTexture(rt, target));
+    EXPECT_EQ(target.width, 64);
+    EXPECT_TRUE(near(pixel(target, 10, 10), Rgb{0, 0, 255}, 1));
+    EXPECT_EQ(renderer->stats().renderTargetSwitches, 1);
+}
+
+TEST_P(GlRendering, AProjectedMaterialShowsItsNamedTextureThroughItsNamedMatrix) {
+    Frame f = litBoxFrame();
+    f.meshes.clear();
+    TextureHandle yellow = res.addTexture(Image(4, 4, 0xffff00ffu));
+    Material mirror;
+    mirror.shader = ShaderKind::Projected;
+    mirror.setTexture("_ReflectionTex", yellow);
+    // Project through the main camera itself: the whole quad maps inside [0,1].
+    mirror.setMatrix("_ProjMatrix", textureProjectionMatrix(f.cameras[0].projection, f.cameras[0].view));
+    MaterialHandle m = res.addMaterial(mirror);
+    f.meshes.push_back({res.primitive(PrimitiveType::Quad), m, glm::scale(glm::mat4(1), glm::vec3(3)), glm::vec4(1), 0});
+    renderer->render(f);
+    Image img;
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_TRUE(near(pixel(img, 640, 360), Rgb{255, 255, 0}, 2));
+    // Mirrors render with inverted culling: the same quad seen with invertCulling shows its back.
+    f.cameras[0].invertCulling = true;
+    renderer->render(f);
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_TRUE(near(pixel(img, 640, 360), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));
+}
+
+TEST_P(GlRendering, WindowEventsTrackMinimiseAndFullscreen) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    EXPECT_TRUE(window->handleEvent(e));
+    EXPECT_TRUE(window->isMinimised());
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    EXPECT_TRUE(window->handleEvent(e));
+    EXPECT_FALSE(window->isMinimised());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    EXPECT_TRUE(window->handleEvent(key));
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_TRUE(window->handleEvent(key));
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(window->size(), glm::ivec2(1280, 720));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GlRendering, ::testing::Values(GlProfile::Core33, GlProfile::Es30),
+                         [](const auto& info) { return info.param == GlProfile::Core33 ? "GL33" : "ES30"; });

@@ -1,0 +1,167 @@
+#include "engine/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+using namespace eng::render;
+
+namespace {
+
+glm::vec3 faceNormal(const Mesh& m, size_t t) {
+    const glm::vec3& a = m.positions[m.indices[t * 3]];
+    const glm::vec3& b = m.positions[m.indices[t * 3 + 1]];
+    const glm::vec3& c = m.positions[m.indices[t * 3 + 2]];
+    return glm::cross(b - a, c - a);
+}
+
+glm::vec3 centroid(const Mesh& m, size_t t) {
+    return (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) / 3.0f;
+}
+
+// Every edge (by position) is used exactly twice, once in each direction: closed and consistently wound.
+bool isClosed(const Mesh& m) {
+    using Key = std::tuple<long, long, long>;
+    auto key = [](const glm::vec3& p) { return Key{std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)}; };
+    std::map<std::pair<Key, Key>, int> edges;
+    for (size_t t = 0; t < m.triangleCount(); ++t)
+        for (int e = 0; e < 3; ++e) {
+            Key a = key(m.positions[m.indices[t * 3 + e]]);
+            Key b = key(m.positions[m.indices[t * 3 + (e + 1) % 3]]);
+            ++edges[{a, b}];
+        }
+    for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    return true;
+}
+
+void expectUnitNormals(const Mesh& m) {
+    for (const glm::vec3& n : m.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+}
+
+// Convex shapes around the origin: every triangle's front and its vertex normals point outward.
+void expectOutward(const Mesh& m) {
+    for (size_t t = 0; t < m.triangleCount(); ++t) {
+        glm::vec3 n = faceNormal(m, t);
+        EXPECT_GT(glm::length(n), 0.0f);
+        EXPECT_GT(glm::dot(n, centroid(m, t)), 0.0f) << "triangle " << t;
+        for (int k = 0; k < 3; ++k) EXPECT_GT(glm::dot(m.normals[m.indices[t * 3 + k]], n), 0.0f) << "triangle " << t;
+    }
+}
+
+}  // namespace
+
+TEST(Mesh, BoxHas24Vertices12TrianglesAndIsClosedWithOutwardNormals) {
+    Mesh m = meshgen::box();
+    ASSERT_TRUE(m.isValid());
+    EXPECT_EQ(m.vertexCount(), 24u);
+    EXPECT_EQ(m.triangleCount(), 12u);
+    expectUnitNormals(m);
+    expectOutward(m);
+    EXPECT_TRUE(isClosed(m));
+    // Each face's normal is axis-aligned and matches its vertices' side.
+    for (size_t i = 0; i < m.vertexCount(); ++i) {
+        const glm::vec3& n = m.normals[i];
+        EXPECT_FLOAT_EQ(glm::dot(m.positions[i], n), 0.5f);
+    }
+    EXPECT_EQ(m.bounds.min, glm::vec3(-0.5f));
+    EXPECT_EQ(m.bounds.max, glm::vec3(0.5f));
+}
+
+TEST(Mesh, BoxTakesASize) {
+    Mesh m = meshgen::box({2, 4, 6});
+    EXPECT_EQ(m.bounds.max, glm::vec3(1, 2, 3));
+    expectOutward(m);
+    EXPECT_TRUE(isClosed(m));
+}
+
+TEST(Mesh, SphereIsClosedWithRadialUnitNormals) {
+    Mesh m = meshgen::sphere(0.5f, 24, 16);
+    ASSERT_TRUE(m.isValid());
+    EXPECT_EQ(m.vertexCount(), 25u * 17u);
+    EXPECT_EQ(m.triangleCount(), 24u * 16u * 2u - 2u * 24u);  // one triangle per pole cell
+    expectUnitNormals(m);
+    expectOutward(m);
+    EXPECT_TRUE(isClosed(m));
+    for (size_t i = 0; i < m.vertexCount(); ++i) {
+        EXPECT_NEAR(glm::length(m.positions[i]), 0.5f, 1e-5f);
+        EXPECT_NEAR(glm::distance(m.normals[i], m.positions[i] * 2.0f), 0.0f, 1e-4f);
+    }
+}
+
+TEST(Mesh, CapsuleIsTwoHighAndClosed) {
+    Mesh m = meshgen::capsule();
+    ASSERT_TRUE(m.isValid());
+    EXPECT_EQ(m.vertexCount(), 25u * 14u);
+    expectUnitNormals(m);
+    expectOutward(m);
+    EXPECT_TRUE(isClosed(m));
+    EXPECT_NEAR(m.bounds.min.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(m.bounds.max.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(m.bounds.max.x, 0.5f, 1e-3f);
+}
+
+TEST(Mesh, CylinderHasFlatCapsAndIsClosed) {
+    Mesh m = meshgen::cylinder();
+    ASSERT_TRUE(m.isValid());
+    EXPECT_EQ(m.vertexCount(), 2u * 25u + 2u * 25u);
+    EXPECT_EQ(m.triangleCount(), 24u * 2u + 2u * 24u);
+    expectUnitNormals(m);
+    expectOutward(m);
+    EXPECT_TRUE(isClosed(m));
+    EXPECT_NEAR(m.bounds.min.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(m.bounds.max.y, 1.0f, 1e-5f);
+}
+
+TEST(Mesh, PlaneIsTenByTenFacingUp) {
+    Mesh m = meshgen::plane();
+    ASSERT_TRUE(m.isValid());
+    EXPECT_EQ(m.vertexCount(), 121u);
+    EXPECT_EQ(m.triangleCount(), 200u);
+    for (const glm::vec3& n : m.normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
+    for (size_t t = 0; t < m.triangleCount(); ++t) EXPECT_GT(faceNormal(m, t).y, 0.0f);
+    EXPECT_NEAR(m.bounds.min.x, -5.0f, 1e-5f);
+    EXPECT_NEAR(m.bounds.max.z, 5.0f, 1e-5f);
+}
+
+TEST(Mesh, QuadFacesMinusZ) {
+    Mesh m = meshgen::quad();
+    ASSERT_TRUE(m.isValid());
+    EXPECT_EQ(m.vertexCount(), 4u);
+    EXPECT_EQ(m.triangleCount(), 2u);
+    for (size_t t = 0; t < 2; ++t) EXPECT_LT(faceNormal(m, t).z, 0.0f);
+    for (const glm::vec3& n : m.normals) EXPECT_EQ(n, glm::vec3(0, 0, -1));
+}
+
+TEST(Mesh, UvsStayInTheUnitSquare) {
+    for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                            PrimitiveType::Plane, PrimitiveType::Quad}) {
+        Mesh m = meshgen::primitive(t);
+        for (const glm::vec2& uv : m.uvs) {
+            EXPECT_GE(uv.x, -1e-5f);
+            EXPECT_LE(uv.x, 1 + 1e-5f);
+            EXPECT_GE(uv.y, -1e-5f);
+            EXPECT_LE(uv.y, 1 + 1e-5f);
+        }
+    }
+}
+
+TEST(Mesh, RecalculateNormalsSmoothsAQuad) {
+    Mesh m = meshgen::quad();
+    m.normals.clear();
+    m.recalculateNormals();
+    ASSERT_TRUE(m.isValid());
+    for (const glm::vec3& n : m.normals) EXPECT_NEAR(glm::distance(n, glm::vec3(0, 0, -1)), 0.0f, 1e-6f);
+}
+
+TEST(Mesh, InvalidMeshIsReported) {
+    Mesh m = meshgen::box();
+    m.indices.push_back(99);
+    m.indices.push_back(0);
+    m.indices.push_back(1);
+    EXPECT_FALSE(m.isValid());
+}

@@ -1,0 +1,169 @@
+#include "engine/render/Renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace eng::render;
+
+namespace {
+
+class NullRendering : public ::testing::Test {
+protected:
+    NullRendering() : renderer(res) {
+        box = res.primitive(PrimitiveType::Box);
+        sphere = res.primitive(PrimitiveType::Sphere);
+        red = res.addMaterial(Material{.name = "red", .color = {1, 0, 0, 1}});
+        blue = res.addMaterial(Material{.name = "blue", .color = {0, 0, 1, 1}});
+        frame.cameras.push_back(camera());
+    }
+    // Looking along +Z from z = -20.
+    static CameraView camera() {
+        CameraView c;
+        c.view = worldToCameraMatrix({0, 0, -20}, glm::quat(1, 0, 0, 0));
+        c.projection = perspective(60, 16.0f / 9.0f, 0.1f, 100);
+        return c;
+    }
+    void addDraw(MeshHandle mesh, MaterialHandle mat, glm::vec3 pos, uint8_t layer = 0) {
+        frame.meshes.push_back({mesh, mat, glm::translate(glm::mat4(1), pos), glm::vec4(1), layer});
+    }
+    size_t tris(MeshHandle m) { return res.mesh(m)->triangleCount(); }
+
+    RenderResources res;
+    NullRenderer renderer;
+    Frame frame;
+    MeshHandle box, sphere;
+    MaterialHandle red, blue;
+};
+
+}  // namespace
+
+TEST_F(NullRendering, DrawsNothingOnAnEmptyFrame) {
+    frame.cameras.clear();
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+    EXPECT_EQ(renderer.stats().cameras, 0);
+    EXPECT_TRUE(renderer.isNull());
+    EXPECT_EQ(renderer.framesRendered(), 1u);
+}
+
+TEST_F(NullRendering, InstancesShareOneDrawCallPerMeshAndTexture) {
+    for (int i = 0; i < 100; ++i) addDraw(box, i % 2 ? red : blue, {float(i % 10) - 5, float(i / 10) - 5, 0});
+    for (int i = 0; i < 50; ++i) addDraw(sphere, red, {float(i % 10) - 5, float(i / 10), 2});
+    renderer.render(frame);
+    const RenderStats& s = renderer.stats();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(s.meshDraws, 150);
+    EXPECT_EQ(s.meshBatches, 2);  // colours are per instance: materials of one shader and texture batch
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.triangles, 100 * tris(box) + 50 * tris(sphere));
+    EXPECT_EQ(s.culled, 0);
+}
+
+TEST_F(NullRendering, TexturesShadersAndProjectedMaterialsSplitBatches) {
+    TextureHandle tex = res.addTexture(Image(4, 4));
+    MaterialHandle textured = res.addMaterial(Material{.mainTexture = tex});
+    MaterialHandle unlit = res.addMaterial(Material{.shader = ShaderKind::Unlit});
+    MaterialHandle mirrorA = res.addMaterial(Material{.shader = ShaderKind::Projected});
+    MaterialHandle mirrorB = res.addMaterial(Material{.shader = ShaderKind::Projected});
+    for (MaterialHandle m : {red, textured, unlit, mirrorA, mirrorB, red, textured}) addDraw(box, m, {0, 0, 0});
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().meshBatches, 5);
+    EXPECT_EQ(renderer.stats().meshDraws, 7);
+}
+
+TEST_F(NullRendering, TheCullingMaskHidesLayers) {
+    addDraw(box, red, {0, 0, 0}, 0);
+    addDraw(box, red, {1, 0, 0}, 5);
+    addDraw(box, red, {2, 0, 0}, 31);
+    frame.cameras[0].cullingMask = ~(1u << 5);
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().meshDraws, 2);
+    frame.cameras[0].cullingMask = 1u << 5;
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().meshDraws, 1);
+    frame.cameras[0].cullingMask = 0;
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().meshDraws, 0);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+}
+
+TEST_F(NullRendering, DrawsOutsideTheFrustumAreCulled) {
+    addDraw(box, red, {0, 0, 0});
+    addDraw(box, red, {0, 0, -40});   // behind the camera
+    addDraw(box, red, {500, 0, 0});   // far to the side
+    addDraw(box, red, {0, 0, 200});   // past the far plane
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().meshDraws, 1);
+    EXPECT_EQ(renderer.stats().culled, 3);
+}
+
+TEST_F(NullRendering, EachCameraCountsAndTargetsAreCounted) {
+    addDraw(box, red, {0, 0, 0});
+    RenderTextureHandle rt = res.addRenderTexture(256, 256);
+    CameraView mirror = camera();
+    mirror.target = rt;
+    mirror.invertCulling = true;
+    frame.cameras.insert(frame.cameras.begin(), mirror);
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().cameras, 2);
+    EXPECT_EQ(renderer.stats().meshDraws, 2);
+    EXPECT_EQ(renderer.stats().renderTargetSwitches, 1);
+    res.removeRenderTexture(rt);
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().cameras, 1);  // a removed target draws nothing
+}
+
+TEST_F(NullRendering, TransparentDrawsAreBatchedOnlyWhenAdjacentBackToFront) {
+    MaterialHandle glass = res.addMaterial(Material{.blend = BlendMode::Transparent, .color = {1, 1, 1, 0.5f}});
+    addDraw(box, glass, {0, 0, 0});
+    addDraw(sphere, glass, {0, 0, 1});
+    addDraw(box, glass, {0, 0, 2});
+    addDraw(box, red, {0, 0, 3});
+    renderer.render(frame);
+    // The opaque box, then sorted: box (z 2), sphere (z 1), box (z 0).
+    EXPECT_EQ(renderer.stats().meshBatches, 4);
+}
+
+TEST_F(NullRendering, MissingMeshesAndMaterialsDoNotCrash) {
+    MeshHandle gone = res.addMesh(meshgen::quad());
+    res.removeMesh(gone);
+    addDraw(gone, red, {0, 0, 0});
+    addDraw(box, MaterialHandle{}, {0, 0, 0});  // no material: the default white lit one
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().meshDraws, 1);
+}
+
+TEST_F(NullRendering, SpritesAreCountedPerCamera) {
+    frame.sprites.push_back(SpriteDraw{.position = {0, 0, 0}});
+    frame.sprites.push_back(SpriteDraw{.position = {1, 0, 0}});
+    frame.sprites.push_back(SpriteDraw{.position = {1, 0, 0}, .layer = 3});
+    frame.cameras[0].cullingMask = 1;
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().sprites, 2);
+    EXPECT_EQ(renderer.stats().spriteBatches, 1);
+    EXPECT_EQ(renderer.stats().drawCalls, 1);
+}
+
+TEST_F(NullRendering, UiRectsAndTextAreCounted) {
+    if (!std::filesystem::exists(RenderResources::kDefaultFontPath)) GTEST_SKIP() << "no DejaVu Sans";
+    frame.cameras.clear();
+    for (int i = 0; i < 3; ++i) frame.addUiRect(UiRect{.rect = {float(i) * 50, 0, 40, 40}});
+    frame.addUiText(UiText{.text = "Hi there", .rect = {0, 100, 400, 50}});
+    frame.addUiRect(UiRect{.rect = {0, 200, 40, 40}});
+    renderer.render(frame);
+    const RenderStats& s = renderer.stats();
+    EXPECT_EQ(s.uiRects, 4);
+    EXPECT_EQ(s.uiTexts, 1);
+    EXPECT_EQ(s.uiGlyphs, 7);  // the space draws nothing
+    EXPECT_EQ(s.uiDrawCalls, 3);  // rects, text, rect
+    EXPECT_EQ(s.drawCalls, 3);
+}
+
+TEST_F(NullRendering, PerPixelLightCountIsStored) {
+    renderer.setPerPixelLightCount(4);
+    EXPECT_EQ(renderer.perPixelLightCount(), 4);
+    renderer.setPerPixelLightCount(-1);
+    EXPECT_EQ(renderer.perPixelLightCount(), 0);
+}
