@@ -1,5 +1,4 @@
 #pragma once
-// House rules for this tree: CONTRIBUTING.md at the repo root.
 #include <string_view>
 
 namespace eng {
