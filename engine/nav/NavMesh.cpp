@@ -1,0 +1,151 @@
+#include "engine/nav/NavMesh.h"
+
+#include "engine/core/Log.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+// Recast's intermediate products, freed together whatever step fails.
+struct RecastScratch {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~RecastScratch() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+};
+
+std::shared_ptr<NavMesh> fail(const char* step) {
+    Log::error(std::string("navigation mesh build failed at ") + step + "; agents will stand still");
+    return nullptr;
+}
+
+constexpr unsigned short walkableFlag = 1;
+
+}  // namespace
+
+NavMesh::~NavMesh() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::shared_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                                        const NavBuildSettings& s) {
+    const int nverts = static_cast<int>(vertices.size());
+    const int ntris = static_cast<int>(indices.size() / 3);
+    if (ntris == 0) return fail("input (no floor triangles)");
+    const float* verts = &vertices[0].x;
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    RecastScratch r;
+    r.solid = rcAllocHeightfield();
+    if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    std::vector<unsigned char> areas(ntris, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, indices.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *r.solid, cfg.walkableClimb))
+        return fail("rasterizing");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+
+    r.chf = rcAllocCompactHeightfield();
+    if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf))
+        return fail("compact heightfield");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return fail("eroding");
+    if (!rcBuildDistanceField(&ctx, *r.chf)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+
+    r.contours = rcAllocContourSet();
+    if (!r.contours || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours))
+        return fail("contours");
+    r.pmesh = rcAllocPolyMesh();
+    if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.pmesh)) return fail("polygons");
+    r.dmesh = rcAllocPolyMeshDetail();
+    if (!r.dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh))
+        return fail("detail mesh");
+    if (r.pmesh->npolys == 0) return fail("polygons (nothing walkable)");
+    for (int i = 0; i < r.pmesh->npolys; ++i)
+        if (r.pmesh->areas[i] == RC_WALKABLE_AREA) r.pmesh->flags[i] = walkableFlag;
+
+    dtNavMeshCreateParams params{};
+    params.verts = r.pmesh->verts;
+    params.vertCount = r.pmesh->nverts;
+    params.polys = r.pmesh->polys;
+    params.polyAreas = r.pmesh->areas;
+    params.polyFlags = r.pmesh->flags;
+    params.polyCount = r.pmesh->npolys;
+    params.nvp = r.pmesh->nvp;
+    params.detailMeshes = r.dmesh->meshes;
+    params.detailVerts = r.dmesh->verts;
+    params.detailVertsCount = r.dmesh->nverts;
+    params.detailTris = r.dmesh->tris;
+    params.detailTriCount = r.dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    std::memcpy(params.bmin, r.pmesh->bmin, sizeof(params.bmin));
+    std::memcpy(params.bmax, r.pmesh->bmax, sizeof(params.bmax));
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour data");
+
+    std::shared_ptr<NavMesh> out(new NavMesh());
+    out->settings_ = s;
+    out->polygons_ = r.pmesh->npolys;
+    out->mesh_ = dtAllocNavMesh();
+    if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("Detour mesh");
+    }
+    out->query_ = dtAllocNavMeshQuery();
+    if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, 2048))) return fail("Detour query");
+    return out;
+}
+
+bool NavMesh::nearest(const glm::vec3& p, glm::vec3& out, float reach) const {
+    dtQueryFilter filter;
+    const float extents[3] = {reach, reach * 2, reach};
+    dtPolyRef ref = 0;
+    float q[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, extents, &filter, &ref, q)) || !ref) return false;
+    out = {q[0], q[1], q[2]};
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace eng {
+
+// How the walkable surface is found: the size of the agent it is built for and the voxel size.
+struct NavBuildSettings {
+    float cellSize = 0.15f;     // horizontal voxel size, metres
+    float cellHeight = 0.1f;
+    float agentRadius = 0.3f;   // the mesh keeps this far from walls
+    float agentHeight = 1.8f;
+    float agentMaxClimb = 0.4f;  // steps higher than this are walls
+    float agentMaxSlope = 45;    // degrees
+    bool operator==(const NavBuildSettings&) const = default;
+};
+
+// A built navigation mesh and a query object over it.
+class NavMesh {
+public:
+    // Builds from world-space triangles (three indices each); null with an error line on failure.
+    static std::shared_ptr<NavMesh> build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                                          const NavBuildSettings& settings);
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    dtNavMesh* detour() const { return mesh_; }
+    dtNavMeshQuery* query() const { return query_; }
+    const NavBuildSettings& settings() const { return settings_; }
+    int polygonCount() const { return polygons_; }
+    // The nearest point on the mesh within `reach` metres (sideways; twice that up and down).
+    bool nearest(const glm::vec3& p, glm::vec3& out, float reach = 2) const;
+
+private:
+    NavMesh() = default;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    NavBuildSettings settings_;
+    int polygons_ = 0;
+};
+
+}  // namespace eng

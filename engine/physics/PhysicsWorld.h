@@ -1,0 +1,85 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/physics/Layers.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace eng {
+
+class CarController;
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0};
+    glm::vec3 normal{0};
+    float distance = 0;
+};
+
+// The physics world: one Bullet world stepped in the engine's fixed step. Each step: colliders and
+// kinematic bodies follow their transforms, Bullet simulates, dynamic bodies write their pose back,
+// then trigger enter / stay / exit go to the behaviours of both objects. A trigger pair counts when
+// at least one side is a trigger and at least one side moves with a Rigidbody.
+class PhysicsWorld : public FrameSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);  // adds itself to the engine's systems
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    // The live world, or null when none exists.
+    static PhysicsWorld* current();
+
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& g);
+
+    // Closest hit along the ray within maxDistance on the masked layers. Triggers are skipped unless
+    // asked for; colliders of `ignore` (and of the body it moves with) are skipped.
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit = nullptr,
+                 uint32_t layerMask = Layers::defaultRaycastLayers, bool hitTriggers = false,
+                 const Object* ignore = nullptr) const;
+
+    // Every collider taking part right now (standalone and in bodies).
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t triggerPairCount() const;
+
+    void physicsStep(double dt) override;
+    void sceneUnloading() override;
+
+    // Component side.
+    void attach(Collider& c);
+    void detach(Collider& c, bool sendExits);
+    void attach(Rigidbody& rb);
+    void detach(Rigidbody& rb);
+    void rebuildBody(Rigidbody& rb);  // after the body's colliders or settings changed
+    // Drops a component's Bullet objects without callbacks or rebuilds (engine teardown).
+    void forget(Collider& c);
+    void forget(Rigidbody& rb);
+    void attach(CarController& car);
+    void detach(CarController& car);
+    btDiscreteDynamicsWorld* bulletWorld() const;
+
+private:
+    struct Impl;
+    void placeStandalone(Collider& c);
+    void syncFromTransforms();
+    void writeBackBodies();
+    void collectPairs();
+    void deliverEvents();
+    void sendExitsOf(Collider& c);
+
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<CarController*> cars_;
+    bool unloading_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,155 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <gtest/gtest.h>
+
+using eng::NavMeshAgent;
+
+namespace {
+// A 20 x 20 room with a wall across the middle that leaves gaps only at the far ends.
+struct Room {
+    eng::Engine engine;
+    eng::PhysicsWorld physics{engine};
+    eng::Navigation nav{engine};
+
+    Room() {
+        eng::Log::setQuiet(true);
+        box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        box("Wall", {0, 1, 0}, {0.4f, 2, 16});
+    }
+    eng::Object* box(const std::string& name, glm::vec3 p, glm::vec3 size) {
+        eng::Object* o = engine.createObject(name);
+        o->transform().setPosition(p);
+        o->addComponent<eng::BoxCollider>()->setSize(size);
+        return o;
+    }
+    NavMeshAgent* agent(const std::string& name, glm::vec3 p) {
+        eng::Object* o = engine.createObject(name);
+        o->transform().setPosition(p);
+        return o->addComponent<NavMeshAgent>();
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.step(1.0 / 60);
+    }
+};
+}  // namespace
+
+TEST(NavMeshAgent, WalksAroundTheWallToItsTarget) {
+    Room r;
+    NavMeshAgent* a = r.agent("Son", {-6, 0, 0});
+    r.engine.step(1.0 / 60);  // the mesh is built on the first frame
+    ASSERT_NE(r.nav.mesh(), nullptr);
+    ASSERT_TRUE(a->setDestination({6, 0, 0}));
+    r.engine.step(1.0 / 60);
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_GT(a->remainingDistance(), 20.0f);  // the detour round the wall, not the 12 m straight line
+    bool crossedTheWall = false;
+    for (int i = 0; i < 60 * 20 && a->remainingDistance() > 0.1f; ++i) {
+        r.engine.step(1.0 / 60);
+        glm::vec3 p = a->transform().position();
+        crossedTheWall |= std::abs(p.x) < 0.2f && std::abs(p.z) < 8;
+    }
+    r.seconds(0.5);
+    glm::vec3 p = a->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(6, 0)), 0.3f);
+    EXPECT_NEAR(p.y, 0, 0.2f);
+    EXPECT_FALSE(crossedTheWall);
+    EXPECT_FALSE(a->hasPath());
+    // It faces the way it last walked: from the gap at the end of the wall back toward the centre.
+    EXPECT_GT(std::abs(a->transform().forward().z), 0.3f);
+}
+
+TEST(NavMeshAgent, StopsAtTheStoppingDistanceAndFollowsAMovingTarget) {
+    Room r;
+    NavMeshAgent* a = r.agent("Son", {-6, 0, -3});
+    a->stoppingDistance = 2;
+    a->setSpeed(2);
+    r.seconds(0.1);
+    a->setDestination({-6, 0, 5});
+    r.seconds(6);
+    glm::vec3 p = a->transform().position();
+    EXPECT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(-6, 5)), 2, 0.3f);
+    EXPECT_LT(glm::length(a->velocity()), 0.3f);
+    // The target walks on: he starts again.
+    for (int i = 0; i < 60 * 4; ++i) {
+        a->setDestination({-6 + i / 60.0f, 0, 5});
+        r.engine.step(1.0 / 60);
+    }
+    p = a->transform().position();
+    EXPECT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(-2, 5)), 2, 0.4f);
+}
+
+TEST(NavMeshAgent, SpeedZeroStandsStillAndDisabledAgentsLeaveTheCrowd) {
+    Room r;
+    NavMeshAgent* a = r.agent("Son", {-6, 0, 0});
+    r.seconds(0.1);
+    a->setDestination({-6, 0, 6});
+    a->setSpeed(0);
+    r.seconds(2);
+    EXPECT_NEAR(a->transform().position().z, 0, 0.05f);
+    a->setSpeed(0.75f);
+    r.seconds(2);
+    EXPECT_NEAR(a->transform().position().z, 1.5f, 0.3f);
+    a->setEnabled(false);
+    EXPECT_FALSE(a->onNavMesh());
+    r.seconds(1);
+    float z = a->transform().position().z;
+    a->setEnabled(true);
+    EXPECT_TRUE(a->onNavMesh());
+    r.seconds(1);
+    EXPECT_GT(a->transform().position().z, z + 0.5f);
+}
+
+TEST(NavMeshAgent, MovedByHandItWalksOnFromThere) {
+    Room r;
+    NavMeshAgent* a = r.agent("Son", {-6, 0, 0});
+    r.seconds(0.1);
+    a->transform().setPosition({6, 0, -6});
+    a->setDestination({6, 0, 0});
+    r.seconds(5);
+    glm::vec3 p = a->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(6, 0)), 0.3f);
+}
+
+TEST(Navigation, MeshesAreCachedByTheirFloorsAndTriggersAndBodiesAreLeftOut) {
+    Room r;
+    ASSERT_TRUE(r.nav.buildFromScene());
+    const eng::NavMesh* first = r.nav.mesh();
+    // A trigger zone and a loose crate do not block the way.
+    r.box("Zone", {-6, 1, 0}, {3, 2, 3})->getComponent<eng::BoxCollider>()->setTrigger(true);
+    r.box("Crate", {6, 0.5f, 0}, {1, 1, 1})->addComponent<eng::Rigidbody>();
+    ASSERT_TRUE(r.nav.buildFromScene());
+    EXPECT_EQ(r.nav.mesh(), first);
+    EXPECT_EQ(r.nav.cachedMeshes(), 1u);
+    // A new sofa does.
+    eng::Object* sofa = r.box("Sofa", {-6, 0.5f, 4}, {2, 1, 1});
+    ASSERT_TRUE(r.nav.buildFromScene());
+    EXPECT_NE(r.nav.mesh(), first);
+    glm::vec3 onTop;
+    ASSERT_TRUE(r.nav.nearest({-6, 0, 4}, onTop, 0.3f));
+    EXPECT_GT(glm::distance(glm::vec2(onTop.x, onTop.z), glm::vec2(-6, 4)), 0.5f);  // pushed off the sofa
+    // Back to the old layout: the cached mesh again, no new build.
+    r.engine.destroyImmediate(sofa);
+    ASSERT_TRUE(r.nav.buildFromScene());
+    EXPECT_EQ(r.nav.mesh(), first);
+    EXPECT_EQ(r.nav.cachedMeshes(), 2u);
+}
+
+TEST(Navigation, NoFloorsMeansNoMeshAndAgentsStandStill) {
+    eng::Engine engine;
+    eng::PhysicsWorld physics{engine};
+    eng::Navigation nav{engine};
+    eng::Log::setQuiet(true);
+    eng::Object* o = engine.createObject("Son");
+    auto* a = o->addComponent<NavMeshAgent>();
+    EXPECT_TRUE(a->setDestination({5, 0, 0}));
+    for (int i = 0; i < 30; ++i) engine.step(1.0 / 60);
+    EXPECT_EQ(nav.mesh(), nullptr);
+    EXPECT_FALSE(a->onNavMesh());
+    EXPECT_EQ(o->transform().position(), glm::vec3(0));
+}
