@@ -1,0 +1,17 @@
+#include "content/TestScene.h"
+
+#include "engine/core/Engine.h"
+#include "game/ads/ShowGameAds.h"
+#include "game/ads/ShowIndieAds.h"
+#include "game/ads/admobdemo.h"
+
+void buildTestScene(eng::Engine& engine) {
+    eng::Object* gameAds = engine.createObject("ShowGameAds");
+    gameAds->addComponent<ShowGameAds>();
+    eng::Object* indieAds = engine.createObject("ShowIndieAds");
+    indieAds->addComponent<ShowIndieAds>();
+    indieAds->setActive(false);
+    auto* demo = engine.createObject("admobdemo")->addComponent<admobdemo>();
+    demo->ShowGameAds = gameAds;
+    demo->ShowIndieAds = indieAds;
+}

@@ -1,0 +1,44 @@
+#include "game/ads/MainMenuIH.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PrefStore.h"
+#include "game/ads/AddIds.h"
+#include "game/ads/AddsCalling.h"
+#include "game/ads/BannerPlugin.h"
+#include "game/shell/ProgressKeys.h"
+
+void MainMenuIH::onStarted() {
+    if (eng::Prefs::get().read(ProgressKeys::AmazonAds) != 1) return;
+    const std::string name(amazonAdTemplate);
+    if (!engine().hasTemplate(name)) {
+        eng::Log::error("MainMenuIH: no object template \"" + name + "\" is registered; the Amazon ad object is not placed");
+        return;
+    }
+    engine().instantiate(name);
+}
+
+void MainMenuIH::onDisabled() {
+    eng::PrefStore& store = eng::Prefs::get();
+    const bool amazon = store.read(ProgressKeys::AmazonAds) == 1;
+    const int banner = store.read(ProgressKeys::banner);
+    if (banner == 2 || banner == 1) {
+        if (amazon) {
+            if (BannerPlugin* plugin = BannerPlugin::Instance())
+                plugin->showBannerRelative(AddIds::AdmobBannerId_Amazon(),
+                                           banner == 2 ? PluginAdSize::of(400, 70) : PluginAdSize::SmartBanner(),
+                                           BannerPlugin::TOP_CENTER, 0, "defaultBanner");
+        } else {
+            AddsCalling::Top_Banner();
+        }
+    }
+    store.write(ProgressKeys::POP, 1);
+    eng::Object* panel = engine().find(std::string(hiddenPanel));
+    if (!panel) {
+        eng::Log::warning("MainMenuIH: no active object named \"2\"; its first three children stay as they are");
+        return;
+    }
+    for (int i = 0; i < 3 && i < panel->childCount(); ++i) panel->child(i)->setActive(false);
+}
+
+void MainMenuIH::describe(eng::ClassInfo& c) { c.name = "MainMenuIH"; }

@@ -1,0 +1,116 @@
+#include "game/ads/VideoAdsHelper.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/platform/Settings.h"
+#include "game/ads/AddIds.h"
+#include "game/ads/AdSettings.h"
+#include "game/shell/ProgressKeys.h"
+
+#include <cstdio>
+
+bool VideoAdsHelper::isShowing() { return VideoAdNetwork::isShowing(); }
+bool VideoAdsHelper::isSupported() { return VideoAdNetwork::isSupported(); }
+bool VideoAdsHelper::isInitialized() { return VideoAdNetwork::isInitialized(); }
+bool VideoAdsHelper::IsReady() { return IsReady(std::string()); }
+
+bool VideoAdsHelper::IsReady(const std::string& zoneID) {
+    return VideoAdNetwork::isReady(zoneID.empty() ? std::nullopt : std::optional<std::string>(zoneID));
+}
+
+void VideoAdsHelper::onCreated() { engine().keepAcrossLoads(&object()); }
+
+void VideoAdsHelper::onStarted() {
+    eng::Log::info("VideoAdsHelper: checking the video ad network before initialising it");
+    const std::string gameId = AddIds::VideoAdId();
+    if (!VideoAdNetwork::isSupported()) {
+        eng::Log::warning("VideoAdsHelper: the video ad network is not supported on this platform");
+        return;
+    }
+    if (VideoAdNetwork::isInitialized()) {
+        eng::Log::warning("VideoAdsHelper: the video ad network is already initialised");
+        return;
+    }
+    if (gameId.empty()) {
+        eng::Log::error("VideoAdsHelper: the video ad game id (AddIds.VideoAdId) is not set; it is required");
+        return;
+    }
+    const bool development = eng::Settings::get().getBool(AdSettings::developmentBuild);
+    if (enableTestMode && !development)
+        eng::Log::warning("VideoAdsHelper: test mode needs a development build; initialising without it");
+    const bool testMode = development && enableTestMode;
+    eng::Log::info("VideoAdsHelper: precheck done; initialising the video ad network for game id " + gameId +
+                   " with test mode " + (testMode ? "enabled" : "disabled"));
+    VideoAdNetwork::initialize(gameId, testMode);
+    startRoutine(LogWhenVideoAdsIsInitialized());
+}
+
+eng::Routine VideoAdsHelper::LogWhenVideoAdsIsInitialized() {
+    const double started = engine().time().time;
+    while (true) {
+        co_await eng::waitSeconds(0.1f);
+        if (VideoAdNetwork::isInitialized()) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", engine().time().time - started);
+            eng::Log::info(std::string("VideoAdsHelper: the video ad network was initialised after ") + seconds +
+                           " seconds");
+            co_return;
+        }
+    }
+}
+
+void VideoAdsHelper::ShowAd() { ShowAd(std::string()); }
+
+void VideoAdsHelper::ShowAd(const std::string& zoneID, Callback handleFinished, Callback handleSkipped,
+                            Callback handleFailed, Callback onContinue) {
+    const std::optional<std::string> zone = zoneID.empty() ? std::nullopt : std::optional<std::string>(zoneID);
+    _handleFinished = std::move(handleFinished);
+    _handleSkipped = std::move(handleSkipped);
+    _handleFailed = std::move(handleFailed);
+    _onContinue = std::move(onContinue);
+    if (!VideoAdNetwork::isReady(zone)) {
+        eng::Log::warning("Unable to show ad. The ad placement zone " + zone.value_or("default") + " is not ready.");
+        return;
+    }
+    eng::Prefs::get().write(ProgressKeys::POP, 1);
+    eng::Prefs::get().write(ProgressKeys::Show_Ads, 1);
+    eng::Log::info("Showing ad now...");
+    if (!resultListener) resultListener = &VideoAdsHelper::HandleShowResult;
+    VideoAdNetwork::show(zone, {resultListener});
+}
+
+void VideoAdsHelper::HandleShowResult(VideoAdNetwork::ShowResult result) {
+    const Callback* chosen = nullptr;
+    switch (result) {
+        case VideoAdNetwork::ShowResult::Failed:
+            eng::Log::error("The ad failed to be shown.");
+            chosen = &_handleFailed;
+            break;
+        case VideoAdNetwork::ShowResult::Skipped:
+            eng::Log::warning("The ad was skipped before reaching the end.");
+            chosen = &_handleSkipped;
+            break;
+        case VideoAdNetwork::ShowResult::Finished:
+            eng::Log::info("The ad was successfully shown.");
+            chosen = &_handleFinished;
+            break;
+    }
+    // Copies: a callback may start the next ShowAd, which replaces the stored ones.
+    Callback outcome = chosen ? *chosen : Callback();
+    Callback after = _onContinue;
+    if (outcome) outcome();
+    if (after) after();
+}
+
+void VideoAdsHelper::ShowBannerAd() {
+    VideoAdNetwork::showBanner(std::string(VideoAdNetwork::bannerPlacement));
+    VideoAdNetwork::setBannerPosition(VideoAdNetwork::BannerPosition::TopCenter);
+}
+
+void VideoAdsHelper::Hidee() { VideoAdNetwork::hideBanner(false); }
+
+void VideoAdsHelper::describe(eng::ClassInfo& c) {
+    c.name = "VideoAdsHelper";
+    c.operations.add("LogWhenVideoAdsIsInitialized", &VideoAdsHelper::LogWhenVideoAdsIsInitialized);
+}

@@ -1,0 +1,150 @@
+#include "AdsTestSupport.h"
+
+#include "game/ads/VideoAdsHelper.h"
+#include "game/shell/ProgressKeys.h"
+
+#include <regex>
+
+namespace K = ProgressKeys;
+using Result = VideoAdNetwork::ShowResult;
+
+namespace {
+class VideoHelper : public AdsTest {
+protected:
+    VideoAdsHelper* startHelper(bool testMode = false) {
+        auto* h = engine->createObject("VideoAdsHelper")->addComponent<VideoAdsHelper>();
+        h->enableTestMode = testMode;
+        run(1.2);  // initialised, then its placements loaded
+        return h;
+    }
+    // Callbacks that write what ran into `ran`.
+    std::string ran;
+    VideoAdsHelper::Callback note(const char* what) {
+        return [this, what] { ran += what; };
+    }
+};
+}  // namespace
+
+TEST_F(VideoHelper, PrecheckInitialisesOnceAndLogsWhenTheNetworkIsReady) {
+    auto* first = startHelper(true);
+    EXPECT_TRUE(VideoAdsHelper::isInitialized());
+    EXPECT_EQ(logged("warning", "test mode needs a development build"), 1);
+    EXPECT_FALSE(AdNetworkHost::network<VideoAdNetwork>()->testMode());
+    EXPECT_EQ(logged("info", "with test mode disabled"), 1);
+    int initialisedLines = 0;
+    for (auto& ev : eng::Trace::get().capturedOfType("log"))
+        if (std::regex_search(ev["text"].get<std::string>(), std::regex("initialised after [0-9]+\\.[0-9] seconds$")))
+            ++initialisedLines;
+    EXPECT_EQ(initialisedLines, 1);
+    EXPECT_TRUE(first->object().keptAcrossLoads());
+
+    startHelper();
+    EXPECT_EQ(logged("warning", "already initialised"), 1);
+    EXPECT_EQ(ads("video", "init").size(), 1u);
+}
+
+TEST_F(VideoHelper, TestModeNeedsADevelopmentBuild) {
+    configure(R"({"developmentBuild": true, "adNetworks": {"video": {"loadSeconds": 0.5}}})");
+    startHelper(true);
+    EXPECT_TRUE(AdNetworkHost::network<VideoAdNetwork>()->testMode());
+    EXPECT_EQ(logged("warning", "test mode"), 0);
+    EXPECT_EQ(logged("info", "with test mode enabled"), 1);
+}
+
+TEST_F(VideoHelper, EachOutcomeRunsItsCallbackThenContinue) {
+    struct Case {
+        const char* name;
+        double watchSeconds;  // then the player closes the card; < 0: another ad is already up
+        std::string ran;
+        const char* level;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"watched to the end", 10.1, "finished,continue", "info", "The ad was successfully shown."},
+        {"closed early", 2, "skipped,continue", "warning", "The ad was skipped before reaching the end."},
+        {"could not show", -1, "failed,continue", "error", "The ad failed to be shown."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newRun();
+        startHelper();
+        ran.clear();
+        eng::Trace::get().clearCaptured();
+        if (c.watchSeconds < 0) AdNetworkHost::get()->showCard({"Another", "Interstitial", 5}, {});
+        VideoAdsHelper::ShowAd("video", note("finished,"), note("skipped,"), note("failed,"), note("continue"));
+        if (c.watchSeconds >= 0) {
+            run(c.watchSeconds);
+            EXPECT_EQ(ran, "") << "nothing runs while the video plays";
+            closeCard();
+        }
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(logged(c.level, c.line), 1);
+    }
+}
+
+TEST_F(VideoHelper, ContinueRunsForAnyResultAndOnlyTheStoredCallbacksRun) {
+    startHelper();
+    VideoAdsHelper::ShowAd("video", note("finished,"), {}, {}, note("continue"));
+    VideoAdsHelper::HandleShowResult(Result(7));
+    EXPECT_EQ(ran, "continue");
+    for (const char* level : {"info", "warning", "error"}) EXPECT_EQ(logged(level, "The ad "), 0) << "no outcome line";
+
+    // A second call without callbacks clears the stored ones.
+    closeCard();
+    run(0.6);
+    ran.clear();
+    VideoAdsHelper::ShowAd("video");
+    EXPECT_FALSE(VideoAdsHelper::_handleFinished);
+    EXPECT_FALSE(VideoAdsHelper::_onContinue);
+    run(10.1);
+    closeCard();
+    EXPECT_EQ(ran, "");
+}
+
+TEST_F(VideoHelper, ReadyPlacementOpensPopAndNotReadyOneOnlyWarns) {
+    struct Case {
+        std::string zone;
+        const char* line;
+    };
+    for (const Case& c : {Case{"", "zone default is not ready."}, Case{"rewardedVideo", "zone rewardedVideo is not ready."},
+                          Case{"nosuchzone", "zone nosuchzone is not ready."}}) {
+        SCOPED_TRACE(c.zone);
+        newRun();
+        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        store().write(K::Show_Ads, 4);
+        ran.clear();
+        eng::Trace::get().clearCaptured();
+        // Not initialised yet: nothing is ready.
+        engine->createObject("VideoAdsHelper")->addComponent<VideoAdsHelper>();
+        if (c.zone.empty())
+            VideoAdsHelper::ShowAd();
+        else
+            VideoAdsHelper::ShowAd(c.zone, note("f"), note("s"), note("x"), note("c"));
+        EXPECT_EQ(logged("warning", "Unable to show ad. The ad placement " + std::string(c.line)), 1);
+        EXPECT_EQ(ran, "");
+        EXPECT_FALSE(store().has(K::POP));
+        EXPECT_EQ(store().read(K::Show_Ads), 4);
+        EXPECT_TRUE(ads("video", "show").empty());
+    }
+    run(1.2);
+    VideoAdsHelper::ShowAd("");  // the default placement, now ready
+    EXPECT_EQ(store().read(K::POP), 1);
+    EXPECT_EQ(store().read(K::Show_Ads), 1);
+    auto shown = ads("video", "show");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["placement"], "video");
+    EXPECT_TRUE(VideoAdsHelper::isShowing());
+}
+
+TEST_F(VideoHelper, BannerShowsAtTheTopCentreAndHidesWithoutGoingAway) {
+    startHelper();
+    VideoAdsHelper::ShowBannerAd();
+    run(0.6);
+    VideoAdNetwork* net = AdNetworkHost::network<VideoAdNetwork>();
+    ASSERT_TRUE(net->bannerVisible());
+    EXPECT_EQ(net->bannerRect(), (eng::PixelRect{480, 0, 320, 50}));
+    VideoAdsHelper::Hidee();
+    EXPECT_FALSE(net->bannerVisible());
+    VideoAdsHelper::ShowBannerAd();
+    EXPECT_TRUE(net->bannerVisible()) << "a hidden banner comes back without a new load";
+}
