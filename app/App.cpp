@@ -1,10 +1,13 @@
 #include "app/App.h"
 
+#include "app/DesktopWindow.h"
 #include "app/Script.h"
 #include "content/GameScenes.h"
+#include "content/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FilePrefStore.h"
@@ -12,14 +15,22 @@
 #include "engine/platform/Settings.h"
 #include "engine/net/HttpService.h"
 #include "engine/net/UrlOpener.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/UiFrameBridge.h"
+#include "engine/ui/UiSystem.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
-#include <iostream>
+#include <thread>
 
 namespace {
 constexpr double headlessFrameSeconds = 1.0 / 60;
 // A headless run with nothing to end it shows the start-up and stops.
 constexpr double defaultHeadlessSeconds = 20;
+// A minimised window has no vsync to pace it: the game keeps stepping at about this rate.
+constexpr auto minimisedFrame = std::chrono::milliseconds(16);
 
 // A headless run has nobody to look at a browser: URLs are traced and logged, not opened.
 class HeadlessUrlOpener : public eng::UrlOpener {
@@ -44,6 +55,7 @@ std::vector<ScriptCommand> loadScript(const std::string& file) {
 int runApp(const CommandLine& options) {
     if (!options.traceFile.empty()) eng::Trace::get().openFile(options.traceFile);
     eng::Settings& settings = eng::Settings::get();
+    declareGameSettings(settings);
     if (!options.settingsFile.empty()) settings.loadFile(options.settingsFile);
 
     eng::DataFolder folder(options.dataDir);
@@ -53,27 +65,87 @@ int runApp(const CommandLine& options) {
     HeadlessUrlOpener headlessUrls;
     if (options.headless) eng::Urls::set(&headlessUrls);
 
+    std::unique_ptr<DesktopWindow> window;
+    if (!options.headless) {
+        window = DesktopWindow::open();
+        if (!window) eng::Log::error("cannot open the game window; running without one (as --headless)");
+    }
+    const bool headless = !window;
+    if (headless && !options.screenshotFile.empty())
+        eng::Log::info("no window: nothing to capture for the screenshot " + options.screenshotFile);
+
     int exitCode = 0;
     {
         eng::Engine engine;
+        eng::RenderSystem graphics(engine);
+        std::unique_ptr<eng::render::Renderer> renderer;
+        if (window) {
+            auto gl = std::make_unique<eng::render::GlRenderer>(graphics.resources());
+            if (!gl->isReady()) eng::Log::error("the OpenGL renderer did not start; the window stays blank");
+            renderer = std::move(gl);
+        } else {
+            renderer = std::make_unique<eng::render::NullRenderer>(graphics.resources());
+        }
+        eng::UiSystem ui(engine);
+        ui.setScreenSize(graphics.screenSize());
+        if (eng::render::Font* font = graphics.resources().font({})) ui.setTextMeasure(eng::fontTextMeasure(*font));
         registerGameScenes(engine);
         engine.onSceneChanged([&](const std::string& name) {
             eng::Prefs::get().flush();
-            if (options.headless)
+            if (headless)
                 std::printf("scene %-18s at %6.2f s\n", ("\"" + name + "\"").c_str(), engine.time().time);
         });
 
-        ScriptPlayer script(loadScript(options.scriptFile), {});
+        ScriptPlayer script(loadScript(options.scriptFile),
+                            {[&](const std::string& op, const eng::OpArg& arg) { return ui.pressBound(op, arg); },
+                             [&](const std::string& op) { return ui.holdBound(op); },
+                             [&](const std::string& op) { return ui.releaseBound(op); }});
         std::optional<double> seconds = options.seconds;
-        if (options.headless && !seconds && !options.frames) seconds = defaultHeadlessSeconds;
+        if (headless && !seconds && !options.frames) seconds = defaultHeadlessSeconds;
 
+        auto draw = [&] {
+            renderer->setPerPixelLightCount(graphics.perPixelLightCount());
+            renderer->render(graphics.frame());
+        };
+        bool drawn = false;
+        Uint64 lastTick = SDL_GetPerformanceCounter();
         engine.loadFirstScene();
         while (!engine.quitRequested()) {
             if (options.frames && engine.time().frameCount >= *options.frames) break;
             if (seconds && engine.time().time >= *seconds - 1e-9) break;
+            double frameSeconds = headlessFrameSeconds;
+            if (window) {
+                if (!window->pumpEvents(engine.input())) break;
+                graphics.setScreenSize(window->drawableSize());
+                ui.setScreenSize(graphics.screenSize());
+                Uint64 now = SDL_GetPerformanceCounter();
+                frameSeconds = double(now - lastTick) / double(SDL_GetPerformanceFrequency());
+                lastTick = now;
+            }
             script.beforeFrame(engine);
             eng::Http::get().poll();  // before the frame, so a routine waiting on a request resumes in it
-            engine.step(headlessFrameSeconds);
+            engine.step(frameSeconds);
+            eng::appendUi(ui.drawList(), graphics.frame());
+            if (window && window->minimised()) {
+                std::this_thread::sleep_for(minimisedFrame);
+                continue;
+            }
+            draw();
+            if (window) {
+                window->present();
+                drawn = true;
+            }
+        }
+        if (window && !options.screenshotFile.empty()) {
+            if (!drawn) {
+                eng::Log::warning("no frame was drawn: no screenshot for " + options.screenshotFile);
+            } else {
+                draw();  // the last frame again, into the back buffer it is read from
+                if (window->saveScreenshot(options.screenshotFile))
+                    eng::Log::info("screenshot saved to " + options.screenshotFile);
+                else
+                    exitCode = 1;
+            }
         }
     }
     eng::Prefs::get().flush();

@@ -1,7 +1,13 @@
 // One 1280x720 frame of 2,000 lit primitives and 100 UI widgets (a panel and a label each),
-// drawn by the GL renderer (llvmpipe under Xvfb) and counted by the null renderer.
-// FD_BENCH_SCREENSHOT=file.png saves the GL frame.
+// drawn by the GL renderer (llvmpipe under Xvfb) and counted by the null renderer; the Scene cases
+// build the same frame from scene objects (camera, light, mesh renderers) through the render
+// system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame.
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 
@@ -17,39 +23,13 @@ using namespace eng::render;
 
 namespace {
 
-void buildScene(RenderResources& res, Frame& f, int width, int height) {
-    f.clear();
-    f.width = width;
-    f.height = height;
-    CameraView cam;
-    glm::vec3 eye(0, 22, -38);
-    glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 0, 4) - eye), glm::vec3(0, 1, 0));
-    cam.view = worldToCameraMatrix(eye, look);
-    cam.projection = perspective(60, float(width) / float(height), 0.3f, 200);
-    f.cameras.push_back(cam);
-    f.light.direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
-    f.light.intensity = 0.9f;
+const glm::vec3 palette[] = {{0.91f, 0.45f, 0.32f}, {0.36f, 0.62f, 0.84f}, {0.95f, 0.80f, 0.35f}, {0.48f, 0.75f, 0.45f},
+                             {0.80f, 0.52f, 0.75f}, {0.92f, 0.90f, 0.86f}, {0.55f, 0.42f, 0.33f}, {0.30f, 0.35f, 0.45f}};
+const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Box, PrimitiveType::Box, PrimitiveType::Sphere,
+                                PrimitiveType::Capsule, PrimitiveType::Cylinder};
 
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> u(0, 1);
-    std::vector<MaterialHandle> mats;
-    const glm::vec3 palette[] = {{0.91f, 0.45f, 0.32f}, {0.36f, 0.62f, 0.84f}, {0.95f, 0.80f, 0.35f}, {0.48f, 0.75f, 0.45f},
-                                 {0.80f, 0.52f, 0.75f}, {0.92f, 0.90f, 0.86f}, {0.55f, 0.42f, 0.33f}, {0.30f, 0.35f, 0.45f}};
-    for (const glm::vec3& c : palette) mats.push_back(res.addMaterial(Material{.color = glm::vec4(c, 1)}));
-    const PrimitiveType types[] = {PrimitiveType::Box, PrimitiveType::Box, PrimitiveType::Box, PrimitiveType::Sphere,
-                                   PrimitiveType::Capsule, PrimitiveType::Cylinder};
-    MaterialHandle ground = res.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1}});
-    f.meshes.push_back({res.primitive(PrimitiveType::Plane), ground, glm::scale(glm::mat4(1), glm::vec3(8, 1, 8)), glm::vec4(1), 0});
-    for (int i = 1; i < 2000; ++i) {
-        int gx = i % 50, gz = i / 50;
-        glm::vec3 pos(float(gx) - 24.5f, 0.5f + u(rng) * 1.5f, float(gz) - 12);
-        glm::mat4 m = glm::translate(glm::mat4(1), pos);
-        m = glm::rotate(m, u(rng) * 6.28f, glm::normalize(glm::vec3(u(rng) - 0.5f, 1, u(rng) - 0.5f)));
-        m = glm::scale(m, glm::vec3(0.4f + u(rng) * 0.4f, 0.4f + u(rng) * 0.5f, 0.4f + u(rng) * 0.4f));
-        f.meshes.push_back({res.primitive(types[i % 6]), mats[size_t(i) % mats.size()], m, glm::vec4(1), 0});
-    }
-
-    // 100 widgets: a panel and a label each, with some fill bars and radial timers.
+// 100 widgets: a panel and a label each, with some fill bars and radial timers.
+void addWidgets(Frame& f) {
     for (int i = 0; i < 100; ++i) {
         float x = 10.0f + float(i % 10) * 126.0f, y = 10.0f + float(i / 10) * 34.0f;
         if (i >= 50) y += 360;
@@ -76,6 +56,37 @@ void buildScene(RenderResources& res, Frame& f, int width, int height) {
         t.color = {1, 1, 1, 1};
         f.addUiText(t);
     }
+}
+
+void buildScene(RenderResources& res, Frame& f, int width, int height) {
+    f.clear();
+    f.width = width;
+    f.height = height;
+    CameraView cam;
+    glm::vec3 eye(0, 22, -38);
+    glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 0, 4) - eye), glm::vec3(0, 1, 0));
+    cam.view = worldToCameraMatrix(eye, look);
+    cam.projection = perspective(60, float(width) / float(height), 0.3f, 200);
+    f.cameras.push_back(cam);
+    f.light.direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
+    f.light.intensity = 0.9f;
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(0, 1);
+    std::vector<MaterialHandle> mats;
+    for (const glm::vec3& c : palette) mats.push_back(res.addMaterial(Material{.color = glm::vec4(c, 1)}));
+    MaterialHandle ground = res.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1}});
+    f.meshes.push_back({res.primitive(PrimitiveType::Plane), ground, glm::scale(glm::mat4(1), glm::vec3(8, 1, 8)), glm::vec4(1), 0});
+    for (int i = 1; i < 2000; ++i) {
+        int gx = i % 50, gz = i / 50;
+        glm::vec3 pos(float(gx) - 24.5f, 0.5f + u(rng) * 1.5f, float(gz) - 12);
+        glm::mat4 m = glm::translate(glm::mat4(1), pos);
+        m = glm::rotate(m, u(rng) * 6.28f, glm::normalize(glm::vec3(u(rng) - 0.5f, 1, u(rng) - 0.5f)));
+        m = glm::scale(m, glm::vec3(0.4f + u(rng) * 0.4f, 0.4f + u(rng) * 0.5f, 0.4f + u(rng) * 0.4f));
+        f.meshes.push_back({res.primitive(shapes[i % 6]), mats[size_t(i) % mats.size()], m, glm::vec4(1), 0});
+    }
+
+    addWidgets(f);
 }
 
 struct GlSetup {
@@ -157,5 +168,95 @@ void BM_NullFrame(benchmark::State& state) {
     report(state, renderer.stats());
 }
 BENCHMARK(BM_NullFrame)->Unit(benchmark::kMicrosecond);
+
+// The same picture built from scene objects: a camera, the sun and 2,000 mesh renderers, the
+// primitives grouped under 40 row objects so world matrices walk a parent chain as in a level.
+struct SceneSetup {
+    eng::Engine engine;
+    eng::RenderSystem graphics{engine};
+    explicit SceneSetup(glm::ivec2 size) {
+        eng::Log::setQuiet(true);
+        graphics.setScreenSize(size);
+        glm::vec3 eye(0, 22, -38);
+        eng::Object* cam = engine.createObject("Main Camera");
+        cam->transform().setPosition(eye);
+        cam->transform().lookAt({0, 0, 4});
+        auto* camera = cam->addComponent<eng::Camera>();
+        camera->farClipPlane = 200;
+        eng::Object* sun = engine.createObject("Sun");
+        sun->transform().lookAt(glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f)));
+        sun->addComponent<eng::Light>()->intensity = 0.9f;
+
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> u(0, 1);
+        std::vector<MaterialHandle> mats;
+        for (const glm::vec3& c : palette) mats.push_back(graphics.addMaterial(Material{.color = glm::vec4(c, 1)}));
+        eng::Object* ground = engine.createObject("Ground");
+        ground->transform().setLocalScale({8, 1, 8});
+        ground->addComponent<eng::MeshRenderer>(graphics.primitive(PrimitiveType::Plane),
+                                                graphics.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1}}));
+        std::vector<eng::Object*> rows;
+        for (int gz = 0; gz < 40; ++gz) {
+            rows.push_back(engine.createObject("Row"));
+            rows.back()->transform().setPosition({0, 0, float(gz) - 12});
+        }
+        for (int i = 1; i < 2000; ++i) {
+            eng::Object* o = engine.createObject("Prop", rows[size_t(i / 50)]);
+            o->transform().setLocalPosition({float(i % 50) - 24.5f, 0.5f + u(rng) * 1.5f, 0});
+            o->transform().setLocalRotation(glm::angleAxis(u(rng) * 6.28f, glm::normalize(glm::vec3(u(rng) - 0.5f, 1, u(rng) - 0.5f))));
+            o->transform().setLocalScale({0.4f + u(rng) * 0.4f, 0.4f + u(rng) * 0.5f, 0.4f + u(rng) * 0.4f});
+            o->addComponent<eng::MeshRenderer>(graphics.primitive(shapes[i % 6]), mats[size_t(i) % mats.size()]);
+        }
+    }
+    // One engine frame (its render phase gathers the scene), then the UI the front end appends.
+    const Frame& frame() {
+        engine.step(1.0 / 60);
+        addWidgets(graphics.frame());
+        return graphics.frame();
+    }
+};
+
+SceneSetup& scene() {
+    static SceneSetup s(gl().ok ? gl().window->drawableSize() : glm::ivec2(1280, 720));
+    return s;
+}
+
+// The render phase alone: 2,000 mesh renderers, the camera and the light into a Frame.
+void BM_SceneGather(benchmark::State& state) {
+    SceneSetup& s = scene();
+    for (auto _ : state) {
+        s.engine.step(1.0 / 60);
+        benchmark::DoNotOptimize(s.graphics.frame().meshes.data());
+    }
+    state.counters["meshDraws"] = double(s.graphics.frame().meshes.size());
+}
+BENCHMARK(BM_SceneGather)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneNullFrame(benchmark::State& state) {
+    SceneSetup& s = scene();
+    NullRenderer renderer(s.graphics.resources());
+    for (auto _ : state) renderer.render(s.frame());
+    report(state, renderer.stats());
+}
+BENCHMARK(BM_SceneNullFrame)->Unit(benchmark::kMicrosecond);
+
+// What a window frame of the game costs: engine frame, gather, UI, GL draw, present (vsync off).
+void BM_SceneGlFramePresented(benchmark::State& state) {
+    GlSetup& g = gl();
+    if (!g.ok) {
+        state.SkipWithError("no GL window (run under xvfb-run)");
+        return;
+    }
+    SceneSetup& s = scene();
+    GlRenderer renderer(s.graphics.resources());
+    for (auto _ : state) {
+        renderer.render(s.frame());
+        g.window->swap();
+        SDL_PumpEvents();
+    }
+    glFinish();
+    report(state, renderer.stats());
+}
+BENCHMARK(BM_SceneGlFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

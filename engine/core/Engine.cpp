@@ -593,6 +593,7 @@ void Engine::step(double realSeconds) {
         runPhase(physicsSteps_, &Behaviour::onPhysicsStep);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::fixedDeltaTime);
     }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
 
     runPhase(updates_, &Behaviour::onUpdate);
     runDelayedCalls();

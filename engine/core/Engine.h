@@ -18,6 +18,7 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void physicsStep(double /*dt*/) {}  // simulate, then deliver trigger callbacks
+    virtual void beforeUpdate() {}  // after the physics steps, before the frame updates (UI pointers)
     virtual void render() {}
     virtual void gui() {}       // after the behaviours' GUI pass
     virtual void sceneUnloading() {}

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
+
 namespace eng {
 
 float Input::axis(const std::string& name) const {
@@ -26,6 +28,17 @@ void Input::setMouseButton(int button, bool down) {
     if (button < 0 || button >= 3 || buttons_[button] == down) return;
     buttons_[button] = down;
     (down ? buttonsDown_ : buttonsUp_)[button] = true;
+}
+
+void Input::setTouch(int id, glm::vec2 position, Touch::Phase phase) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+    if (it == touches_.end()) {
+        if (phase == Touch::Phase::Ended) return;  // a finger we never saw begin
+        touches_.push_back({id, position, Touch::Phase::Began});
+        return;
+    }
+    it->position = position;
+    if (phase == Touch::Phase::Ended || it->phase != Touch::Phase::Began) it->phase = phase;
 }
 
 void Input::endFrame() {

@@ -39,6 +39,9 @@ public:
     void setMouseButton(int button, bool down);
     void addScroll(float amount) { scroll_ += amount; }
     void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    // One finger's event: Began adds it, Moved moves it, Ended marks it (gone after the frame).
+    // A finger that began this frame stays Began however it moves until the frame ends.
+    void setTouch(int id, glm::vec2 position, Touch::Phase phase);
     // Forgets this frame's edges (down/up, movement, scroll); called by the engine after a frame.
     void endFrame();
 

@@ -4,6 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <deque>
+#include <string>
 #include <unordered_map>
 
 namespace eng {
@@ -19,21 +22,54 @@ size_t appendBody(char* data, size_t size, size_t count, void* body) {
 }  // namespace
 
 struct HttpClient::Impl {
+    using Clock = std::chrono::steady_clock;
+
     struct Transfer {
         std::shared_ptr<HttpRequest> request;  // keeps fire-and-forget requests alive
+        std::string host;
         std::vector<uint8_t> body;
         char errorText[CURL_ERROR_SIZE] = {};
+    };
+    struct Waiting {
+        std::shared_ptr<HttpRequest> request;
+        Clock::time_point deadline;  // get() plus the time-out then in force
+        std::chrono::milliseconds connectTimeout;
+    };
+    struct Host {
+        int running = 0;
+        std::deque<Waiting> waiting;
     };
 
     CURLM* multi = nullptr;
     // unique_ptr: curl holds pointers to body and errorText for the life of the transfer.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::unordered_map<std::string, Host> hosts;
+    std::size_t waitingCount = 0;
+
+    void launch(Waiting waiting, const std::string& host);
+    void startWaiting(Clock::time_point now);
 };
+
+namespace {
+
+// "scheme://host:port" as written, the key the per-host limit counts by.
+std::string hostOf(const std::string& url) {
+    std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    return url.substr(0, url.find_first_of("/?#", scheme + 3));
+}
+
+}  // namespace
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
     if (curlUsers++ == 0) curl_global_init(CURL_GLOBAL_DEFAULT);
     impl_->multi = curl_multi_init();
-    if (!impl_->multi) Log::error("HttpClient: curl_multi_init failed; every request will fail");
+    if (!impl_->multi) {
+        Log::error("HttpClient: curl_multi_init failed; every request will fail");
+        return;
+    }
+    // Redirects to one host count against the same limit as the requests themselves.
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(maxConnectionsPerHost));
 }
 
 HttpClient::~HttpClient() {
@@ -43,20 +79,44 @@ HttpClient::~HttpClient() {
         finish(*transfer->request, 0, {}, "the HTTP client shut down before the request finished");
     }
     impl_->transfers.clear();
+    for (auto& [host, queue] : impl_->hosts)
+        for (Impl::Waiting& waiting : queue.waiting)
+            finish(*waiting.request, 0, {}, "the HTTP client shut down before the request finished");
+    impl_->hosts.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
     if (--curlUsers == 0) curl_global_cleanup();
 }
 
-std::size_t HttpClient::pendingCount() const { return impl_->transfers.size(); }
+std::size_t HttpClient::pendingCount() const { return impl_->transfers.size() + impl_->waitingCount; }
 
 void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
-    CURL* easy = impl_->multi ? curl_easy_init() : nullptr;
+    Impl::Waiting waiting{request, Impl::Clock::now() + timeout_, connectTimeout_};
+    std::string host = hostOf(request->url());
+    Impl::Host& queue = impl_->hosts[host];
+    if (queue.running < maxConnectionsPerHost) {
+        impl_->launch(std::move(waiting), host);
+    } else {
+        queue.waiting.push_back(std::move(waiting));
+        ++impl_->waitingCount;
+    }
+}
+
+// Hands one request to curl with what is left of its time-out.
+void HttpClient::Impl::launch(Waiting waiting, const std::string& host) {
+    const std::shared_ptr<HttpRequest>& request = waiting.request;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(waiting.deadline - Clock::now());
+    if (left.count() <= 0) {
+        finish(*request, 0, {}, "timed out waiting for a connection to " + host);
+        return;
+    }
+    CURL* easy = multi ? curl_easy_init() : nullptr;
     if (!easy) {
         finish(*request, 0, {}, "cannot start an HTTP transfer (curl initialisation failed)");
         return;
     }
-    auto transfer = std::make_unique<Impl::Transfer>();
+    auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
+    transfer->host = host;
 
     curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: the string forms; the bitmask forms are deprecated
@@ -68,8 +128,8 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
 #endif
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeout_.count()));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeout_.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(left.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::min(left, waiting.connectTimeout).count()));
     // No SIGALRM for time-outs: the game has other threads (audio, speech, curl's resolver).
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -78,17 +138,42 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
 
-    CURLMcode added = curl_multi_add_handle(impl_->multi, easy);
+    CURLMcode added = curl_multi_add_handle(multi, easy);
     if (added != CURLM_OK) {
         curl_easy_cleanup(easy);
         finish(*request, 0, {}, std::string("cannot start an HTTP transfer: ") + curl_multi_strerror(added));
         return;
     }
-    impl_->transfers.emplace(easy, std::move(transfer));
+    transfers.emplace(easy, std::move(transfer));
+    ++hosts[host].running;
+}
+
+// Waiting requests past their time-out end now; the others fill the free places of their host.
+void HttpClient::Impl::startWaiting(Clock::time_point now) {
+    if (waitingCount == 0) return;
+    for (auto& [host, queue] : hosts) {
+        for (auto it = queue.waiting.begin(); it != queue.waiting.end();) {
+            if (it->deadline > now) {
+                ++it;
+                continue;
+            }
+            finish(*it->request, 0, {}, "timed out waiting for a connection to " + host);
+            it = queue.waiting.erase(it);
+            --waitingCount;
+        }
+        while (queue.running < maxConnectionsPerHost && !queue.waiting.empty()) {
+            Waiting next = std::move(queue.waiting.front());
+            queue.waiting.pop_front();
+            --waitingCount;
+            launch(std::move(next), host);
+        }
+    }
 }
 
 void HttpClient::poll() {
-    if (!impl_->multi || impl_->transfers.empty()) return;
+    if (!impl_->multi || pendingCount() == 0) return;
+    impl_->startWaiting(Impl::Clock::now());
+    if (impl_->transfers.empty()) return;
     int running = 0;
     CURLMcode performed = curl_multi_perform(impl_->multi, &running);
     if (performed != CURLM_OK)
@@ -104,6 +189,7 @@ void HttpClient::poll() {
         if (found == impl_->transfers.end()) continue;
         std::unique_ptr<Impl::Transfer> transfer = std::move(found->second);
         impl_->transfers.erase(found);
+        --impl_->hosts[transfer->host].running;
 
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

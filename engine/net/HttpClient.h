@@ -7,7 +7,9 @@
 namespace eng {
 
 // The real HTTP client: libcurl's multi interface, driven by poll() once per frame and never
-// waiting on a socket. Only http and https, also across redirects. Time-outs count real time.
+// waiting on a socket. Only http and https, also across redirects. Time-outs count real time from
+// get(). A few requests per host run at once; the others wait in order inside the client, so a
+// burst (a frame of analytics hits) costs the frame little and never floods a server.
 class HttpClient final : public HttpService {
 public:
     HttpClient();
@@ -17,6 +19,9 @@ public:
 
     void poll() override;
     std::size_t pendingCount() const override;
+
+    // Requests to one scheme://host:port that run at once; six, as browsers allow.
+    static constexpr int maxConnectionsPerHost = 6;
 
     // Both apply to requests started afterwards.
     void setTimeout(std::chrono::milliseconds total) { timeout_ = total; }      // whole transfer

@@ -26,11 +26,8 @@ constexpr int MaskStatic = GroupBody;
 
 Collider* colliderOf(const btCollisionObject* o) {
     if (o->getUserIndex() == bt::KindCollider) return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() == bt::KindBody) {
-        auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
-        if (compound->getNumChildShapes() > 0)
-            return static_cast<Collider*>(compound->getChildShape(0)->getUserPointer());
-    }
+    // A body's shape is its one collider's own, or a compound that names its first part.
+    if (o->getUserIndex() == bt::KindBody) return static_cast<Collider*>(o->getCollisionShape()->getUserPointer());
     return nullptr;
 }
 
@@ -87,6 +84,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     // Static and sleeping things keep their bounds; we refresh the ones we move.
     impl_->world.setForceUpdateAllAabbs(false);
+    { // EXPERIMENT
+        auto& si = impl_->world.getSolverInfo();
+        if (const char* e = getenv("X_ITER")) si.m_numIterations = atoi(e);
+        if (const char* e = getenv("X_RESID")) si.m_leastSquaresResidualThreshold = atof(e);
+        if (const char* e = getenv("X_SPLIT")) si.m_splitImpulse = atoi(e);
+        if (const char* e = getenv("X_MODE")) si.m_solverMode |= atoi(e);
+        if (const char* e = getenv("X_BATCH")) si.m_minimumSolverBatchSize = atoi(e);
+        if (const char* e = getenv("X_DEACT")) gDeactivationTime = atof(e);
+    }
     impl_->previous.reserve(256);
     impl_->current.reserve(256);
     impl_->events.reserve(256);
@@ -242,11 +248,26 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     btCompoundShape& compound = *rb.compound_;
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     glm::vec3 scale = rb.transform().lossyScale();
+    Collider* first = nullptr;
+    int parts = 0;
     for (Collider* c : colliders_) {
         if (c->inBody_ != &rb) continue;
         c->owner_ = &rb.object();
         c->shape_->setLocalScaling(bt::vec(scale));
-        compound.addChildShape(btTransform(btQuaternion::getIdentity(), bt::vec(c->center_ * scale)), c->shape_.get());
+        if (!first) first = c;
+        ++parts;
+    }
+    // One centred collider is the body's shape itself: a compound around it costs an extra
+    // collision algorithm and bounds pass per contact pair, every step.
+    if (parts == 1 && first->center_ == glm::vec3(0)) {
+        body->setCollisionShape(first->shape_.get());
+    } else {
+        for (Collider* c : colliders_)
+            if (c->inBody_ == &rb)
+                compound.addChildShape(btTransform(btQuaternion::getIdentity(), bt::vec(c->center_ * scale)),
+                                       c->shape_.get());
+        compound.setUserPointer(first);
+        body->setCollisionShape(&compound);
     }
     rb.applySettings();
     bool dynamic = !rb.kinematic_;

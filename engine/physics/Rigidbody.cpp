@@ -47,8 +47,9 @@ void Rigidbody::applySettings() {
     } else {
         b.setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
-        if (compound_->getNumChildShapes() > 0)
-            compound_->calculateLocalInertia(mass_, inertia);
+        btCollisionShape* shape = b.getCollisionShape();
+        if (shape != compound_.get() || compound_->getNumChildShapes() > 0)
+            shape->calculateLocalInertia(mass_, inertia);
         else
             inertia = btVector3(1, 1, 1) * (0.4f * mass_);
         b.setMassProps(mass_, inertia);

@@ -115,6 +115,9 @@ struct Frame {
     // The world's handedness: left-handed (the engine's) shows clockwise-wound triangles as front
     // faces on screen; a right-handed world, counter-clockwise ones.
     bool leftHandedWorld = true;
+    // Round built-in primitives whose bounding radius covers fewer pixels than this draw their
+    // coarse mesh: the far spheres of a busy scene cost a quarter of the triangles. 0: never.
+    float coarseBelowPixels = 24.0f;
     std::vector<CameraView> cameras{};
     std::vector<MeshDraw> meshes{};
     std::vector<SpriteDraw> sprites{};

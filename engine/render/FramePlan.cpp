@@ -1,5 +1,6 @@
 #include "engine/render/FramePlan.h"
 
+#include "engine/render/Frustum.h"
 #include "engine/render/Resources.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -8,32 +9,8 @@
 #include <cmath>
 
 namespace eng::render {
-namespace {
 
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-        glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-        glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-        glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-        for (glm::vec4& p : planes) {
-            float len = glm::length(glm::vec3(p));
-            if (len > 0) p /= len;
-        }
-    }
-    bool outside(const glm::vec3& c, float radius) const {
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), c) + p.w < -radius) return true;
-        return false;
-    }
-};
+namespace {
 
 uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -53,6 +30,10 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
     const glm::mat4 cameraToWorld = glm::inverse(view.view);
     const glm::vec3 eye(cameraToWorld[3]);
     const TextureHandle white = res.whiteTexture();
+    const RenderTexture* target = view.target ? res.renderTexture(view.target) : nullptr;
+    const float targetHeight = float(target ? target->height : frame.height) * view.viewport.h;
+    const float pixelsPerUnit = 0.5f * targetHeight * std::abs(view.projection[1][1]);  // at depth 1
+    const bool perspective = view.projection[3][3] == 0.0f;
 
     for (uint32_t i = 0; i < uint32_t(frame.meshes.size()); ++i) {
         const MeshDraw& d = frame.meshes[i];
@@ -66,14 +47,19 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
             ++out.culled;
             continue;
         }
+        MeshHandle meshHandle = d.mesh;
+        if (MeshHandle coarse = res.coarseVersion(d.mesh)) {
+            float depth = perspective ? std::max(-(view.view * glm::vec4(centre, 1.0f)).z, 1e-3f) : 1.0f;
+            if (mesh->bounds.radius() * scale * pixelsPerUnit / depth < frame.coarseBelowPixels) meshHandle = coarse;
+        }
         const Material* m = res.material(d.material);
         if (!m) m = &fallback_;
         TextureHandle tex = res.texture(m->mainTexture) ? m->mainTexture : white;
         uint64_t key = (uint64_t(m->shader) << 62) | (uint64_t(m->doubleSided) << 61) |
                        (uint64_t(m->shader == ShaderKind::Projected ? (d.material.index + 1) & 0xFFFFF : 0) << 41) |
-                       (uint64_t(tex.index & 0xFFFFF) << 21) | uint64_t(d.mesh.index & 0x1FFFFF);
+                       (uint64_t(tex.index & 0xFFFFF) << 21) | uint64_t(meshHandle.index & 0x1FFFFF);
         glm::vec3 delta = centre - eye;
-        Item item{key, glm::dot(delta, delta), i, m};
+        Item item{key, glm::dot(delta, delta), i, m, meshHandle};
         (m->blend == BlendMode::Transparent || m->color.a * d.tint.a < 1.0f ? transparent_ : opaque_).push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
@@ -90,7 +76,7 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
                 b.shader = m.shader;
                 b.transparent = transparent;
                 b.doubleSided = m.doubleSided;
-                b.mesh = d.mesh;
+                b.mesh = it.mesh;
                 b.texture = res.texture(m.mainTexture) ? m.mainTexture : white;
                 b.material = d.material;
                 b.firstInstance = uint32_t(out.instances.size());
@@ -107,7 +93,7 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
             inst.uvScaleOffset = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
             out.instances.push_back(inst);
             ++b.instanceCount;
-            uint64_t tris = res.mesh(d.mesh)->indices.size() / 3;
+            uint64_t tris = res.mesh(it.mesh)->indices.size() / 3;
             b.triangles += tris;
             out.triangles += tris;
             ++out.visible;

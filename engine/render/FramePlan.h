@@ -68,6 +68,7 @@ private:
         float depth;
         uint32_t draw;
         const Material* material;
+        MeshHandle mesh;  // the draw's mesh or its coarse version
     };
     std::vector<Item> opaque_, transparent_;
     struct SpriteItem {

@@ -219,5 +219,14 @@ Mesh primitive(PrimitiveType type) {
     return box();
 }
 
+Mesh coarsePrimitive(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Sphere: return sphere(0.5f, 12, 8);
+        case PrimitiveType::Capsule: return capsule(0.5f, 2.0f, 12, 3);
+        case PrimitiveType::Cylinder: return cylinder(0.5f, 2.0f, 12);
+        default: return {};
+    }
+}
+
 }  // namespace meshgen
 }  // namespace eng::render

@@ -47,6 +47,9 @@ Mesh cylinder(float radius = 0.5f, float height = 2.0f, int slices = 24);
 Mesh plane(float size = 10.0f, int cells = 10);
 Mesh quad(float size = 1.0f);
 Mesh primitive(PrimitiveType type);
+// The sphere, capsule and cylinder with about a quarter of the triangles, for far draws; the
+// flat shapes have none (an empty mesh).
+Mesh coarsePrimitive(PrimitiveType type);
 }  // namespace meshgen
 
 }  // namespace eng::render

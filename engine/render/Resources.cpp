@@ -54,8 +54,19 @@ uint32_t RenderResources::meshRevision(MeshHandle h) const {
 
 MeshHandle RenderResources::primitive(PrimitiveType type) {
     MeshHandle& h = primitives_[size_t(type)];
-    if (!meshes_.get(h)) h = addMesh(meshgen::primitive(type));
+    if (!meshes_.get(h)) {
+        h = addMesh(meshgen::primitive(type));
+        Mesh coarse = meshgen::coarsePrimitive(type);
+        if (!coarse.indices.empty() && !meshes_.get(coarse_[size_t(type)])) coarse_[size_t(type)] = addMesh(std::move(coarse));
+    }
     return h;
+}
+
+MeshHandle RenderResources::coarseVersion(MeshHandle h) const {
+    if (!h) return {};
+    for (size_t i = 0; i < primitives_.size(); ++i)
+        if (primitives_[i] == h) return meshes_.get(coarse_[i]) ? coarse_[i] : MeshHandle{};
+    return {};
 }
 
 // Textures -------------------------------------------------------------------------------------

@@ -61,6 +61,8 @@ public:
     uint32_t meshRevision(MeshHandle h) const;
     // The shared built-in primitive (made on first use; the same handle every time).
     MeshHandle primitive(PrimitiveType type);
+    // The coarse version of a round built-in primitive (made with it); none for any other mesh.
+    MeshHandle coarseVersion(MeshHandle h) const;
 
     // Textures.
     TextureHandle addTexture(Image image, TextureSampling sampling = {});
@@ -106,6 +108,7 @@ private:
     SlotMap<Material, MaterialTag> materials_;
     SlotMap<std::unique_ptr<Font>, FontTag> fonts_;
     std::array<MeshHandle, 6> primitives_{};
+    std::array<MeshHandle, 6> coarse_{};
     std::unordered_map<std::string, TextureHandle> texturePaths_;
     std::unordered_map<std::string, FontHandle> fontPaths_;
     FontHandle defaultFont_;

@@ -46,6 +46,14 @@ public:
             ++hits_;
             res.set_content("counted", "text/plain");
         });
+        server_.Get("/busy", [this](const httplib::Request&, httplib::Response& res) {
+            int now = ++active_;
+            for (int seen = mostActive_; now > seen && !mostActive_.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(2ms);
+            --active_;
+            res.set_content("done", "text/plain");
+        });
         server_.Get("/to-text", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         server_.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/file");
@@ -62,6 +70,7 @@ public:
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int hits() const { return hits_; }
+    int mostActive() const { return mostActive_; }  // requests of /busy served at the same time
     bool ready() const { return port_ > 0 && server_.is_running(); }
 
 private:
@@ -70,6 +79,8 @@ private:
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     std::atomic<int> hits_{0};
+    std::atomic<int> active_{0};
+    std::atomic<int> mostActive_{0};
 };
 
 // A port on 127.0.0.1 that nothing listens on.
@@ -196,6 +207,43 @@ TEST_F(HttpClientTest, SeveralRequestsRunAtOnce) {
     EXPECT_EQ(c->error(), "HTTP 404");
 }
 
+// A socket per request would overflow the server's small accept queue; the dropped connects then
+// wait a second for the kernel's retry and run out of their connect time.
+TEST_F(HttpClientTest, ABurstOfRequestsToOneHostSharesAFewConnectionsAndAllSucceed) {
+    client.setConnectTimeout(500ms);
+    client.setTimeout(5s);
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (int i = 0; i < 100; ++i) requests.push_back(client.get(server.url("/busy")));
+    EXPECT_EQ(client.pendingCount(), requests.size());
+    ASSERT_TRUE(pollUntil(client, [&] { return client.pendingCount() == 0; }));
+    for (const auto& request : requests) EXPECT_EQ(request->error(), "");
+    EXPECT_LE(server.mostActive(), HttpClient::maxConnectionsPerHost);
+    EXPECT_GE(server.mostActive(), 2) << "the requests still run side by side";
+}
+
+TEST_F(HttpClientTest, RequestsWaitingBehindAHungServerTimeOutToo) {
+    client.setTimeout(300ms);
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (int i = 0; i < 3 * HttpClient::maxConnectionsPerHost; ++i) requests.push_back(client.get(server.url("/hang")));
+    ASSERT_TRUE(pollUntil(client, [&] { return client.pendingCount() == 0; }));
+    for (const auto& request : requests) {
+        EXPECT_TRUE(request->done());
+        EXPECT_THAT(request->error(), HasSubstr("timed out"));
+    }
+    EXPECT_THAT(requests.back()->error(), HasSubstr("waiting for a connection"));
+}
+
+TEST_F(HttpClientTest, AHostWithRequestsWaitingDoesNotHoldUpAnother) {
+    std::vector<std::shared_ptr<HttpRequest>> hung;
+    for (int i = 0; i < 2 * HttpClient::maxConnectionsPerHost; ++i) hung.push_back(client.get(server.url("/hang")));
+    // The same server under another name is another host to the client.
+    std::string other = server.url("/text").replace(0, std::string("http://127.0.0.1").size(), "http://localhost");
+    auto request = client.get(other);
+    ASSERT_TRUE(finishes(request));
+    EXPECT_EQ(request->error(), "");
+    for (const auto& waiting : hung) EXPECT_FALSE(waiting->done());
+}
+
 TEST_F(HttpClientTest, EveryRequestEmitsTheHttpRequestTraceEvent) {
     auto url = server.url("/text");
     auto request = client.get(url);
@@ -234,14 +282,17 @@ TEST_F(HttpClientTest, SchemesOtherThanHttpAndHttpsAreErrors) {
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientFinishesItsRequestsWithAnError) {
-    std::shared_ptr<HttpRequest> request;
+    std::vector<std::shared_ptr<HttpRequest>> requests;
     {
         HttpClient shortLived;
-        request = shortLived.get(server.url("/hang"));
+        // Running ones and ones still waiting for a connection.
+        for (int i = 0; i < HttpClient::maxConnectionsPerHost + 2; ++i) requests.push_back(shortLived.get(server.url("/hang")));
         shortLived.poll();
     }
-    EXPECT_TRUE(request->done());
-    EXPECT_NE(request->error(), "");
+    for (const auto& request : requests) {
+        EXPECT_TRUE(request->done());
+        EXPECT_NE(request->error(), "");
+    }
 }
 
 TEST(Http, GameCodeGetsTheRealClientUnlessATestSwapsInAnother) {

@@ -167,3 +167,27 @@ TEST_F(NullRendering, PerPixelLightCountIsStored) {
     renderer.setPerPixelLightCount(-1);
     EXPECT_EQ(renderer.perPixelLightCount(), 0);
 }
+
+TEST_F(NullRendering, FarRoundPrimitivesDrawTheirCoarseMesh) {
+    MeshHandle coarse = res.coarseVersion(sphere);
+    ASSERT_TRUE(coarse);
+    EXPECT_LT(tris(coarse) * 3, tris(sphere));
+    EXPECT_FALSE(res.coarseVersion(box));  // flat shapes have no coarse version
+    struct Case {
+        float z;
+        float coarseBelowPixels;
+        uint64_t triangles;
+    } cases[] = {
+        {-15, 24, tris(sphere)},  // 5 units away: about 90 pixels across
+        {80, 24, tris(coarse)},   // 100 units away: a few pixels
+        {80, 0, tris(sphere)},    // the setting off
+    };
+    for (const Case& c : cases) {
+        frame.meshes.clear();
+        frame.coarseBelowPixels = c.coarseBelowPixels;
+        addDraw(sphere, red, {0, 0, c.z});
+        renderer.render(frame);
+        EXPECT_EQ(renderer.stats().triangles, c.triangles) << "z " << c.z;
+        EXPECT_EQ(renderer.stats().meshDraws, 1);
+    }
+}

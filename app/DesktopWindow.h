@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/render/Window.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+class Input;
+}
+
+// The game's desktop window: the SDL window and GL context, its events pumped into the engine's
+// input each frame, the cursor shown or hidden as the input asks, and audio paused while the
+// window is minimised.
+class DesktopWindow {
+public:
+    static std::unique_ptr<DesktopWindow> open();  // null (and an error line) when it cannot
+    ~DesktopWindow();
+
+    // Handles every waiting event; false once the player closed the window.
+    bool pumpEvents(eng::Input& input);
+    // Minimised: the caller skips drawing but keeps stepping the game.
+    bool minimised() const { return window_->isMinimised(); }
+    glm::ivec2 drawableSize() const { return window_->drawableSize(); }
+    void present() { window_->swap(); }
+    bool saveScreenshot(const std::string& path) const { return window_->saveScreenshot(path); }
+
+private:
+    explicit DesktopWindow(std::unique_ptr<eng::render::Window> window) : window_(std::move(window)) {}
+    void pauseAudio(bool paused);
+
+    std::unique_ptr<eng::render::Window> window_;
+    bool wasMinimised_ = false;
+    bool cursorShown_ = true;
+    std::vector<unsigned> pausedAudio_;  // devices this window paused, resumed on restore
+};

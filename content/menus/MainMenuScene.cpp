@@ -1,0 +1,25 @@
+#include "content/menus/MainMenuScene.h"
+
+#include "content/Assets.h"
+#include "content/ui/UiLayout.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ads/MainMenuIH.h"
+#include "game/shell/MainMenu.h"
+
+void buildMainMenuScene(eng::Engine& engine) {
+    constexpr const char* file = "menus/main_menu.json";
+    // Before the layout, so that it leaves with the menu while "2" is still there to find.
+    engine.createObject("MainMenuIH")->addComponent<MainMenuIH>();
+    UiLayout layout(file);
+    eng::Object* canvas = layout.canvas(engine, "Main Menu");
+    auto* menu = canvas->addComponent<MainMenu>();
+    if (auto data = Assets::loadJson(file); data && data->is_object())
+        layout.build(*canvas, data->value("elements", nlohmann::json()), "elements", menu);
+    layout.wireSwitches(*canvas);
+
+    eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
+    menu->loading = overlay;
+    menu->loadingSlider = findIn<eng::Slider>(*overlay, "Bar", file);
+    menu->LoadingText = findIn<eng::Text>(*overlay, "Percent", file);
+}

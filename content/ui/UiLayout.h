@@ -1,0 +1,80 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/core/Operations.h"
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+// Builds a screen's UI from layout data under assets/menus/. Coordinates are canvas units of the
+// 1920x1080 reference: an element's "at" is its centre's offset from its anchor point in the parent
+// ("anchor", 0..1 from the top-left; the centre by default), y pointing down; "size" is [w, h];
+// "fill": true (or an inset) stretches it over the parent. Colours are palette names of
+// style.json or "#RRGGBB[AA]". A bad field is one error line naming the file and the path inside
+// it, and the element is built with a default.
+//
+// Element types: "panel" (a colour rectangle), "text", "button" (with "label", "style",
+// "operation" and an int "arg", bound to the screen's behaviour by name; "shows"/"hides" list
+// element paths that its click also switches), "slider" (a progress bar) and "group".
+// Every element may have "name", "active": false and "children".
+class UiLayout {
+public:
+    // `file` names the layout in error lines; the palette comes from menus/style.json.
+    explicit UiLayout(std::string file);
+
+    // A screen-space canvas on the 1920x1080 reference, as a root object.
+    eng::Object* canvas(eng::Engine& engine, const std::string& name, int sortingOrder = 0) const;
+    // Builds every element of the array `elements` (at `path` inside the file) under `parent`.
+    void build(eng::Object& parent, const nlohmann::json& elements, const std::string& path, eng::Behaviour* target);
+    eng::Object* element(eng::Object& parent, const nlohmann::json& spec, const std::string& path,
+                         eng::Behaviour* target);
+    // The shared loading overlay of style.json, inactive, without its bar or its percentage unless asked.
+    eng::Object* loadingOverlay(eng::Object& parent, bool withBar, bool withPercent);
+    // Resolves the "shows"/"hides" paths of the buttons built so far, relative to `root`.
+    void wireSwitches(eng::Object& root);
+
+    // A button made in code with the layout's look; `operation` is bound on `target`.
+    eng::Object* button(eng::Object& parent, const std::string& name, const std::string& label,
+                        const std::string& style, glm::vec2 at, glm::vec2 size, eng::Behaviour* target,
+                        const std::string& operation, const eng::OpArg& arg = {});
+    glm::vec4 color(const nlohmann::json& value, const std::string& path) const;
+    glm::vec4 paletteColor(const std::string& name) const;
+    const std::string& file() const { return file_; }
+
+private:
+    struct Switch {
+        eng::Object* button;
+        std::vector<std::string> shows, hides;
+        std::string path;
+    };
+    void place(eng::Object& o, const nlohmann::json& spec, const std::string& path) const;
+    glm::vec2 pair(const nlohmann::json& spec, const char* key, glm::vec2 fallback, const std::string& path) const;
+    std::string string(const nlohmann::json& spec, const char* key, const std::string& fallback,
+                       const std::string& path) const;
+    bool flag(const nlohmann::json& spec, const char* key, bool fallback, const std::string& path) const;
+    float number(const nlohmann::json& spec, const char* key, float fallback, const std::string& path) const;
+    void styleButton(eng::Object& o, const std::string& style, const std::string& label, float textSize,
+                     const std::string& path);
+    void bad(const std::string& path, const std::string& expected) const;
+
+    std::string file_;
+    nlohmann::json style_;
+    std::vector<Switch> switches_;
+};
+
+// The component T on the object at `path` under `root`; null and one error line when missing.
+template <class T>
+T* findIn(eng::Object& root, const std::string& path, const std::string& screen);
+eng::Object* findObjectIn(eng::Object& root, const std::string& path, const std::string& screen);
+void missingComponent(const std::string& path, const std::string& component, const std::string& screen);
+
+template <class T>
+T* findIn(eng::Object& root, const std::string& path, const std::string& screen) {
+    eng::Object* o = findObjectIn(root, path, screen);
+    if (!o) return nullptr;
+    T* t = o->template getComponent<T>();
+    if (!t) missingComponent(path, eng::classInfoOf<T>().name, screen);
+    return t;
+}

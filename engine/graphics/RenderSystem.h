@@ -1,0 +1,82 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/graphics/SceneGraphic.h"
+#include "engine/render/Frame.h"
+#include "engine/render/Resources.h"
+
+#include <array>
+#include <vector>
+
+namespace eng {
+
+class Camera;
+class Light;
+class MeshRenderer;
+
+// Gathers the scene's graphics components into a render::Frame in the engine's render phase:
+// every active mesh renderer and sprite once, the light, then the enabled cameras (render-texture
+// cameras first, then by depth). The front end appends the UI and draws frame() after the step.
+// Owns the render resources. One is current at a time (RenderSystem::current()); make it after
+// the engine and let it go first.
+class RenderSystem : public FrameSystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+    static RenderSystem* current();  // null when there is none (builders then skip their visuals)
+
+    render::RenderResources& resources() { return resources_; }
+    render::MeshHandle primitive(render::PrimitiveType type) { return resources_.primitive(type); }
+    render::MaterialHandle addMaterial(render::Material material) { return resources_.addMaterial(std::move(material)); }
+
+    // Back-buffer pixels: the size of the frame and of cameras that draw to the screen.
+    void setScreenSize(glm::ivec2 pixels);
+    glm::ivec2 screenSize() const { return screen_; }
+
+    // Flips which triangle winding faces the camera, for views taken while it is set (mirrors).
+    void setInvertCulling(bool inverted) { invertCulling_ = inverted; }
+    bool invertCulling() const { return invertCulling_; }
+    // The quality setting the renderer is given; a mirror lowers it while its reflection renders.
+    void setPerPixelLightCount(int count) { perPixelLights_ = count < 0 ? 0 : count; }
+    int perPixelLightCount() const { return perPixelLights_; }
+
+    // The frame of the last render phase (and the UI the front end appended to it).
+    render::Frame& frame() { return frame_; }
+    const render::Frame& frame() const { return frame_; }
+
+    Camera* mainCamera() const;
+    Camera* renderingCamera() const { return rendering_; }
+    bool inRenderPhase() const { return inRender_; }
+    // Appends a camera's view to the frame, after its renderers' will-render hooks.
+    void renderCamera(Camera& camera);
+
+    void render() override;
+
+private:
+    friend class SceneGraphic;
+    void track(SceneGraphic& g);
+    void untrack(SceneGraphic& g);
+    void gatherMeshes();
+    void gatherSprites();
+    void gatherLight();
+    void runWillRenderHooks(Camera& camera);
+    glm::vec4 skyColour(const Camera& camera) const;
+
+    static constexpr int maxNestedRenders = 8;
+
+    Engine& engine_;
+    render::RenderResources resources_;
+    render::Frame frame_;
+    glm::ivec2 screen_{1280, 720};
+    std::array<std::vector<SceneGraphic*>, size_t(SceneGraphic::Kind::Count)> lists_;
+    std::vector<Camera*> sortedCameras_;
+    std::vector<Handle> cameraOrder_;  // handles: a will-render hook may destroy a camera
+    Camera* rendering_ = nullptr;
+    int renderDepth_ = 0;
+    bool inRender_ = false;
+    bool invertCulling_ = false;
+    int perPixelLights_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#include "game/analytics/GoogleAnalytics.h"
+
+#include "engine/platform/Device.h"
+#include "game/ads/AddIds.h"
+
+void GoogleAnalytics::describe(eng::ClassInfo& c) {
+    c.name = "GoogleAnalytics";
+    c.operations.add("LogScreen", &GoogleAnalytics::LogScreen);
+}
+
+void GoogleAnalytics::fillOwnFields() {
+    bundleID = "1";
+    appName = "1";
+    propertyID = storeFlag() == 1 ? AddIds::AmazonPropertyID() : AddIds::propertyID();
+    appVersion = std::string(eng::Device::applicationVersion);
+}

@@ -1,0 +1,8 @@
+#include "game/analytics/GoogleAnalytics_Amazon.h"
+
+void GoogleAnalytics_Amazon::describe(eng::ClassInfo& c) {
+    c.name = "GoogleAnalytics_Amazon";
+    c.operations.add("LogScreen", &GoogleAnalytics_Amazon::LogScreen);
+}
+
+void GoogleAnalytics_Amazon::onUpdate() { usePlaceholderInFirstScene([] { return storeFlag() == 0; }); }

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace eng {
+class Animator;
+class Rigidbody;
+}  // namespace eng
+
+// The mother walks forward at 2 units a second while the walk button is held, falls under gravity
+// when there is no ground just below her, and runs the first-level walking tutorial at the first
+// press. Never turns her.
+class Move : public eng::Behaviour {
+public:
+    static constexpr float walkSpeed = 2;
+    static constexpr float groundRay = 0.05f;  // how far below her feet counts as standing
+
+    static inline eng::Ref<Move> instance;  // the live mover; set when it starts
+
+    void onStarted() override;
+    void onPhysicsStep() override;
+
+    void PlayerWalk(float vertical);  // 1 when the walk button is pressed, 0 when released
+    void EndFunction();               // the level's closing action has played
+
+    float walkInput() const { return forwardValue; }
+
+    static void describe(eng::ClassInfo& c);
+
+private:
+    bool TutDone = false;
+    float forwardValue = 0;
+    eng::Ref<eng::Rigidbody> rb;
+    eng::Ref<eng::Animator> anim;
+};

@@ -1,0 +1,73 @@
+#include "game/shell/LevelSelectionEP2.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PrefStore.h"
+#include "game/ads/AddsCalling.h"
+#include "game/analytics/GoogleAnalytics.h"
+#include "game/shell/LevelButtons.h"
+#include "game/shell/LoadingProgress.h"
+#include "game/shell/ProgressKeys.h"
+#include "game/shell/SceneNames.h"
+
+void LevelSelectionEP2::onStarted() {
+    // Gameplay can be left while paused.
+    engine().setTimeScale(1);
+    instance = this;
+    refresh();
+    GoogleAnalytics::instance.LogScreen("Lumadel android Level Selection");
+}
+
+void LevelSelectionEP2::PlayLevel(int lvl) {
+    eng::PrefStore& store = eng::Prefs::get();
+    // Durable before the scene changes, even if the game is killed while the level loads.
+    store.write(ProgressKeys::Ep2_currentLvl, lvl);
+    store.flush();
+    if (eng::Object* o = loading.get()) o->setActive(true);
+    startRoutine(Loading(std::string(SceneNames::GameEpisode2)));
+    AddsCalling::Show_Ads();
+}
+
+void LevelSelectionEP2::UnlockLvlOnWatch(int i) {
+    // The level opens at the press, whatever becomes of the video.
+    eng::Prefs::get().write(ProgressKeys::EP2_UnlockedLevel, i);
+    refresh();
+    AddsCalling::Show_Rewarded_Ads();
+    GoogleAnalytics::instance.LogScreen(" RV Level " + std::to_string(i + 1) + " EP2");
+}
+
+void LevelSelectionEP2::BackButton() {
+    if (eng::Object* o = loading.get()) o->setActive(true);
+    startRoutine(Loading(std::string(SceneNames::MainMenu)));
+}
+
+void LevelSelectionEP2::Rate() { AddsCalling::Show_Rating(); }
+
+void LevelSelectionEP2::LOAD() { engine().loadScene(std::string(SceneNames::GameEpisode2)); }
+
+eng::Routine LevelSelectionEP2::Loading(std::string levelName) {
+    auto load = engine().loadSceneAsync(levelName);
+    while (load && !load->isDone()) {
+        LoadingProgress::show(*load, loadingSlider);
+        co_await eng::nextFrame();
+    }
+}
+
+void LevelSelectionEP2::refresh() {
+    eng::Object* list = levels.get();
+    if (!list || list->childCount() == 0) {
+        eng::Log::error("LevelSelectionEP2: `levels` has no child 0 holding the level buttons");
+        return;
+    }
+    LevelButtons::refresh(*list->child(0), eng::Prefs::get(), ProgressKeys::EP2_UnlockedLevel);
+}
+
+void LevelSelectionEP2::describe(eng::ClassInfo& c) {
+    c.name = "LevelSelectionEP2";
+    c.operations.add("PlayLevel", &LevelSelectionEP2::PlayLevel);
+    c.operations.add("UnlockLvlOnWatch", &LevelSelectionEP2::UnlockLvlOnWatch);
+    c.operations.add("BackButton", &LevelSelectionEP2::BackButton);
+    c.operations.add("Rate", &LevelSelectionEP2::Rate);
+    c.operations.add("LOAD", &LevelSelectionEP2::LOAD);
+    c.operations.add("Loading", &LevelSelectionEP2::Loading);
+}

@@ -1,0 +1,309 @@
+#pragma once
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/net/FakeHttpService.h"
+#include "engine/net/HttpService.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CarCamera.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/MemoryPrefStore.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdSettings.h"
+#include "game/analytics/AnalyticsSetup.h"
+#include "game/analytics/GoogleAnalytics.h"
+#include "game/episode1/ArrowLookAt.h"
+#include "game/episode1/CarConditioner.h"
+#include "game/episode1/GameManager.h"
+#include "game/episode1/Move.h"
+#include "game/episode1/PlayerConditioner.h"
+#include "game/episode1/addsonthis.h"
+#include "game/shell/ProgressKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ep1_test {
+
+// A small "Game Play": the controller with every panel it touches, the mother with her trigger
+// handler, mover and arrow, ten levels laid out along x (child 0 start, 1 first target, 2 second
+// target with its item and marker, 3 the last target), three-stretch trails and a car template.
+// With `physics` the world has a floor, the mother a body and the targets trigger boxes.
+struct SceneOptions {
+    bool physics = false;
+};
+
+inline eng::Object* make(eng::Engine& e, const std::string& name, eng::Object* parent = nullptr, bool active = true) {
+    eng::Object* o = e.createObject(name, parent);
+    o->setActive(active);
+    return o;
+}
+
+inline eng::Object* labelled(eng::Engine& e, const std::string& name, eng::Object* parent, bool active) {
+    eng::Object* o = make(e, name, parent, active);
+    make(e, "Label", o)->addComponent<eng::Text>();
+    return o;
+}
+
+inline eng::Object* trigger(eng::Engine& e, const std::string& name, const std::string& tag, eng::Object* parent,
+                            glm::vec3 at, bool physics, bool active = true) {
+    eng::Object* o = make(e, name, parent, active);
+    o->setTag(tag);
+    o->transform().setPosition(at);
+    if (physics) {
+        auto* box = o->addComponent<eng::BoxCollider>();
+        box->setSize({2, 2, 2});
+        box->setTrigger(true);
+    }
+    return o;
+}
+
+inline void buildScene(eng::Engine& e, const SceneOptions& options) {
+    eng::Engine::BuildScope scope(e);
+    if (options.physics) {
+        eng::Object* floor = make(e, "Floor");
+        floor->transform().setPosition({0, -0.5f, 0});
+        floor->addComponent<eng::BoxCollider>()->setSize({200, 1, 200});
+    }
+    auto* gm = make(e, "GameManager")->addComponent<GameManager>();
+    gm->Env = make(e, "Env", nullptr, false);
+    gm->pauseDailog = make(e, "Pause", nullptr, false);
+    eng::Object* over = make(e, "GameOver", nullptr, false);
+    over->addComponent<addsonthis>();
+    gm->gameOverDailog = over;
+    eng::Object* win = make(e, "GameWin", nullptr, false);
+    win->addComponent<addsonthis>();
+    gm->gameWinDailog = win;
+    gm->controllsDailog = make(e, "Controls", nullptr, false);
+    gm->skipSureDailog = make(e, "SkipSure", nullptr, false);
+    gm->skipDailog = make(e, "NoVideo", nullptr, false);
+    gm->loading = make(e, "Loading", nullptr, false);
+    gm->CarControls = make(e, "CarControls", nullptr, false);
+    gm->PlayerCam = make(e, "PlayerCam");
+    eng::Object* carCam = make(e, "CarCam", nullptr, false);
+    carCam->addComponent<eng::CarCamera>();
+    gm->CarCam = carCam;
+    gm->ActionBtn = make(e, "ActionBtn", nullptr, false);
+    gm->DriveBtn = make(e, "DriveBtn", nullptr, false);
+    gm->ActionContinueBtn = make(e, "ActionContinueBtn", nullptr, false);
+    gm->Baloon1 = labelled(e, "Baloon1", nullptr, true);
+    gm->Baloon2 = labelled(e, "Baloon2", nullptr, false);
+    gm->LeftRightBaloon = make(e, "LeftRightBaloon", nullptr, false);
+    eng::Object* brief = labelled(e, "MissionBrief2", nullptr, true);
+    brief->addComponent<eng::Animator>();
+    gm->MissionBrief2 = brief;
+    gm->MissionBrief = make(e, "MissionBrief", brief)->addComponent<eng::Text>();
+    eng::Object* offer = make(e, "ExtraTimeButton");
+    offer->addComponent<eng::Image>();
+    offer->addComponent<eng::Button>()->setInteractable(false);
+    gm->moretime = make(e, "moretime", offer, false);
+    gm->animatedtext = make(e, "animatedtext");
+    auto* timer = make(e, "Timer")->addComponent<eng::Text>();
+    timer->setText("120");
+    timer->setColor({1, 1, 1, 1});
+    gm->timerText = timer;
+    gm->PlayerControls = {make(e, "Walk")->addComponent<eng::Image>(), make(e, "Turn")->addComponent<eng::Image>()};
+    auto fill = [&](const std::string& name) {
+        auto* image = make(e, name, nullptr, false)->addComponent<eng::Image>();
+        image->setFillAmount(0);
+        return image;
+    };
+    gm->ActionFill = fill("ActionFill");
+    gm->ParkFill = fill("ParkFill");
+
+    eng::Object* player = make(e, "Mother");
+    player->setTag("Player");
+    player->addComponent<eng::Animator>();
+    auto* pc = player->addComponent<PlayerConditioner>();
+    player->addComponent<Move>();
+    if (options.physics) {
+        auto* rb = player->addComponent<eng::Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setFreezeRotation(true);
+        auto* capsule = player->addComponent<eng::CapsuleCollider>();
+        capsule->setRadius(0.3f);
+        capsule->setHeight(1.6f);
+        capsule->setCenter({0, 0.8f, 0});
+    }
+    eng::Object* arrow = make(e, "Arrow", player);
+    arrow->transform().setLocalPosition({0, 2.2f, 0});
+    arrow->addComponent<ArrowLookAt>();
+    pc->arrow = arrow;
+    pc->BabyChild = make(e, "BabyChild", player, false);
+    pc->BreakFastPlate = make(e, "Plate", player, false);
+    pc->Bag = make(e, "Bag", player, false);
+    pc->Feeder = make(e, "Feeder", player, false);
+    eng::Object* bags = make(e, "ShopingBags", player, false);
+    make(e, "Bag0", bags, false);
+    make(e, "Bag1", bags, false);
+    pc->ShopingBags = bags;
+    pc->Guitar = make(e, "Guitar", player, false);
+    for (auto [ref, name] : {std::pair{&pc->Shirts, "Shirts"}, {&pc->Pents, "Pents"}, {&pc->Hair, "Hair"},
+                             {&pc->Hats, "Hats"}, {&pc->Shoes1, "Shoes1"}, {&pc->Shoes2, "Shoes2"}}) {
+        eng::Object* root = make(e, name, player);
+        for (int i = 0; i < 5; ++i) make(e, std::string(name) + std::to_string(i), root, false);
+        *ref = root;
+    }
+    gm->player = player;
+
+    eng::Object* levels = make(e, "Levels");
+    eng::Object* trails = make(e, "Trails");
+    for (int l = 0; l < 10; ++l) {
+        eng::Object* level = make(e, "Level " + std::to_string(l), levels, false);
+        float x = 100.0f * l;
+        make(e, "Start", level)->transform().setPosition({x, 0, 0});
+        trigger(e, "First", "Untagged", level, {x, 0, 10}, false);
+        eng::Object* second = trigger(e, "Second", "Untagged", level, {x, 0, 20}, false, false);
+        make(e, "Item", second, false);
+        make(e, "Marker", second);
+        trigger(e, "Third", "Untagged", level, {x, 0, 30}, false, false);
+        eng::Object* trail = make(e, "Trail " + std::to_string(l), trails);
+        for (int s = 0; s < 3; ++s) make(e, "Stretch " + std::to_string(s), trail, false);
+        gm->Trails.push_back(trail);
+        gm->Tasks.push_back("Task " + std::to_string(l));
+        gm->TaskInfo.push_back("Info " + std::to_string(l));
+    }
+    gm->levels = levels;
+    gm->CarTemplate = "FixtureCar";
+}
+
+// The car of levels 4 and 6: a box with its conditioner and the arrow over it; with physics a
+// body that the test moves by hand (kinematic).
+inline void registerCar(eng::Engine& e, bool physics) {
+    e.registerTemplate("FixtureCar", [physics](eng::Engine& en) {
+        eng::Object* car = en.createObject("Car");
+        auto* conditioner = car->addComponent<CarConditioner>();
+        eng::Object* arrow = en.createObject("CarArrow", car);
+        arrow->addComponent<ArrowLookAt>();
+        conditioner->arrow = arrow;
+        if (physics) {
+            car->addComponent<eng::Rigidbody>()->setKinematic(true);
+            car->addComponent<eng::BoxCollider>()->setSize({1.5f, 1, 3});
+        }
+        return car;
+    });
+}
+
+// Every test: an empty store, a trace kept in memory, a fake HTTP service behind the analytics
+// logger, an engine whose catalogue has "Game Play" (the fixture above) and the other scenes empty.
+class Episode1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::setQuiet(true);
+        eng::Trace::get().captureInMemory(true);
+        eng::Trace::get().clearCaptured();
+        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        eng::Http::set(&http);
+        declareAnalyticsSettings();
+        declareAdSettings();
+        eng::Settings::get().loadString("{}", "test settings");
+        // Class-wide instances outlive an engine; a new one must not see the last test's objects.
+        GameManager::instance = nullptr;
+        PlayerConditioner::instance = nullptr;
+        Move::instance = nullptr;
+        ArrowLookAt::instance = nullptr;
+        engine.emplace();
+        engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
+    }
+
+    void TearDown() override {
+        world.reset();
+        engine.reset();
+        eng::Http::set(nullptr);
+        eng::Trace::get().captureInMemory(false);
+    }
+
+    // Opens "Game Play" at `level` (written to the store first) and runs its first frame, the one
+    // in which the level starts.
+    void open(int level, SceneOptions options = {}) {
+        if (options.physics && !world) world.emplace(*engine);
+        int index = 0;
+        for (std::string name : {"Splash", "Main Menu", "Game Play"}) {
+            if (name == "Game Play")
+                engine->scenes().add(name, index++, [options](eng::Engine& e) { buildScene(e, options); });
+            else
+                engine->scenes().add(name, index++, [](eng::Engine&) {});
+        }
+        registerCar(*engine, options.physics);
+        store().write(ProgressKeys::CurentLevel, level);
+        engine->loadScene("Game Play");
+        step();
+    }
+
+    // Forgets the hits and trace events so far.
+    void clearRecords() {
+        http.clearRequestedUrls();
+        eng::Trace::get().clearCaptured();
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->step(1.0 / 60);
+    }
+    // Runs whole frames of 1/60 s for about `seconds` of real time.
+    void run(double seconds) { step(static_cast<int>(std::lround(seconds * 60))); }
+
+    static GameManager& gm() { return *GameManager::instance; }
+    static PlayerConditioner& pc() { return *PlayerConditioner::instance; }
+    static eng::PrefStore& store() { return eng::Prefs::get(); }
+    static eng::Object& levelChild(int level, int child) { return *gm().levels->child(level)->child(child); }
+    static bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
+    static std::string hintText() { return gm().MissionBrief2->child(0)->getComponent<eng::Text>()->text(); }
+    static eng::Object* stretch(int level, int index) { return gm().Trails[level]->child(index); }
+    static eng::Object* arrowTarget() { return pc().arrow->getComponent<ArrowLookAt>()->Target.get(); }
+
+    // The analytics screen names sent so far, decoded.
+    std::vector<std::string> screens() const {
+        std::vector<std::string> out;
+        for (const std::string& url : http.requestedUrls()) {
+            if (url.find("t=appview") == std::string::npos) continue;
+            size_t at = url.find("&cd=");
+            if (at == std::string::npos) continue;
+            std::string raw = url.substr(at + 4, url.find('&', at + 4) - at - 4), text;
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '+')
+                    text += ' ';
+                else if (raw[i] == '%' && i + 2 < raw.size())
+                    text += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16)), i += 2;
+                else
+                    text += raw[i];
+            }
+            out.push_back(text);
+        }
+        return out;
+    }
+
+    // The ad facade's requests by operation: without an adapter each is a warning naming it.
+    static std::vector<std::string> adRequests() {
+        std::vector<std::string> out;
+        for (const auto& ev : eng::Trace::get().capturedOfType("log")) {
+            std::string text = ev["text"];
+            if (text.starts_with("AddsCalling.")) out.push_back(text.substr(12, text.find(':') - 12));
+        }
+        return out;
+    }
+
+    static std::vector<std::string> sceneLoads() {
+        std::vector<std::string> out;
+        for (const auto& ev : eng::Trace::get().capturedOfType("scene_loaded")) out.push_back(ev["name"]);
+        return out;
+    }
+
+    eng::FakeHttpService http;
+    std::optional<eng::Engine> engine;
+    std::optional<eng::PhysicsWorld> world;
+};
+
+}  // namespace ep1_test
