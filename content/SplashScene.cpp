@@ -6,6 +6,9 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/shell/splash.h"
 
@@ -67,10 +70,28 @@ void buildSplashScenery(eng::Engine& engine) {
             addPart(engine, scenery, "Cloud", PrimitiveType::Sphere, cloud, c + glm::vec3(dx, dx == 0 ? 0.6f : 0, 0),
                     {2.6f, 1.5f, 1.5f});
 }
+
+// The game's name over the sky, above the clouds, with a light edge so it reads on the blue.
+void buildSplashTitle(eng::Engine& engine) {
+    eng::Object* canvas = engine.createObject("Splash Title");
+    canvas->addComponent<eng::Canvas>()->setSortingOrder(10);
+    const std::pair<glm::vec2, glm::vec4> layers[] = {{{5, -5}, {1.0f, 0.98f, 0.94f, 0.9f}},
+                                                      {{0, 0}, {0.78f, 0.30f, 0.22f, 1.0f}}};
+    for (const auto& [offset, colour] : layers) {
+        eng::Object* label = engine.createObject("Title", canvas);
+        label->addComponent<eng::RectTransform>()->place({0.5f, 1.0f}, glm::vec2(0, -40) + offset, {1400, 200});
+        auto* text = label->addComponent<eng::Text>();
+        text->setText("Family Day");
+        text->setFontSize(150);
+        text->setColor(colour);
+        text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
+    }
+}
 }  // namespace
 
 void buildSplashScene(eng::Engine& engine) {
     buildSplashScenery(engine);
+    buildSplashTitle(engine);
     eng::Object* root = engine.createObject("Splash");
     root->addComponent<splash>();
     createPersistentAdObjects(engine);
