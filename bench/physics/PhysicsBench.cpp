@@ -6,13 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 // 200 boxes over a floor with 50 trigger volumes scattered among them: the figure DESIGN.md sets.
 struct Scene {
     eng::Engine engine;
     eng::PhysicsWorld world{engine};
+    std::vector<eng::Rigidbody*> bodies;
     Scene() {
         eng::Object* floor = engine.createObject("Floor");
         floor->transform().setPosition({0, -0.5f, 0});
@@ -28,7 +31,7 @@ struct Scene {
             eng::Object* b = engine.createObject("Crate");
             b->transform().setPosition({(i % 20) * 2.0f - 19, 1.0f + (i / 20) * 1.5f, (i % 7) * 3.0f - 9});
             b->addComponent<eng::BoxCollider>();
-            b->addComponent<eng::Rigidbody>();
+            bodies.push_back(b->addComponent<eng::Rigidbody>());
         }
     }
 };
@@ -50,6 +53,8 @@ void stepping(benchmark::State& state, int settleSteps) {
         }
     }
     state.counters["pairs"] = static_cast<double>(scene->world.triggerPairCount());
+    state.counters["awake"] = static_cast<double>(
+        std::count_if(scene->bodies.begin(), scene->bodies.end(), [](auto* rb) { return !rb->isSleeping(); }));
 }
 
 void BM_PhysicsStep200BodiesFalling(benchmark::State& state) { stepping(state, 0); }

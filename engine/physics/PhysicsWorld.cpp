@@ -48,6 +48,33 @@ public:
     }
 };
 
+// Bullet predicts the unconstrained motion of every dynamic body each step, asleep or not; a
+// sleeping body has no velocity and its prediction is read by nothing until it wakes, and the
+// step that wakes it predicts again first.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
+// A body sleeps once it has been nearly still for half a second. Bullet's own defaults (0.8 m/s
+// for two seconds) freeze a box that is still sliding and keep a settled pile awake for long.
+constexpr float SleepLinearSpeed = 0.2f;   // metres per second
+constexpr float SleepAngularSpeed = 0.3f;  // radians per second
+constexpr float SleepDelay = 0.5f;         // seconds
+
+// The solver stops iterating once its corrections have converged.
+constexpr float SolverResidual = 1e-4f;
+
 }  // namespace
 
 struct Pair {
@@ -72,7 +99,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Pair> previous, current;
     std::vector<Event> events;
     size_t delivering = 0;  // index of the event being delivered
@@ -84,15 +111,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     // Static and sleeping things keep their bounds; we refresh the ones we move.
     impl_->world.setForceUpdateAllAabbs(false);
-    { // EXPERIMENT
-        auto& si = impl_->world.getSolverInfo();
-        if (const char* e = getenv("X_ITER")) si.m_numIterations = atoi(e);
-        if (const char* e = getenv("X_RESID")) si.m_leastSquaresResidualThreshold = atof(e);
-        if (const char* e = getenv("X_SPLIT")) si.m_splitImpulse = atoi(e);
-        if (const char* e = getenv("X_MODE")) si.m_solverMode |= atoi(e);
-        if (const char* e = getenv("X_BATCH")) si.m_minimumSolverBatchSize = atoi(e);
-        if (const char* e = getenv("X_DEACT")) gDeactivationTime = atof(e);
-    }
+    impl_->world.getSolverInfo().m_leastSquaresResidualThreshold = SolverResidual;
+    gDeactivationTime = SleepDelay;  // Bullet keeps this one setting global
     impl_->previous.reserve(256);
     impl_->current.reserve(256);
     impl_->events.reserve(256);
@@ -223,6 +243,7 @@ void PhysicsWorld::attach(Rigidbody& rb) {
     rb.body_->setUserPointer(&rb);
     rb.body_->setUserIndex(bt::KindBody);
     rb.body_->setUserIndex2(1);
+    rb.body_->setSleepingThresholds(SleepLinearSpeed, SleepAngularSpeed);
     Transform& t = rb.transform();
     rb.lastPosition_ = t.position();
     rb.lastRotation_ = t.rotation();

@@ -132,3 +132,55 @@ TEST(Rigidbody, DeactivatedBodyLeavesTheWorldAndComesBackWithItsVelocity) {
     EXPECT_EQ(s.world.bodyCount(), 0u);
     EXPECT_TRUE(s.world.colliders().empty());
 }
+
+TEST(Rigidbody, SleepsSoonAfterComingToRestButNotWhileStillSliding) {
+    PhysicsScene s;
+    s.floor();
+    auto* resting = s.body("Resting", {0, 0.5f, 0}, {1, 1, 1})->getComponent<Rigidbody>();
+    eng::Object* drifter = s.body("Drifter", {5, 3, 0}, {1, 1, 1});
+    auto* drifting = drifter->getComponent<Rigidbody>();
+    drifting->setUseGravity(false);
+    drifting->setVelocity({0.5f, 0, 0});
+    s.seconds(1);
+    EXPECT_TRUE(resting->isSleeping());
+    s.seconds(2);
+    EXPECT_FALSE(drifting->isSleeping());
+    EXPECT_NEAR(drifting->velocity().x, 0.5f, 0.01f);
+    EXPECT_NEAR(drifter->transform().position().x, 6.5f, 0.05f);
+}
+
+// A body of one centred collider uses that shape directly, otherwise a compound: both must hit,
+// rest and report their collider alike, also when a collider joins or leaves later.
+TEST(Rigidbody, BodiesOfOneOffsetOrSeveralCollidersRestWhereTheirShapesAre) {
+    PhysicsScene s;
+    s.floor();
+    eng::Object* plain = s.body("Plain", {-3, 2, 0}, {1, 1, 1});
+    eng::Object* offset = s.body("Offset", {0, 2, 0}, {1, 1, 1});
+    offset->getComponent<eng::BoxCollider>()->setCenter({0, 1, 0});
+    eng::Object* pair = s.body("Pair", {3, 2, 0}, {1, 1, 1});
+    pair->addComponent<eng::SphereCollider>()->setCenter({0, -1, 0});
+    s.seconds(3);
+    EXPECT_NEAR(plain->transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(offset->transform().position().y, -0.5f, 0.05f);
+    EXPECT_NEAR(pair->transform().position().y, 1.5f, 0.05f);
+    for (eng::Object* o : {plain, offset, pair}) {
+        SCOPED_TRACE(o->name());
+        eng::RaycastHit hit;
+        glm::vec3 from = glm::vec3(o->transform().position().x, 5, 0);
+        ASSERT_TRUE(s.world.raycast(from, {0, -1, 0}, 10, &hit));
+        ASSERT_NE(hit.collider, nullptr);
+        EXPECT_EQ(&hit.collider->object(), o);
+        EXPECT_EQ(hit.collider->attachedRigidbody(), o->getComponent<Rigidbody>());
+    }
+    // The sphere leaves: the box alone carries the body down to the floor.
+    s.engine.destroy(pair->getComponent<eng::SphereCollider>());
+    s.seconds(2);
+    EXPECT_NEAR(pair->transform().position().y, 0.5f, 0.05f);
+    // A second collider joins the plain box: a sphere on top, which rays then meet first.
+    plain->addComponent<eng::SphereCollider>()->setCenter({0, 1, 0});
+    s.seconds(1);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(s.world.raycast({-3, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.collider->attachedRigidbody(), plain->getComponent<Rigidbody>());
+    EXPECT_NEAR(hit.point.y, 2.0f, 0.05f);
+}
