@@ -10,7 +10,8 @@ namespace eng {
 // pixels before the canvas scale). Unity semantics, so y points up here: anchors and pivot are
 // 0..1 of the parent rect from its bottom-left, anchored position is the pivot's offset from the
 // anchors' reference point, size delta is the size beyond the anchors' span. The transform's
-// local scale (x, y) scales the element and its children about the pivot; rotation is ignored.
+// local scale (x, y) scales the element and its children about the pivot. An image's own rotation
+// about Z turns its picture about the rect's centre (a pointer arrow); layout and hit-testing ignore it.
 // An object under a canvas without a RectTransform fills its parent's rect.
 class RectTransform : public Component {
 public:

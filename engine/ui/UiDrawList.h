@@ -34,6 +34,7 @@ struct UiRectCommand {
     FillOrigin fillOrigin = FillOrigin::Left;  // Horizontal
     bool fillClockwise = true;                 // Radial360, which always starts at the top
     std::optional<PixelRect> clip;             // scissor, set inside scrolling lists
+    float rotation = 0;                        // degrees about the rect's centre, counter-clockwise
 };
 
 struct UiTextCommand {

@@ -77,6 +77,7 @@ void appendUi(const UiDrawList& ui, render::Frame& frame) {
             out.fillOrigin = fillOriginOf(*r);
             out.fillClockwise = r->fillClockwise;
             out.clip = toRender(r->clip);
+            out.rotation = r->rotation;
             frame.addUiRect(std::move(out));
         } else if (const auto* t = std::get_if<UiTextCommand>(&command)) {
             render::UiText out;

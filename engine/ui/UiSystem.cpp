@@ -34,6 +34,12 @@ std::string describeBinding(const std::string& operation, const std::string& arg
     return "'" + operation + "'" + (arg.empty() ? "" : " (" + arg + ")");
 }
 
+// How far a rotation about Z turns a picture on screen, in degrees counter-clockwise (canvas y is up).
+float turnOnScreen(const glm::quat& rotation) {
+    glm::vec3 x = rotation * glm::vec3(1, 0, 0);
+    return glm::degrees(std::atan2(x.y, x.x));
+}
+
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), measure_(roughTextWidth) {
@@ -245,6 +251,7 @@ void UiSystem::drawCanvases() {
                 c.fillOrigin = image->fillOrigin();
                 c.fillClockwise = image->fillClockwise();
                 c.clip = n.clip;
+                c.rotation = turnOnScreen(image->transform().localRotation());
                 drawList_.add(c);
             } else if (auto* text = dynamic_cast<Text*>(g); text && !text->text().empty()) {
                 UiTextCommand c;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFrameBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -213,4 +214,22 @@ TEST(UiLayout, CanvasesEnabledBeforeTheSystemExistsAreDrawn) {
     e.step(1.0 / 60);
     ASSERT_EQ(ui.drawList().rects().size(), 1u);
     EXPECT_EQ(ui.drawList().rects()[0]->rect, (eng::PixelRect{0, 0, 1920, 1080}));
+}
+
+TEST(UiLayout, AnImageTurnsItsPictureButNotItsRectOrItsChildren) {
+    UiScene s;
+    eng::Object* root = s.canvas("Canvas");
+    auto* arrow = s.panel(root, "Arrow", {0, 0}, {100, 40});
+    arrow->transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    s.panel(&arrow->object(), "Tip", {0, 0}, {10, 10});
+    s.frame();
+    auto rects = s.ui.drawList().rects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_NEAR(rects[0]->rotation, 90, 1e-3);  // counter-clockwise on screen
+    EXPECT_EQ(rects[0]->rect, (eng::PixelRect{910, 520, 100, 40}));
+    EXPECT_EQ(rects[1]->rotation, 0);
+
+    eng::render::Frame frame;
+    eng::appendUi(s.ui.drawList(), frame);
+    EXPECT_NEAR(frame.uiRects[0].rotation, 90, 1e-3);
 }
