@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include "content/GamePlayScene.h"
 #include "content/NativeAdScene.h"
 #include "content/SceneBasics.h"
 #include "content/SplashScene.h"
@@ -33,6 +34,7 @@ void registerGameScenes(eng::Engine& engine) {
         {SceneNames::Customization, buildCustomizationScene},
         {SceneNames::LevelSelection, buildLevelSelectionScene},
         {SceneNames::LevelSelectionEp2, buildLevelSelectionEp2Scene},
+        {SceneNames::GamePlay, buildGamePlayScene},
         {SceneNames::Test, buildTestScene},
         {SceneNames::NativeAdScene, buildNativeAdScene},
     };

@@ -50,15 +50,18 @@ std::optional<eng::render::PrimitiveType> shape(const nlohmann::json& part, cons
     return std::nullopt;
 }
 
-// One material per colour for the run's render system: every load of a scene reuses them.
+// One material per colour, shared by every load of a scene: a handle is reused while the render
+// resources still hold that very material (a new render system starts afresh).
 eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& c) {
-    static eng::RenderSystem* owner = nullptr;
+    static constexpr const char* name = "mother part";
     static std::map<std::tuple<float, float, float>, eng::render::MaterialHandle> made;
-    if (owner != &renderer) made.clear(), owner = &renderer;
     auto key = std::make_tuple(c.r, c.g, c.b);
-    if (auto it = made.find(key); it != made.end()) return it->second;
+    if (auto it = made.find(key); it != made.end())
+        if (const eng::render::Material* m = renderer.resources().material(it->second);
+            m && m->name == name && m->color == c)
+            return it->second;
     eng::render::Material m;
-    m.name = "mother part";
+    m.name = name;
     m.color = c;
     return made[key] = renderer.addMaterial(m);
 }

@@ -53,7 +53,8 @@ eng::Object* pose(eng::Engine& engine, const std::string& name, eng::Object* par
     return o;
 }
 
-void buildStage(eng::Engine& engine, const nlohmann::json& data, CharacterCustomization& shop) {
+void buildStage(eng::Engine& engine, const UiLayout& colours, const nlohmann::json& data,
+                CharacterCustomization& shop) {
     const auto& camera = member(data, "camera");
     eng::Object* initial = pose(engine, "CamInitialPoint", nullptr, member(camera, "initial"), "camera.initial");
     eng::Object* points = engine.createObject("CamMovePoints");
@@ -70,10 +71,8 @@ void buildStage(eng::Engine& engine, const nlohmann::json& data, CharacterCustom
     auto* cam = cameraObject->addComponent<eng::Camera>();
     cam->fieldOfView = numberOr(camera, "fieldOfView", 40);
     cam->clearFlags = eng::CameraClear::SolidColor;
-    UiLayout colours(file);
-    cam->backgroundColor = colours.color(member(data, "background").is_null() ? nlohmann::json("sky")
-                                                                              : member(data, "background"),
-                                         "background");
+    cam->backgroundColor = colours.color(
+        member(data, "background").is_null() ? nlohmann::json("sky") : member(data, "background"), "background");
 
     eng::Object* sun = engine.createObject("Light");
     sun->transform().setEulerAngles({40, 160, 0});
@@ -86,9 +85,8 @@ void buildStage(eng::Engine& engine, const nlohmann::json& data, CharacterCustom
     if (eng::RenderSystem* renderer = eng::RenderSystem::current()) {
         eng::render::Material m;
         m.name = "shop floor";
-        m.color = colours.color(member(floorSpec, "color").is_null() ? nlohmann::json("band")
-                                                                     : member(floorSpec, "color"),
-                                "floor.color");
+        m.color = colours.color(
+            member(floorSpec, "color").is_null() ? nlohmann::json("band") : member(floorSpec, "color"), "floor.color");
         floor->addComponent<eng::MeshRenderer>(renderer->primitive(eng::render::PrimitiveType::Cylinder),
                                                renderer->addMaterial(m));
     }
@@ -109,18 +107,18 @@ void buildStage(eng::Engine& engine, const nlohmann::json& data, CharacterCustom
 // the model's root (named as the item) and the way back to the chooser.
 eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const nlohmann::json& data,
                              CharacterCustomization& shop, eng::Object* mainPanel) {
-    eng::Object* panels = layout.element(canvas, {{"type", "group"}, {"name", "otherPanels"}, {"fill", true}},
-                                         "otherPanels", &shop);
+    eng::Object* panels =
+        layout.element(canvas, {{"type", "group"}, {"name", "otherPanels"}, {"fill", true}}, "otherPanels", &shop);
     const auto& categories = member(data, "categories");
     const auto& look = member(data, "itemPanel");
     if (!categories.is_array() || categories.size() != CharacterCustomization::itemsPerCategory)
         bad("categories", "five categories in chooser order");
-    nlohmann::json panelSpec = {{"type", "panel"},
-                                {"color", "panel"},
-                                {"anchor", {1, 0.5}},
-                                {"at", member(look, "at").is_null() ? nlohmann::json({-430, 0}) : member(look, "at")},
-                                {"size", member(look, "size").is_null() ? nlohmann::json({720, 940})
-                                                                        : member(look, "size")}};
+    nlohmann::json panelSpec = {
+        {"type", "panel"},
+        {"color", "panel"},
+        {"anchor", {1, 0.5}},
+        {"at", member(look, "at").is_null() ? nlohmann::json({-430, 0}) : member(look, "at")},
+        {"size", member(look, "size").is_null() ? nlohmann::json({720, 940}) : member(look, "size")}};
     float first = numberOr(look, "firstItem", -250), step = numberOr(look, "itemStep", 130);
     glm::vec2 itemSize{620, 110};
     if (const auto& s = member(look, "itemSize"); s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number())
@@ -132,8 +130,13 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const nlohma
         panelSpec["name"] = title;
         eng::Object* panel = layout.element(*panels, panelSpec, path, &shop);
         layout.element(*panel,
-                       {{"type", "text"}, {"name", "Title"}, {"text", title}, {"textSize", 72},
-                        {"anchor", {0.5, 0}}, {"at", {0, 80}}, {"size", {680, 100}}},
+                       {{"type", "text"},
+                        {"name", "Title"},
+                        {"text", title},
+                        {"textSize", 72},
+                        {"anchor", {0.5, 0}},
+                        {"at", {0, 80}},
+                        {"size", {680, 100}}},
                        path, &shop);
 
         std::string operation = stringOr(category, "operation", "");
@@ -144,8 +147,8 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const nlohma
         if (!root) bad(path + ".root", "the name of one of the model's outfit roots");
         int items = root ? root->childCount() : 0;
         for (int i = 0; i < items; ++i)
-            layout.button(*panel, "Item " + std::to_string(i), root->child(i)->name(), "item",
-                          {0, first + i * step}, itemSize, &shop, operation, i);
+            layout.button(*panel, "Item " + std::to_string(i), root->child(i)->name(), "item", {0, first + i * step},
+                          itemSize, &shop, operation, i);
 
         eng::Object* back = layout.button(*panel, "Back", stringOr(look, "back", "Back"), "small",
                                           {0, numberOr(look, "backAt", 400)}, {420, 100}, &shop, "BackToMainFun");
@@ -167,9 +170,9 @@ void buildCustomizationScene(eng::Engine& engine) {
 
     eng::Object* shopObject = engine.createObject("CharacterCustomization");
     auto* shop = shopObject->addComponent<CharacterCustomization>();
-    buildStage(engine, layoutData, *shop);
-
     UiLayout layout(file);
+    buildStage(engine, layout, layoutData, *shop);
+
     eng::Object* canvas = layout.canvas(engine, "Customization UI");
     layout.build(*canvas, member(layoutData, "elements"), "elements", shop);
     layout.wireSwitches(*canvas);

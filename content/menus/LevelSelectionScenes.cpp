@@ -32,10 +32,10 @@ std::string stringOr(const nlohmann::json& spec, const char* key, const std::str
 // button starts closed and every badge hidden: the list's refresh opens what the store allows.
 eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const nlohmann::json& spec,
                                eng::Behaviour* list) {
-    eng::Object* levels = layout.element(canvas, {{"type", "group"}, {"name", "levels"}, {"fill", true}}, "levels",
-                                         list);
-    eng::Object* buttons = layout.element(*levels, {{"type", "group"}, {"name", "Buttons"}, {"fill", true}},
-                                          "levels", list);
+    eng::Object* levels =
+        layout.element(canvas, {{"type", "group"}, {"name", "levels"}, {"fill", true}}, "levels", list);
+    eng::Object* buttons =
+        layout.element(*levels, {{"type", "group"}, {"name", "Buttons"}, {"fill", true}}, "levels", list);
     if (!spec.is_object()) {
         eng::Log::error(layout.file() + ": levels: expected an object describing the level buttons");
         return levels;
@@ -55,15 +55,16 @@ eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const nloh
     int rows = (count + columns - 1) / columns;
     glm::vec2 grid{columns * cell.x + (columns - 1) * gap.x, rows * cell.y + (rows - 1) * gap.y};
     for (int i = 0; i < count; ++i) {
-        glm::vec2 centre = at - grid * 0.5f + cell * 0.5f +
-                           glm::vec2(i % columns, i / columns) * (cell + gap);
-        eng::Object* button = layout.button(*buttons, "Level " + std::to_string(i + 1),
-                                            label + " " + std::to_string(i + 1), style, centre, cell, list,
-                                            "PlayLevel", i);
+        glm::vec2 centre = at - grid * 0.5f + cell * 0.5f + glm::vec2(i % columns, i / columns) * (cell + gap);
+        eng::Object* button =
+            layout.button(*buttons, "Level " + std::to_string(i + 1), label + " " + std::to_string(i + 1), style,
+                          centre, cell, list, "PlayLevel", i);
         button->getComponent<eng::Button>()->setInteractable(false);
-        if (eng::Object* caption = button->findChild("Label")) caption->getComponent<eng::Text>()->setFontSize(textSize);
-        eng::Object* b = layout.button(*button, "Badge", badgeLabel, "badge", {0, cell.y * 0.5f - badgeSize.y * 0.5f - 8},
-                                       badgeSize, list, "UnlockLvlOnWatch", i);
+        if (eng::Object* caption = button->findChild("Label"))
+            caption->getComponent<eng::Text>()->setFontSize(textSize);
+        eng::Object* b =
+            layout.button(*button, "Badge", badgeLabel, "badge", {0, cell.y * 0.5f - badgeSize.y * 0.5f - 8}, badgeSize,
+                          list, "UnlockLvlOnWatch", i);
         b->setSiblingIndex(0);
         b->setActive(false);
     }
@@ -77,8 +78,8 @@ List* buildList(eng::Engine& engine, const std::string& sceneName, const std::st
     auto* list = canvas->addComponent<List>();
     auto data = Assets::loadJson(file);
     if (data && data->is_object()) layout.build(*canvas, data->value("elements", nlohmann::json()), "elements", list);
-    list->levels = buildLevelButtons(layout, *canvas, data && data->is_object() ? data->value("levels", nlohmann::json())
-                                                                                  : nlohmann::json(), list);
+    list->levels = buildLevelButtons(
+        layout, *canvas, data && data->is_object() ? data->value("levels", nlohmann::json()) : nlohmann::json(), list);
     layout.wireSwitches(*canvas);
     eng::Object* overlay = layout.loadingOverlay(*canvas, withBar, false);
     list->loading = overlay;

@@ -54,24 +54,19 @@ eng::Object* UiLayout::canvas(eng::Engine& engine, const std::string& name, int 
     return root;
 }
 
-glm::vec4 UiLayout::paletteColor(const std::string& name) const {
+std::optional<glm::vec4> UiLayout::paletteColor(const std::string& name) const {
     const auto& colors = style_.contains("colors") ? style_["colors"] : nlohmann::json::object();
     if (colors.is_object() && colors.contains(name) && colors[name].is_string())
-        if (auto c = hexColor(colors[name].get<std::string>())) return *c;
-    eng::Log::error("menus/style.json: colors." + name + ": expected a colour \"#RRGGBB[AA]\"");
-    return magenta;
+        return hexColor(colors[name].get<std::string>());
+    return std::nullopt;
 }
 
 glm::vec4 UiLayout::color(const nlohmann::json& value, const std::string& path) const {
     if (value.is_string()) {
         std::string text = value.get<std::string>();
-        if (text.starts_with('#')) {
-            if (auto c = hexColor(text)) return *c;
-        } else {
-            return paletteColor(text);
-        }
+        if (auto c = text.starts_with('#') ? hexColor(text) : paletteColor(text)) return *c;
     }
-    bad(path, "a palette name or \"#RRGGBB[AA]\"");
+    bad(path, "a colour of menus/style.json's palette or \"#RRGGBB[AA]\"");
     return magenta;
 }
 
@@ -164,13 +159,16 @@ eng::Object* UiLayout::element(eng::Object& parent, const nlohmann::json& spec, 
         auto* button = o->getComponent<eng::Button>();
         std::string operation = string(spec, "operation", "", path);
         eng::OpArg arg;
+        bool argumentOk = true;
         if (spec.contains("arg")) {
-            if (spec["arg"].is_number_integer())
+            argumentOk = spec["arg"].is_number_integer();
+            if (argumentOk)
                 arg = spec["arg"].get<int>();
             else
                 bad(path + ".arg", "an integer");
         }
-        if (!operation.empty()) {
+        // A press of a button bound with a wrong argument would only fail later; leave it unbound.
+        if (!operation.empty() && argumentOk) {
             if (!target || !target->hasOperation(operation))
                 eng::Log::error(file_ + ": " + path + ".operation: '" + operation + "' is not an operation of " +
                                 (target ? target->className() : std::string("this screen")));
@@ -236,19 +234,19 @@ void UiLayout::styleButton(eng::Object& o, const std::string& style, const std::
 
 eng::Object* UiLayout::button(eng::Object& parent, const std::string& name, const std::string& label,
                               const std::string& style, glm::vec2 at, glm::vec2 size, eng::Behaviour* target,
-                              const std::string& operation, const eng::OpArg& arg) {
-    nlohmann::json spec = {{"type", "button"}, {"name", name},         {"label", label},
-                           {"style", style},   {"at", {at.x, at.y}},   {"size", {size.x, size.y}},
+                              const std::string& operation, std::optional<int> arg) {
+    nlohmann::json spec = {{"type", "button"},      {"name", name},       {"label", label},
+                           {"style", style},        {"at", {at.x, at.y}}, {"size", {size.x, size.y}},
                            {"operation", operation}};
-    eng::Object* o = element(parent, spec, name, target);
-    if (auto* b = o->getComponent<eng::Button>(); b && b->binding().bound()) b->bind(target, operation, arg);
-    return o;
+    if (arg) spec["arg"] = *arg;
+    return element(parent, spec, name, target);
 }
 
 eng::Object* UiLayout::loadingOverlay(eng::Object& parent, bool withBar, bool withPercent) {
-    nlohmann::json spec = style_.contains("loadingOverlay") && style_["loadingOverlay"].is_object()
-                              ? style_["loadingOverlay"]
-                              : nlohmann::json{{"type", "panel"}, {"name", "Loading"}, {"fill", true}, {"active", false}};
+    nlohmann::json spec =
+        style_.contains("loadingOverlay") && style_["loadingOverlay"].is_object()
+            ? style_["loadingOverlay"]
+            : nlohmann::json{{"type", "panel"}, {"name", "Loading"}, {"fill", true}, {"active", false}};
     if (spec.contains("children") && spec["children"].is_array()) {
         nlohmann::json kept = nlohmann::json::array();
         for (const auto& child : spec["children"]) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,11 @@ public:
     // Resolves the "shows"/"hides" paths of the buttons built so far, relative to `root`.
     void wireSwitches(eng::Object& root);
 
-    // A button made in code with the layout's look; `operation` is bound on `target`.
+    // A button made in code with the layout's look; `operation` (with `arg`) is bound on `target`.
     eng::Object* button(eng::Object& parent, const std::string& name, const std::string& label,
                         const std::string& style, glm::vec2 at, glm::vec2 size, eng::Behaviour* target,
-                        const std::string& operation, const eng::OpArg& arg = {});
+                        const std::string& operation, std::optional<int> arg = std::nullopt);
     glm::vec4 color(const nlohmann::json& value, const std::string& path) const;
-    glm::vec4 paletteColor(const std::string& name) const;
     const std::string& file() const { return file_; }
 
 private:
@@ -49,6 +49,7 @@ private:
         std::vector<std::string> shows, hides;
         std::string path;
     };
+    std::optional<glm::vec4> paletteColor(const std::string& name) const;  // none when absent or malformed
     void place(eng::Object& o, const nlohmann::json& spec, const std::string& path) const;
     glm::vec2 pair(const nlohmann::json& spec, const char* key, glm::vec2 fallback, const std::string& path) const;
     std::string string(const nlohmann::json& spec, const char* key, const std::string& fallback,

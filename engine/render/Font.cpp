@@ -77,6 +77,8 @@ bool GlyphAtlas::allocate(int w, int h, int& pageIndex, int& x, int& y) {
     pages_.emplace_back();
     pages_.back().pixels.assign(size_t(kPageSize) * kPageSize, 0);
     pageIndex = int(pages_.size()) - 1;
+    const uint8_t solid[9] = {255, 255, 255, 255, 255, 255, 255, 255, 255};
+    write(pageIndex, 0, 0, 3, 3, solid, 3);
     return tryPage(pages_.back());
 }
 

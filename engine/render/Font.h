@@ -13,13 +13,16 @@ uint32_t decodeUtf8(std::string_view text, size_t& pos);
 size_t countCodepoints(std::string_view text);
 
 // Glyph bitmaps of every font, packed into single-channel pages (rows from the top). Each page
-// knows the rows changed since the renderer last uploaded it.
+// knows the rows changed since the renderer last uploaded it. Every page starts with a fully
+// covered 3x3 block in its top-left corner, so plain-colour UI can draw from the same page as text.
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
+    // UV of the centre of the solid block: sampled with any filter, coverage is exactly 1.
+    static constexpr float kSolidUv = 1.5f / float(kPageSize);
     struct Page {
         std::vector<uint8_t> pixels;  // kPageSize * kPageSize coverage values
-        int cursorX = 1, cursorY = 1, shelfHeight = 0;
+        int cursorX = 4, cursorY = 1, shelfHeight = 2;  // the first shelf starts right of the solid block
         uint32_t revision = 0;  // bumped by every change
         int dirtyY0 = kPageSize, dirtyY1 = 0;  // rows [y0, y1) changed since clearDirty()
         void clearDirty() { dirtyY0 = kPageSize, dirtyY1 = 0; }

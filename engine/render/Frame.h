@@ -118,6 +118,9 @@ struct Frame {
     // Round built-in primitives whose bounding radius covers fewer pixels than this draw their
     // coarse mesh: the far spheres of a busy scene cost a quarter of the triangles. 0: never.
     float coarseBelowPixels = 24.0f;
+    // Lit one-sided draws whose bounding radius covers fewer pixels than this are lit per vertex,
+    // which looks the same at that size and costs a software rasteriser much less. 0: never.
+    float vertexLitBelowPixels = 48.0f;
     std::vector<CameraView> cameras{};
     std::vector<MeshDraw> meshes{};
     std::vector<SpriteDraw> sprites{};

@@ -47,22 +47,25 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
             ++out.culled;
             continue;
         }
+        const float depth = perspective ? std::max(-(view.view * glm::vec4(centre, 1.0f)).z, 1e-3f) : 1.0f;
+        const float pixels = mesh->bounds.radius() * scale * pixelsPerUnit / depth;  // bounding radius on screen
         MeshHandle meshHandle = d.mesh;
-        if (MeshHandle coarse = res.coarseVersion(d.mesh)) {
-            float depth = perspective ? std::max(-(view.view * glm::vec4(centre, 1.0f)).z, 1e-3f) : 1.0f;
-            if (mesh->bounds.radius() * scale * pixelsPerUnit / depth < frame.coarseBelowPixels) meshHandle = coarse;
-        }
+        if (MeshHandle coarse = res.coarseVersion(d.mesh); coarse && pixels < frame.coarseBelowPixels) meshHandle = coarse;
         const Material* m = res.material(d.material);
         if (!m) m = &fallback_;
         TextureHandle tex = res.texture(m->mainTexture) ? m->mainTexture : white;
+        // Per-vertex lighting needs one side: the per-pixel shader flips the normal of back faces.
+        const bool vertexLit = m->shader == ShaderKind::Lit && !m->doubleSided && pixels < frame.vertexLitBelowPixels;
         uint64_t key = (uint64_t(m->shader) << 62) | (uint64_t(m->doubleSided) << 61) |
                        (uint64_t(m->shader == ShaderKind::Projected ? (d.material.index + 1) & 0xFFFFF : 0) << 41) |
-                       (uint64_t(tex.index & 0xFFFFF) << 21) | uint64_t(meshHandle.index & 0x1FFFFF);
+                       (uint64_t(tex.index & 0xFFFFF) << 21) | (uint64_t(vertexLit) << 20) |
+                       uint64_t(meshHandle.index & 0xFFFFF);
         glm::vec3 delta = centre - eye;
         Item item{key, glm::dot(delta, delta), i, m, meshHandle};
         (m->blend == BlendMode::Transparent || m->color.a * d.tint.a < 1.0f ? transparent_ : opaque_).push_back(item);
     }
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     auto emit = [&](const std::vector<Item>& items, bool transparent) {
@@ -76,6 +79,7 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
                 b.shader = m.shader;
                 b.transparent = transparent;
                 b.doubleSided = m.doubleSided;
+                b.vertexLit = (it.key >> 20) & 1u;
                 b.mesh = it.mesh;
                 b.texture = res.texture(m.mainTexture) ? m.mainTexture : white;
                 b.material = d.material;
@@ -100,6 +104,14 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
         }
     };
     emit(opaque_, false);
+    // Opaque batches front to back by their nearest draw (the first: instances are sorted so).
+    batchOrder_.clear();
+    for (uint32_t b = 0, k = 0; b < uint32_t(out.batches.size()); k += out.batches[b].instanceCount, ++b)
+        batchOrder_.push_back({opaque_[k].depth, b});
+    std::sort(batchOrder_.begin(), batchOrder_.end());
+    batchScratch_.clear();
+    for (const auto& [depth, b] : batchOrder_) batchScratch_.push_back(out.batches[b]);
+    out.batches.swap(batchScratch_);
     emit(transparent_, true);
 
     // Sprites: back to front, the always-on-top ones last.

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace eng::render {
@@ -20,12 +21,13 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 33 * sizeof(float));
 
-// Draws of one camera that share a mesh, shader and texture (and material, for Projected) and so
-// become one instanced draw call.
+// Draws of one camera that share a mesh, shader, lighting rate and texture (and material, for
+// Projected) and so become one instanced draw call.
 struct DrawBatch {
     ShaderKind shader = ShaderKind::Lit;
     bool transparent = false;
     bool doubleSided = false;
+    bool vertexLit = false;  // Lit draws small on screen: lighting per vertex
     MeshHandle mesh;
     TextureHandle texture;    // the resolved main texture (white when none)
     MaterialHandle material;  // the first draw's material
@@ -45,8 +47,9 @@ struct SpriteBatch {
     uint32_t firstQuad = 0, quadCount = 0;
 };
 
-// What one camera draws, culled and batched: opaque batches first, then transparent ones back to
-// front, then sprites back to front.
+// What one camera draws, culled and batched: opaque batches first, front to back by their nearest
+// draw and each batch's instances front to back (so hidden fragments fail the depth test early),
+// then transparent ones back to front, then sprites back to front.
 struct ViewPlan {
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
@@ -71,6 +74,8 @@ private:
         MeshHandle mesh;  // the draw's mesh or its coarse version
     };
     std::vector<Item> opaque_, transparent_;
+    std::vector<std::pair<float, uint32_t>> batchOrder_;  // nearest depth, batch
+    std::vector<DrawBatch> batchScratch_;
     struct SpriteItem {
         float depth;
         uint32_t sprite;

@@ -105,6 +105,33 @@ struct GlyphPageTex {
     uint32_t revision = 0;
 };
 
+// A buffer rewritten every frame. Uploads map it with INVALIDATE, so a driver still reading the
+// last frame's data hands out fresh storage instead of stalling; it only grows.
+struct StreamBuffer {
+    GLuint id = 0;
+    size_t capacity = 0;
+    // Binds the buffer to `target` and fills it with `bytes` of `data`.
+    void upload(GLenum target, const void* data, size_t bytes) {
+        glBindBuffer(target, id);
+        if (bytes == 0) return;
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        void* dst = glMapBufferRange(target, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+        if (dst) {
+            std::memcpy(dst, data, bytes);
+            if (glUnmapBuffer(target)) return;
+        }
+        // Mapping failed or the store was lost while mapped: copy it in the plain way.
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+    }
+};
+
+// Mesh program variants: bit 0 lights per vertex (Lit only), bit 1 skips the white main texture.
+constexpr int kVertexLitVariant = 1, kUntexturedVariant = 2, kMeshVariants = 4;
+
 template <class T>
 T* cacheSlot(std::vector<T>& v, uint32_t index) {
     if (index >= v.size()) v.resize(index + 1);
@@ -118,21 +145,25 @@ struct GlRenderer::Impl {
     bool ready = false;
     bool es = false;
     std::string version;
-    Program lit, unlit, projected, sprite, ui;
+    // By ShaderKind, then variant; a variant that does not apply stays unlinked (id 0).
+    Program meshPrograms[3][kMeshVariants];
+    Program sprite, ui;
     std::vector<GlMesh> meshes;
     std::vector<GlTexture> textures;
     std::vector<GlTarget> targets;
     std::vector<GlyphPageTex> glyphPages;
-    GLuint instanceVbo = 0;
-    GLuint spriteVao = 0, spriteVbo = 0, quadIbo = 0;
+    StreamBuffer instanceVbo, spriteVbo, uiVbo, uiIbo;
+    GLuint spriteVao = 0, quadIbo = 0;
     uint32_t quadIboQuads = 0;
-    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint uiVao = 0;
     uint64_t seenRemovals = 0;
     bool reportedError = false;
     FramePlanner planner;
     ViewPlan plan;
     UiGeometry uiGeometry;
     std::vector<uint8_t> scratch;
+    std::vector<GLuint> uiTextures;
+    uint64_t framesSinceErrorCheck = 0;
     // The target being drawn: textures that sample it read white instead (no feedback loop).
     TextureHandle currentTargetColor;
 
@@ -145,9 +176,12 @@ struct GlRenderer::Impl {
         for (GlTarget& t : targets) freeTarget(t);
         for (GlyphPageTex& p : glyphPages)
             if (p.tex) glDeleteTextures(1, &p.tex);
-        for (Program* p : {&lit, &unlit, &projected, &sprite, &ui})
+        for (auto& kind : meshPrograms)
+            for (Program& p : kind)
+                if (p.id) glDeleteProgram(p.id);
+        for (Program* p : {&sprite, &ui})
             if (p->id) glDeleteProgram(p->id);
-        GLuint buffers[] = {instanceVbo, spriteVbo, quadIbo, uiVbo, uiIbo};
+        GLuint buffers[] = {instanceVbo.id, spriteVbo.id, quadIbo, uiVbo.id, uiIbo.id};
         glDeleteBuffers(5, buffers);
         GLuint vaos[] = {spriteVao, uiVao};
         glDeleteVertexArrays(2, vaos);
@@ -176,19 +210,28 @@ struct GlRenderer::Impl {
             return;
         }
         std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-        lit = link(header, "", glsl::kMeshVertex, glsl::kMeshFragment, "lit");
-        unlit = link(header, "#define UNLIT 1\n", glsl::kMeshVertex, glsl::kMeshFragment, "unlit");
-        projected = link(header, "#define PROJECTED 1\n", glsl::kMeshVertex, glsl::kMeshFragment, "projected");
+        static constexpr const char* kKinds[3][2] = {
+            {"", "lit"}, {"#define UNLIT 1\n", "unlit"}, {"#define PROJECTED 1\n", "projected"}};
+        ready = true;
+        for (int kind = 0; kind < 3; ++kind)
+            for (int v = 0; v < kMeshVariants; ++v) {
+                if ((v & kVertexLitVariant) && ShaderKind(kind) != ShaderKind::Lit) continue;
+                std::string defines = kKinds[kind][0];
+                if (v & kVertexLitVariant) defines += "#define VERTEX_LIT 1\n";
+                if (v & kUntexturedVariant) defines += "#define UNTEXTURED 1\n";
+                meshPrograms[kind][v] = link(header, defines.c_str(), glsl::kMeshVertex, glsl::kMeshFragment, kKinds[kind][1]);
+                ready = ready && meshPrograms[kind][v].id;
+            }
         sprite = link(header, "", glsl::kSpriteVertex, glsl::kTexturedFragment, "sprite");
         ui = link(header, "", glsl::kUiVertex, glsl::kTexturedFragment, "ui");
-        ready = lit.id && unlit.id && projected.id && sprite.id && ui.id;
+        ready = ready && sprite.id && ui.id;
 
-        glGenBuffers(1, &instanceVbo);
+        glGenBuffers(1, &instanceVbo.id);
         glGenVertexArrays(1, &spriteVao);
-        glGenBuffers(1, &spriteVbo);
+        glGenBuffers(1, &spriteVbo.id);
         glGenBuffers(1, &quadIbo);
         glBindVertexArray(spriteVao);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo.id);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, x));
         glEnableVertexAttribArray(1);
@@ -198,17 +241,17 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
 
         glGenVertexArrays(1, &uiVao);
-        glGenBuffers(1, &uiVbo);
-        glGenBuffers(1, &uiIbo);
+        glGenBuffers(1, &uiVbo.id);
+        glGenBuffers(1, &uiIbo.id);
         glBindVertexArray(uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo.id);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, x));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, u));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, r));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo.id);
         glBindVertexArray(0);
     }
 
@@ -444,22 +487,24 @@ struct GlRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
 
-        if (!plan.batches.empty()) {
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(InstanceData)),
-                         plan.instances.data(), GL_STREAM_DRAW);
-            setLight(lit, frame.light, viewProj);
-            setLight(unlit, frame.light, viewProj);
-            setLight(projected, frame.light, viewProj);
-        }
+        if (!plan.batches.empty())
+            instanceVbo.upload(GL_ARRAY_BUFFER, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
         const Program* current = nullptr;
+        bool lightSet[3][kMeshVariants] = {};
         int blendState = -1, cullState = -1;
         GLuint boundTex = 0;
+        const TextureHandle white = res.whiteTexture();
         for (const DrawBatch& b : plan.batches) {
             GlMesh* m = mesh(b.mesh);
             if (!m) continue;
-            const Program* p = b.shader == ShaderKind::Lit ? &lit : b.shader == ShaderKind::Unlit ? &unlit : &projected;
+            const bool untextured = b.texture == white;
+            const int kind = int(b.shader), variant = (b.vertexLit ? kVertexLitVariant : 0) | (untextured ? kUntexturedVariant : 0);
+            const Program* p = &meshPrograms[kind][variant];
             if (p != current) {
+                if (!lightSet[kind][variant]) {
+                    setLight(*p, frame.light, viewProj);
+                    lightSet[kind][variant] = true;
+                }
                 glUseProgram(p->id);
                 current = p;
             }
@@ -479,7 +524,6 @@ struct GlRenderer::Impl {
                 if (b.doubleSided) glDisable(GL_CULL_FACE);
                 else glEnable(GL_CULL_FACE);
             }
-            GLuint tex = texture(b.texture);
             if (b.shader == ShaderKind::Projected) {
                 const Material* mat = res.material(b.material);
                 glActiveTexture(GL_TEXTURE1);
@@ -490,12 +534,15 @@ struct GlRenderer::Impl {
                 glUniform1f(p->projStrength, mat ? mat->getFloat("_ProjStrength", 1.0f) : 1.0f);
                 boundTex = 0;
             }
-            if (tex != boundTex) {
-                glBindTexture(GL_TEXTURE_2D, tex);
-                boundTex = tex;
+            if (!untextured) {
+                GLuint tex = texture(b.texture);
+                if (tex != boundTex) {
+                    glBindTexture(GL_TEXTURE_2D, tex);
+                    boundTex = tex;
+                }
             }
             glBindVertexArray(m->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo.id);
             constexpr GLsizei stride = sizeof(InstanceData);
             const size_t base = size_t(b.firstInstance) * sizeof(InstanceData);
             for (GLuint c = 0; c < 4; ++c)
@@ -513,9 +560,7 @@ struct GlRenderer::Impl {
             glUseProgram(sprite.id);
             glUniformMatrix4fv(sprite.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glBindVertexArray(spriteVao);
-            glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.spriteVertices.size() * sizeof(SpriteVertex)),
-                         plan.spriteVertices.data(), GL_STREAM_DRAW);
+            spriteVbo.upload(GL_ARRAY_BUFFER, plan.spriteVertices.data(), plan.spriteVertices.size() * sizeof(SpriteVertex));
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -546,16 +591,14 @@ struct GlRenderer::Impl {
         glUseProgram(ui.id);
         glUniform2f(ui.screen, float(std::max(frame.width, 1)), float(std::max(frame.height, 1)));
         // Textures first: uploading binds them, which must not happen between draws.
-        std::vector<GLuint> texs(g.batches.size());
+        uiTextures.resize(g.batches.size());
         for (size_t i = 0; i < g.batches.size(); ++i) {
             const UiTextureRef& t = g.batches[i].texture;
-            texs[i] = t.kind == UiTextureRef::Kind::GlyphPage ? glyphPage(t.page) : texture(t.texture);
+            uiTextures[i] = t.kind == UiTextureRef::Kind::GlyphPage ? glyphPage(t.page) : texture(t.texture);
         }
         glBindVertexArray(uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(UiVertex)), g.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * 4), g.indices.data(), GL_STREAM_DRAW);
+        uiVbo.upload(GL_ARRAY_BUFFER, g.vertices.data(), g.vertices.size() * sizeof(UiVertex));
+        uiIbo.upload(GL_ELEMENT_ARRAY_BUFFER, g.indices.data(), g.indices.size() * 4);
         glActiveTexture(GL_TEXTURE0);
         for (size_t i = 0; i < g.batches.size(); ++i) {
             const UiBatch& b = g.batches[i];
@@ -567,7 +610,7 @@ struct GlRenderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, texs[i]);
+            glBindTexture(GL_TEXTURE_2D, uiTextures[i]);
             glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, (void*)(size_t(b.firstIndex) * 4));
         }
         glBindVertexArray(0);
@@ -576,6 +619,10 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 };
+
+namespace {
+constexpr uint64_t kErrorCheckInterval = 120;
+}  // namespace
 
 GlRenderer::GlRenderer(RenderResources& resources) : Renderer(resources), impl_(std::make_unique<Impl>(resources)) {
     impl_->init();
@@ -617,7 +664,8 @@ void GlRenderer::render(const Frame& frame) {
     d.drawUi(frame);
     countUi(d.uiGeometry);
     ++frames_;
-    if (!d.reportedError) {
+    // Asking for errors can make a threaded driver wait for its worker: only now and then.
+    if (!d.reportedError && d.framesSinceErrorCheck++ % kErrorCheckInterval == 0) {
         GLenum e = glGetError();
         if (e != GL_NO_ERROR) {
             d.reportedError = true;

@@ -3,6 +3,9 @@
 // prepends the version line (and default precisions for ES). Internal to engine_render.
 namespace eng::render::glsl {
 
+// Mesh variants by define: UNLIT, PROJECTED, VERTEX_LIT (lighting per vertex, for draws a few
+// pixels across: it looks the same there and saves the per-pixel normalise and most varyings,
+// which llvmpipe pays for per triangle) and UNTEXTURED (a white main texture: no uv, no sample).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -17,40 +20,72 @@ layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_uvST;
 uniform mat4 u_viewProj;
+#ifdef VERTEX_LIT
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+#elif !defined(UNLIT)
 out vec3 v_normal;
+#endif
+#ifndef UNTEXTURED
 out vec2 v_uv;
+#endif
 out vec4 v_color;
+#ifdef PROJECTED
 out vec3 v_world;
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
+#ifdef PROJECTED
     v_world = world.xyz;
+#endif
+#ifdef VERTEX_LIT
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+    float ndl = max(dot(n, u_lightDir), 0.0);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    v_color = vec4(i_color.rgb * (ambient + u_lightColor * ndl), i_color.a);
+#else
+#ifndef UNLIT
     v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
-    v_uv = a_uv * i_uvST.xy + i_uvST.zw;
+#endif
     v_color = i_color;
+#endif
+#ifndef UNTEXTURED
+    v_uv = a_uv * i_uvST.xy + i_uvST.zw;
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+#if !defined(UNLIT) && !defined(VERTEX_LIT)
 in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in vec3 v_world;
-uniform sampler2D u_mainTex;
 uniform vec3 u_lightDir;     // toward the light
 uniform vec3 u_lightColor;   // colour x intensity
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
+#endif
+#ifndef UNTEXTURED
+in vec2 v_uv;
+uniform sampler2D u_mainTex;
+#endif
+in vec4 v_color;
 #ifdef PROJECTED
+in vec3 v_world;
 uniform sampler2D u_projTex;
 uniform mat4 u_projMatrix;
 uniform float u_projStrength;
 #endif
 layout(location = 0) out vec4 o_color;
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = v_color;
+#else
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
-#ifdef UNLIT
+#endif
+#if defined(UNLIT) || defined(VERTEX_LIT)
     o_color = albedo;
 #else
     vec3 n = normalize(v_normal);

@@ -108,6 +108,14 @@ void UiGeometry::beginBatch(const UiTextureRef& tex, const std::optional<Rect>& 
 }
 
 void UiGeometry::addRect(const UiRect& rect, TextureHandle texture) {
+    appendRect(rect, {UiTextureRef::Kind::Texture, texture, 0}, false);
+}
+
+void UiGeometry::addSolidRect(const UiRect& rect, int page) {
+    appendRect(rect, {UiTextureRef::Kind::GlyphPage, {}, page}, true);
+}
+
+void UiGeometry::appendRect(const UiRect& rect, const UiTextureRef& tex, bool solid) {
     if (rect.color.a <= 0.0f) return;
     pos_.clear();
     uv_.clear();
@@ -115,9 +123,10 @@ void UiGeometry::addRect(const UiRect& rect, TextureHandle texture) {
     buildRectGeometry(rect, pos_, uv_, idx_);
     if (idx_.empty()) return;
     ++rects;
-    beginBatch({UiTextureRef::Kind::Texture, texture, 0}, rect.clip);
+    beginBatch(tex, rect.clip);
     uint32_t base = uint32_t(vertices.size());
     uint8_t c[4] = {toByte(rect.color.r), toByte(rect.color.g), toByte(rect.color.b), toByte(rect.color.a)};
+    if (solid) uv_.assign(pos_.size(), glm::vec2(GlyphAtlas::kSolidUv));
     for (size_t i = 0; i < pos_.size(); ++i)
         vertices.push_back({pos_[i].x, pos_[i].y, uv_[i].x, uv_[i].y, c[0], c[1], c[2], c[3]});
     for (uint32_t i : idx_) indices.push_back(base + i);
@@ -145,12 +154,20 @@ void UiGeometry::addText(const UiText& text, Font& font) {
 
 void UiGeometry::build(const Frame& frame, RenderResources& resources) {
     clear();
+    const GlyphAtlas& atlas = resources.glyphAtlas();
     for (const UiCommand& cmd : frame.ui) {
         if (cmd.kind == UiCommand::Kind::Rect) {
             if (cmd.index >= frame.uiRects.size()) continue;
             const UiRect& r = frame.uiRects[cmd.index];
-            TextureHandle tex = resources.texture(r.texture) ? r.texture : resources.whiteTexture();
-            addRect(r, tex);
+            if (resources.texture(r.texture) && r.texture != resources.whiteTexture()) {
+                addRect(r, r.texture);
+            } else if (atlas.pageCount() > 0) {
+                // The page of the text before it, if any, so the two stay one batch.
+                bool afterText = !batches.empty() && batches.back().texture.kind == UiTextureRef::Kind::GlyphPage;
+                addSolidRect(r, afterText ? batches.back().texture.page : atlas.pageCount() - 1);
+            } else {
+                addRect(r, resources.whiteTexture());
+            }
         } else {
             if (cmd.index >= frame.uiTexts.size()) continue;
             const UiText& t = frame.uiTexts[cmd.index];

@@ -39,7 +39,9 @@ struct UiBatch {
 };
 
 // The whole UI of a frame as one vertex array and batches in draw order (a batch ends where the
-// texture or the clip changes). Shared by every renderer, so their counts agree.
+// texture or the clip changes). Plain-colour rects draw from the solid block of a glyph page once
+// one exists, so panels and their labels share a batch. Shared by every renderer, so their counts
+// agree.
 struct UiGeometry {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
@@ -49,10 +51,13 @@ struct UiGeometry {
     void clear();
     void build(const Frame& frame, RenderResources& resources);
     void addRect(const UiRect& rect, TextureHandle texture);
+    // A plain-colour rect, drawn from the solid block of glyph page `page`.
+    void addSolidRect(const UiRect& rect, int page);
     void addText(const UiText& text, Font& font);
 
 private:
     void beginBatch(const UiTextureRef& tex, const std::optional<Rect>& clip);
+    void appendRect(const UiRect& rect, const UiTextureRef& tex, bool solid);
     std::vector<glm::vec2> pos_, uv_;
     std::vector<uint32_t> idx_;
     std::vector<GlyphQuad> quads_;

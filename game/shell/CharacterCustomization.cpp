@@ -54,8 +54,10 @@ void CharacterCustomization::onStarted() {
     hairno = store.read(ProgressKeys::HairNo);
     if (store.has(ProgressKeys::HatNo)) hatno = store.read(ProgressKeys::HatNo);
     shoeno = store.read(ProgressKeys::ShoeNo);
-    for (auto [line, value] : {std::pair{categoryInfo[shirts].logLine, shirtno}, {categoryInfo[trousers].logLine, pentno},
-                               {categoryInfo[hair].logLine, hairno}, {categoryInfo[hats].logLine, hatno},
+    for (auto [line, value] : {std::pair{categoryInfo[shirts].logLine, shirtno},
+                               {categoryInfo[trousers].logLine, pentno},
+                               {categoryInfo[hair].logLine, hairno},
+                               {categoryInfo[hats].logLine, hatno},
                                {categoryInfo[shoes].logLine, shoeno}})
         eng::Log::info(std::string(line) + std::to_string(value));
     // The scene keeps every item inactive, so nothing needs hiding first.
@@ -162,12 +164,23 @@ std::vector<eng::Object*> CharacterCustomization::roots(Category category) const
             eng::Log::error("CharacterCustomization: the outfit root `" + std::string(field) + "` is not set");
     };
     switch (category) {
-        case shirts: add(Shirts, "Shirts"); break;
-        case trousers: add(Pents, "Pents"); break;
-        case hair: add(Hair, "Hair"); break;
-        case hats: add(Hats, "Hats"); break;
-        case shoes: add(Shoes1, "Shoes1"), add(Shoes2, "Shoes2"); break;
-        case categoryCount: break;
+        case shirts:
+            add(Shirts, "Shirts");
+            break;
+        case trousers:
+            add(Pents, "Pents");
+            break;
+        case hair:
+            add(Hair, "Hair");
+            break;
+        case hats:
+            add(Hats, "Hats");
+            break;
+        case shoes:
+            add(Shoes1, "Shoes1"), add(Shoes2, "Shoes2");
+            break;
+        case categoryCount:
+            break;
     }
     return out;
 }

@@ -18,11 +18,11 @@ public:
 
     void onStarted() override;
 
-    void PlayLevel(int lvl);         // stores and flushes "CurentLevel", then gameplay in 3 s
-    void UnlockLvlOnWatch(int i);    // opens up to level i at the press and asks for a video
-    void BackButton();               // to the outfit shop
+    void PlayLevel(int lvl);       // stores and flushes "CurentLevel", then gameplay in 3 s
+    void UnlockLvlOnWatch(int i);  // opens up to level i at the press and asks for a video
+    void BackButton();             // to the outfit shop
     void Rate();
-    void LOAD();                     // loads Episode 1's gameplay at once
+    void LOAD();  // loads Episode 1's gameplay at once
 
     static void describe(eng::ClassInfo& c);
 

@@ -25,7 +25,7 @@ public:
     void UnlockLvlOnWatch(int i);  // opens up to level i at the press and asks for a video
     void BackButton();             // to the main menu
     void Rate();
-    void LOAD();                   // loads Episode 2's gameplay at once
+    void LOAD();  // loads Episode 2's gameplay at once
     // Loads `levelName` asynchronously at once, showing the progress on the bar every frame.
     eng::Routine Loading(std::string levelName);
 

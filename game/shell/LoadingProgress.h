@@ -13,7 +13,7 @@ class Text;
 // the scene is activated, so the bar and the percentage read full when loading is complete.
 namespace LoadingProgress {
 
-float shown(float reported);             // reported / 0.9, clamped to 0..1
+float shown(float reported);              // reported / 0.9, clamped to 0..1
 std::string percentText(float progress);  // progress x 100 without decimals, then "%": "50%"
 
 // Sets the slider (and the text, when there is one) from the load's progress at this moment.

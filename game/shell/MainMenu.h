@@ -14,7 +14,7 @@ class MainMenu : public eng::Behaviour {
 public:
     static constexpr float secondsBeforeLoad = 1.5f;
 
-    eng::Ref<eng::Object> loading;       // the loading overlay
+    eng::Ref<eng::Object> loading;        // the loading overlay
     eng::Ref<eng::Slider> loadingSlider;  // its progress bar
     eng::Ref<eng::Text> LoadingText;      // its percentage
 

@@ -90,6 +90,10 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
     label.style.size = 48;
     label.color = {1, 1, 1, 1};
     f.addUiText(label);
+    UiRect after = panel;  // drawn from the glyph page's solid block, in the text's batch
+    after.rect = {900, 20, 200, 100};
+    after.color = {1, 0, 1, 1};
+    f.addUiRect(after);
     renderer->render(f);
 
     Image img;
@@ -110,6 +114,7 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
     EXPECT_TRUE(near(pixel(img, 600, 330), lit, 6));
     EXPECT_TRUE(near(pixel(img, 1250, 700), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));  // clear colour
     EXPECT_TRUE(near(pixel(img, 120, 70), Rgb{0, 255, 0}, 2));                                  // the UI rect
+    EXPECT_TRUE(near(pixel(img, 1000, 70), Rgb{255, 0, 255}, 0));                               // and the one after the text
     int white = 0;
     for (int y = 600; y < 700; ++y)
         for (int x = 20; x < 820; ++x) {
@@ -119,7 +124,8 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
     EXPECT_GT(white, 500) << "no text";
 
     EXPECT_EQ(renderer->stats().meshDraws, 1);
-    EXPECT_EQ(renderer->stats().uiRects, 1);
+    EXPECT_EQ(renderer->stats().uiRects, 2);
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 2);
     EXPECT_EQ(renderer->stats().uiTexts, 1);
     std::string path = (std::filesystem::temp_directory_path() / ("fd_gl_" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(window->saveScreenshot(path));

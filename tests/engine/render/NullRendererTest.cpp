@@ -157,8 +157,8 @@ TEST_F(NullRendering, UiRectsAndTextAreCounted) {
     EXPECT_EQ(s.uiRects, 4);
     EXPECT_EQ(s.uiTexts, 1);
     EXPECT_EQ(s.uiGlyphs, 7);  // the space draws nothing
-    EXPECT_EQ(s.uiDrawCalls, 3);  // rects, text, rect
-    EXPECT_EQ(s.drawCalls, 3);
+    EXPECT_EQ(s.uiDrawCalls, 2);  // rects, then the text and the rect after it from its atlas page
+    EXPECT_EQ(s.drawCalls, 2);
 }
 
 TEST_F(NullRendering, PerPixelLightCountIsStored) {

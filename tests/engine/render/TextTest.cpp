@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 using namespace eng::render;
@@ -168,4 +169,22 @@ TEST_F(Text, ManySizesFitInTheAtlas) {
 TEST(FontLoading, AMissingFileIsAnErrorNotACrash) {
     RenderResources r;
     EXPECT_FALSE(r.loadFont("/nonexistent/font.ttf"));
+}
+
+TEST(GlyphAtlasPages, StartWithASolidBlockThatNoBoxOverlaps) {
+    GlyphAtlas atlas;
+    // Boxes one pixel high fill the first shelf, so the second one starts as low as it can.
+    std::vector<std::array<int, 4>> boxes;
+    for (int i = 0; i < 600; ++i) {
+        int page = -1, x = 0, y = 0;
+        ASSERT_TRUE(atlas.allocate(1, 1, page, x, y));
+        ASSERT_EQ(page, 0);
+        boxes.push_back({x, y, 1, 1});
+    }
+    ASSERT_GT(boxes.back()[1], boxes.front()[1]) << "the boxes never reached a second shelf";
+    const GlyphAtlas::Page& p = atlas.page(0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(p.pixels[size_t(y) * GlyphAtlas::kPageSize + size_t(x)], 255) << x << "," << y;
+    for (const auto& [x, y, w, h] : boxes) EXPECT_TRUE(x >= 4 || y >= 4) << "box at " << x << "," << y << " touches the block";
+    EXPECT_FLOAT_EQ(GlyphAtlas::kSolidUv * GlyphAtlas::kPageSize, 1.5f);  // the centre texel of the block
 }

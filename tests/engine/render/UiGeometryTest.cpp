@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 using namespace eng::render;
 
@@ -166,4 +167,33 @@ TEST(UiBatches, BreakWhereTheTextureOrClipChanges) {
     EXPECT_EQ(g.batches[1].texture.texture, tex);
     EXPECT_TRUE(g.batches[2].clip.has_value());
     EXPECT_EQ(g.vertices.size(), 16u);
+}
+
+TEST(UiBatches, PlainRectsJoinTheTextOfTheirAtlasPage) {
+    if (!std::filesystem::exists(RenderResources::kDefaultFontPath)) GTEST_SKIP() << "no DejaVu Sans";
+    RenderResources res;
+    TextureHandle tex = res.addTexture(Image(2, 2, 0xff0000ffu));
+    Frame f;
+    f.addUiRect(rect(0, 0, 10, 10));  // no glyph page yet: the white texture
+    for (int i = 0; i < 3; ++i) {     // panels with labels, as a menu lays them out
+        f.addUiRect(rect(0, 20 + float(i) * 40, 100, 30));
+        f.addUiText(UiText{.text = "Item", .rect = {0, 20 + float(i) * 40, 100, 30}});
+    }
+    UiRect picture = rect(0, 200, 10, 10);
+    picture.texture = tex;
+    f.addUiRect(picture);
+    UiGeometry g;
+    g.build(f, res);
+    ASSERT_EQ(g.batches.size(), 3u);
+    EXPECT_EQ(g.batches[0].texture.texture, res.whiteTexture());
+    EXPECT_EQ(g.batches[0].indexCount, 12u) << "the rects before any page";
+    EXPECT_EQ(g.batches[1].texture.kind, UiTextureRef::Kind::GlyphPage);
+    EXPECT_EQ(g.batches[1].indexCount, 6u * (4 * 3 + 2));  // three labels and the two panels between them
+    EXPECT_EQ(g.batches[2].texture.texture, tex);
+    // A panel drawn from the page samples only its solid block.
+    uint32_t panel = g.indices[g.batches[1].firstIndex + 6 * 4];
+    for (uint32_t v = panel; v < panel + 4; ++v) {
+        EXPECT_FLOAT_EQ(g.vertices[v].u, GlyphAtlas::kSolidUv);
+        EXPECT_FLOAT_EQ(g.vertices[v].v, GlyphAtlas::kSolidUv);
+    }
 }

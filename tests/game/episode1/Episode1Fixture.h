@@ -40,8 +40,9 @@ namespace ep1_test {
 
 // A small "Game Play": the controller with every panel it touches, the mother with her trigger
 // handler, mover and arrow, ten levels laid out along x (child 0 start, 1 first target, 2 second
-// target with its item and marker, 3 the last target), three-stretch trails and a car template.
-// With `physics` the world has a floor, the mother a body and the targets trigger boxes.
+// target with its item and marker, 3 the last target; all trigger boxes, untagged until a test
+// names them), three-stretch trails and a car template. With `physics` the world has a floor
+// around level 0 and the mother a body.
 struct SceneOptions {
     bool physics = false;
 };
@@ -59,15 +60,13 @@ inline eng::Object* labelled(eng::Engine& e, const std::string& name, eng::Objec
 }
 
 inline eng::Object* trigger(eng::Engine& e, const std::string& name, const std::string& tag, eng::Object* parent,
-                            glm::vec3 at, bool physics, bool active = true) {
+                            glm::vec3 at, bool active = true) {
     eng::Object* o = make(e, name, parent, active);
     o->setTag(tag);
     o->transform().setPosition(at);
-    if (physics) {
-        auto* box = o->addComponent<eng::BoxCollider>();
-        box->setSize({2, 2, 2});
-        box->setTrigger(true);
-    }
+    auto* box = o->addComponent<eng::BoxCollider>();
+    box->setSize({2, 2, 2});
+    box->setTrigger(true);
     return o;
 }
 
@@ -165,11 +164,11 @@ inline void buildScene(eng::Engine& e, const SceneOptions& options) {
         eng::Object* level = make(e, "Level " + std::to_string(l), levels, false);
         float x = 100.0f * l;
         make(e, "Start", level)->transform().setPosition({x, 0, 0});
-        trigger(e, "First", "Untagged", level, {x, 0, 10}, false);
-        eng::Object* second = trigger(e, "Second", "Untagged", level, {x, 0, 20}, false, false);
+        make(e, "Item", trigger(e, "First", "Untagged", level, {x, 0, 10}));
+        eng::Object* second = trigger(e, "Second", "Untagged", level, {x, 0, 20}, false);
         make(e, "Item", second, false);
         make(e, "Marker", second);
-        trigger(e, "Third", "Untagged", level, {x, 0, 30}, false, false);
+        trigger(e, "Third", "Untagged", level, {x, 0, 30}, false);
         eng::Object* trail = make(e, "Trail " + std::to_string(l), trails);
         for (int s = 0; s < 3; ++s) make(e, "Stretch " + std::to_string(s), trail, false);
         gm->Trails.push_back(trail);
@@ -206,6 +205,10 @@ protected:
         eng::Trace::get().captureInMemory(true);
         eng::Trace::get().clearCaptured();
         eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        // The interstitial path, as a start-up leaves it; without an adapter each request is a
+        // warning line naming it.
+        eng::Prefs::get().write(ProgressKeys::Show_Ads, 1);
+        http.clearRequestedUrls();
         eng::Http::set(&http);
         declareAnalyticsSettings();
         declareAdSettings();
@@ -260,6 +263,7 @@ protected:
     static eng::PrefStore& store() { return eng::Prefs::get(); }
     static eng::Object& levelChild(int level, int child) { return *gm().levels->child(level)->child(child); }
     static bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
+    static bool shown(const eng::Ref<eng::Image>& i) { return i && i->object().activeInHierarchy(); }
     static std::string hintText() { return gm().MissionBrief2->child(0)->getComponent<eng::Text>()->text(); }
     static eng::Object* stretch(int level, int index) { return gm().Trails[level]->child(index); }
     static eng::Object* arrowTarget() { return pc().arrow->getComponent<ArrowLookAt>()->Target.get(); }

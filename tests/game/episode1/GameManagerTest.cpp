@@ -46,7 +46,9 @@ TEST_F(GameManagerTest, LevelStartPlacesTheMotherAndShowsThatLevelOnly) {
         EXPECT_EQ(gm().MissionBrief->text(), "Task " + std::to_string(c.level));
         EXPECT_EQ(hintText(), "Info " + std::to_string(c.level));
         ASSERT_EQ(static_cast<bool>(gm().CarClone), c.car);
-        if (c.car) EXPECT_EQ(gm().CarClone->transform().position(), levelChild(c.level, 1).transform().position());
+        if (c.car) {
+            EXPECT_EQ(gm().CarClone->transform().position(), levelChild(c.level, 1).transform().position());
+        }
         EXPECT_EQ(screens(), (std::vector<std::string>{"Ep 1, Level : " + std::to_string(c.level + 1) + " Start"}));
         EXPECT_FALSE(gm().countdownRunning());
         TearDown();

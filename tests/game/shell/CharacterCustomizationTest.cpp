@@ -20,7 +20,8 @@ protected:
         auto* s = e.createObject("Shop")->addComponent<CharacterCustomization>();
         auto group = [&](const char* name, int children, bool active) {
             eng::Object* root = e.createObject(name);
-            for (int i = 0; i < children; ++i) e.createObject(std::string(name) + std::to_string(i), root)->setActive(active);
+            for (int i = 0; i < children; ++i)
+                e.createObject(std::string(name) + std::to_string(i), root)->setActive(active);
             return root;
         };
         s->Shirts = group("Shirts", 5, false);
@@ -54,8 +55,8 @@ protected:
         return out;
     }
     std::vector<std::string> outfit() const {
-        return {worn(shop->Shirts), worn(shop->Pents), worn(shop->Hair), worn(shop->Hats), worn(shop->Shoes1),
-                worn(shop->Shoes2)};
+        return {worn(shop->Shirts), worn(shop->Pents),  worn(shop->Hair),
+                worn(shop->Hats),   worn(shop->Shoes1), worn(shop->Shoes2)};
     }
     bool unlockShown() const { return shop->UnlockPanel->activeSelf(); }
     void openPanel(int category) { ASSERT_TRUE(shop->call("MainPanelFunction", category)); }

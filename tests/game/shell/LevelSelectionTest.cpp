@@ -68,8 +68,12 @@ TEST_F(LevelLists, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBadge) {
         const char* looks;
     };
     for (const Episode& ep : episodes) {
-        for (Case c : {Case{0, "OB--------"}, {3, "OOOOB-----"}, {8, "OOOOOOOOOB"}, {9, "OOOOOOOOOO"},
-                       {10, "OOOOOOOOOO"}, {25, "OOOOOOOOOO"}}) {
+        for (Case c : {Case{0, "OB--------"},
+                       {3, "OOOOB-----"},
+                       {8, "OOOOOOOOOB"},
+                       {9, "OOOOOOOOOO"},
+                       {10, "OOOOOOOOOO"},
+                       {25, "OOOOOOOOOO"}}) {
             SCOPED_TRACE(std::string(ep.scene) + " with " + std::to_string(c.unlocked));
             TearDown();
             SetUp();

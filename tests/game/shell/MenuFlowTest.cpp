@@ -45,6 +45,16 @@ protected:
         return out;
     }
 
+    // The error lines logged before `scene` was loaded (all of them if it never was).
+    static std::vector<std::string> errorsBefore(const std::string& scene) {
+        std::vector<std::string> out;
+        for (const auto& e : eng::Trace::get().captured()) {
+            if (e["type"] == "scene_loaded" && e["name"] == scene) break;
+            if (e["type"] == "log" && e["level"] == "error") out.push_back(e["text"]);
+        }
+        return out;
+    }
+
     std::optional<eng::UiSystem> ui;
 };
 }  // namespace
@@ -92,22 +102,26 @@ TEST_F(MenuFlow, FromTheMainMenuThroughTheShopIntoAnEpisodeOneLevel) {
     EXPECT_FALSE(press("PlayLevel", 1));
     ASSERT_TRUE(press("UnlockLvlOnWatch", 1));
     ASSERT_TRUE(press("close"));
+    EXPECT_EQ(logLines("error"), std::vector<std::string>{}) << "every screen so far built and ran cleanly";
+    std::vector<std::string> menuScreens = screens();
     eng::Trace::get().clearCaptured();
     ASSERT_TRUE(press("PlayLevel", 1));
     int frames = stepUntilScene("Game Play");
     EXPECT_NEAR((frames + 2) / 60.0, 3.0, 3 / 60.0);
 
-    EXPECT_EQ(storeAndScenes(), (std::vector<std::string>{"CurentLevel=1", "flush", "scene Game Play"}));
+    std::vector<std::string> sincePlay = storeAndScenes();
+    sincePlay.resize(std::min<size_t>(sincePlay.size(), 3));  // what gameplay writes after is its own
+    EXPECT_EQ(sincePlay, (std::vector<std::string>{"CurentLevel=1", "flush", "scene Game Play"}));
     EXPECT_EQ(store().read(ProgressKeys::ShirtNo), 2);
     EXPECT_EQ(store().read(ProgressKeys::UnlockedLevel), 1);
-    EXPECT_EQ(screens(), (std::vector<std::string>{"Lumadel android Main Menu", "Mode Selection",
-                                                   "EP 2 Unlocked after RV", "EP 1 Selected", "Customization",
-                                                   "2 Shirts", "Level Selection EP1", " RV Level 2 EP1"}));
+    EXPECT_EQ(menuScreens, (std::vector<std::string>{"Lumadel android Main Menu", "Mode Selection",
+                                                     "EP 2 Unlocked after RV", "EP 1 Selected", "Customization",
+                                                     "2 Shirts", "Level Selection EP1", " RV Level 2 EP1"}));
     auto ads = eng::Trace::get().capturedOfType("ad");
     ASSERT_FALSE(ads.empty());
     EXPECT_EQ(ads[0]["op"], "show") << "Play shows an ad at the press: " << ads[0].dump();
     EXPECT_TRUE(adRequests().empty()) << "the splash's ad adapter served every request";
-    EXPECT_TRUE(logLines("error").empty()) << logLines("error").front();
+    EXPECT_EQ(errorsBefore("Game Play"), std::vector<std::string>{});
 }
 
 TEST_F(MenuFlow, PlayReachesTheEpisodeTwoListAndALevelWhileEpisodeTwoIsStillLocked) {
@@ -121,8 +135,10 @@ TEST_F(MenuFlow, PlayReachesTheEpisodeTwoListAndALevelWhileEpisodeTwoIsStillLock
     EXPECT_TRUE(shown("Loading"));
     EXPECT_LE(stepUntilScene("GameEpisode2"), 6) << "no wait before the load";
     EXPECT_EQ(store().read(ProgressKeys::Ep2_currentLvl), 0);
-    EXPECT_EQ(screens(), (std::vector<std::string>{"Lumadel android Main Menu", "Lumadel android Level Selection"}));
-    EXPECT_TRUE(logLines("error").empty()) << logLines("error").front();
+    std::vector<std::string> menuScreens = screens();
+    menuScreens.resize(std::min<size_t>(menuScreens.size(), 2));
+    EXPECT_EQ(menuScreens, (std::vector<std::string>{"Lumadel android Main Menu", "Lumadel android Level Selection"}));
+    EXPECT_EQ(errorsBefore("GameEpisode2"), std::vector<std::string>{});
 }
 
 TEST_F(MenuFlow, BackButtonsWalkTheScreensBackToTheMainMenu) {
@@ -132,7 +148,9 @@ TEST_F(MenuFlow, BackButtonsWalkTheScreensBackToTheMainMenu) {
         const char* operation;
         const char* arrives;
     };
-    for (Step s : {Step{"BackButton", "Customization"}, {"BackBtnFun", "Mode Selection"}, {"LoadEpisode2", "LevelSelectionEp2"},
+    for (Step s : {Step{"BackButton", "Customization"},
+                   {"BackBtnFun", "Mode Selection"},
+                   {"LoadEpisode2", "LevelSelectionEp2"},
                    {"BackButton", "Main Menu"}}) {
         SCOPED_TRACE(s.operation);
         ASSERT_TRUE(press(s.operation));

@@ -54,8 +54,15 @@ TEST(LoadingProgress, ShowsTheLoadersProgressOverNinetyPercentAsAWholeBar) {
         float shown;
         const char* text;
     };
-    for (Case c : {Case{0, 0, "0%"}, {0.225f, 0.25f, "25%"}, {0.45f, 0.5f, "50%"}, {0.675f, 0.75f, "75%"},
-                   {0.9f, 1, "100%"}, {1, 1, "100%"}, {-0.2f, 0, "0%"}, {0.004f, 0.00444f, "0%"}, {0.8955f, 0.995f, "100%"}}) {
+    for (Case c : {Case{0, 0, "0%"},
+                   {0.225f, 0.25f, "25%"},
+                   {0.45f, 0.5f, "50%"},
+                   {0.675f, 0.75f, "75%"},
+                   {0.9f, 1, "100%"},
+                   {1, 1, "100%"},
+                   {-0.2f, 0, "0%"},
+                   {0.004f, 0.00444f, "0%"},
+                   {0.8955f, 0.995f, "100%"}}) {
         EXPECT_NEAR(LoadingProgress::shown(c.reported), c.shown, 1e-4) << c.reported;
         EXPECT_EQ(LoadingProgress::percentText(LoadingProgress::shown(c.reported)), c.text) << c.reported;
     }
@@ -105,7 +112,8 @@ TEST_F(MenuTest, MainMenuLinksGoThroughTheAdFacade) {
     open("Main Menu");
     for (const char* op : {"MoreGames", "RateUs", "PrivacyPolicy"}) EXPECT_TRUE(menu->call(op)) << op;
     ASSERT_EQ(urls.opened().size(), 3u);
-    EXPECT_EQ(urls.opened()[1], "https://play.google.com/store/apps/details?id=" + std::string(eng::Device::applicationId));
+    EXPECT_EQ(urls.opened()[1],
+              "https://play.google.com/store/apps/details?id=" + std::string(eng::Device::applicationId));
     EXPECT_EQ(urls.opened()[2], "https://example.org/privacy");
     EXPECT_EQ(screens().back(), "RU");
     step(200);

@@ -48,9 +48,9 @@ protected:
         declareAnalyticsSettings();
         declareAdSettings();
         eng::Settings::get().loadString("{}", "test settings");
-        folder = std::filesystem::temp_directory_path() /
-                 ("fd-menus-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("fd-menus-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         device.emplace(eng::DataFolder(folder));
         eng::Device::setCurrent(&*device);
         engine.emplace();
@@ -75,8 +75,8 @@ protected:
         for (std::string_view name : {"Splash", "Main Menu", "Mode Selection", "Customization", "LevelSelection",
                                       "LevelSelectionEp2", "Game Play", "GameEpisode2", "Test", "NativeAdScene"}) {
             auto it = builders.find(std::string(name));
-            engine->scenes().add(std::string(name), index++,
-                                 it != builders.end() ? it->second : [](eng::Engine&) {});
+            engine->scenes().add(
+                std::string(name), index++, it != builders.end() ? it->second : [](eng::Engine&) {});
         }
     }
 

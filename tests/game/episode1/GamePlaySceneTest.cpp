@@ -1,0 +1,124 @@
+#include "Episode1Fixture.h"
+
+#include "content/GamePlayScene.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/CarController.h"
+#include "engine/ui/HoldButton.h"
+#include "game/episode1/PlayerTurn.h"
+
+using namespace ep1_test;
+
+// The real "Game Play" from assets/episode1, played by following the game's own guides: turn
+// toward the next glowing trail dot (or the arrow's target past the trail), walk, and press the
+// button that shows; in the car, steer toward the arrow's target.
+class GamePlaySceneTest : public Episode1Test {
+protected:
+    void openReal(int level) {
+        world.emplace(*engine);
+        nav.emplace(*engine);
+        engine->scenes().add("Splash", 0, [](eng::Engine&) {});
+        engine->scenes().add("Main Menu", 1, [](eng::Engine&) {});
+        engine->scenes().add("Game Play", 2, buildGamePlayScene);
+        store().write(ProgressKeys::CurentLevel, level);
+        engine->loadScene("Game Play");
+        step();
+    }
+    void TearDown() override {
+        nav.reset();
+        Episode1Test::TearDown();
+    }
+
+    // Two dots on from the dot of the showing stretch nearest to her, or the arrow's target past
+    // the stretch's end.
+    glm::vec3 waypoint(const glm::vec3& from) const {
+        glm::vec3 goal = gm().guideTarget()->transform().position();
+        eng::Object* trail = gm().Trails[gm().currentLevel].get();
+        for (int s = 0; s < trail->childCount(); ++s) {
+            eng::Object* stretch = trail->child(s);
+            if (!stretch->activeSelf() || stretch->childCount() == 0) continue;
+            int nearest = 0;
+            for (int i = 1; i < stretch->childCount(); ++i)
+                if (glm::distance(stretch->child(i)->transform().position(), from) <
+                    glm::distance(stretch->child(nearest)->transform().position(), from))
+                    nearest = i;
+            if (nearest + 2 < stretch->childCount()) return stretch->child(nearest + 2)->transform().position();
+        }
+        return goal;
+    }
+
+    // Turns by the turn controls until facing within a few degrees, walking when roughly facing.
+    void walkToward(const glm::vec3& p) {
+        eng::Transform& t = gm().player->transform();
+        glm::vec3 to = p - t.position();
+        to.y = 0;
+        float side = glm::dot(glm::normalize(to), t.right());
+        float ahead = glm::dot(glm::normalize(to), t.forward());
+        auto* turn = gm().player->getComponent<PlayerTurn>();
+        turn->TurnLeft(side < -0.05f || ahead < 0);
+        turn->TurnRight(side > 0.05f && ahead >= 0);
+        gm().player->getComponent<Move>()->PlayerWalk(ahead > 0.9f ? 1.0f : 0.0f);
+    }
+
+    void drive(const glm::vec3& p) {
+        auto* car = gm().CarClone->getComponent<eng::CarController>();
+        eng::Transform& t = gm().CarClone->transform();
+        glm::vec3 to = p - t.position();
+        to.y = 0;
+        float distance = glm::length(to);
+        float side = glm::dot(to / distance, t.right());
+        car->setSteerLeft(side < -0.1f);
+        car->setSteerRight(side > 0.1f);
+        bool slow = distance < 6 && car->speed() > 2;
+        car->setAccelerate(!slow && distance > 1.5f);
+        car->setBrake(slow || distance <= 1.5f);
+    }
+
+    // Plays until the win panel shows; returns the countdown's seconds left, or -1.
+    int play() {
+        gm().Task_Ok_Press();
+        bool holding = false;
+        for (int frame = 0; frame < 60 * 120; ++frame) {
+            if (shown(gm().gameWinDailog)) return gm().secondsLeft();
+            if (shown(gm().gameOverDailog)) return -1;
+            switch (gm().prompt()) {
+                case GameManager::Prompt::Action:
+                    gm().player->getComponent<Move>()->PlayerWalk(0);
+                    gm().ActionBtnFun();
+                    break;
+                case GameManager::Prompt::Drive: gm().DriveBtnFun(); break;
+                case GameManager::Prompt::Hold:
+                    gm().player->getComponent<Move>()->PlayerWalk(0);
+                    if (!holding) gm().ActionContinueFun();
+                    holding = true;
+                    break;
+                case GameManager::Prompt::None:
+                    if (holding) gm().ActionContinueCancleFun();
+                    holding = false;
+                    if (gm().driving())
+                        drive(gm().guideTarget()->transform().position());
+                    else if (gm().player->activeSelf() && gm().guideTarget())
+                        walkToward(waypoint(gm().player->transform().position()));
+                    break;
+            }
+            step();
+        }
+        return -1;
+    }
+
+    std::optional<eng::Navigation> nav;
+};
+
+TEST_F(GamePlaySceneTest, EveryLevelCanBeFinishedByFollowingTheGuides) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        SetUp();
+        openReal(level);
+        ASSERT_TRUE(GameManager::instance);
+        EXPECT_EQ(gm().currentLevel, level);
+        for (const auto& line : eng::Trace::get().capturedOfType("log"))
+            EXPECT_NE(line["level"], "error") << line["text"];
+        int left = play();
+        EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
+        TearDown();
+    }
+}
