@@ -21,35 +21,35 @@ void bad(const std::string& path, const std::string& expected) {
     eng::Log::error(std::string(file) + ": " + path + ": expected " + expected);
 }
 
-glm::vec3 vec3Or(const nlohmann::json& spec, const char* key, glm::vec3 fallback, const std::string& path) {
-    const auto& v = spec.is_object() && spec.contains(key) ? spec[key] : nlohmann::json();
+glm::vec3 vec3Or(const nlohmann::json& node, const char* key, glm::vec3 fallback, const std::string& path) {
+    const auto& v = node.is_object() && node.contains(key) ? node[key] : nlohmann::json();
     if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     bad(path + "." + key, "[x, y, z]");
     return fallback;
 }
 
-const nlohmann::json& member(const nlohmann::json& spec, const char* key) {
+const nlohmann::json& member(const nlohmann::json& node, const char* key) {
     static const nlohmann::json none;
-    return spec.is_object() && spec.contains(key) ? spec[key] : none;
+    return node.is_object() && node.contains(key) ? node[key] : none;
 }
 
-std::string stringOr(const nlohmann::json& spec, const char* key, const std::string& fallback) {
-    const auto& v = member(spec, key);
+std::string stringOr(const nlohmann::json& node, const char* key, const std::string& fallback) {
+    const auto& v = member(node, key);
     return v.is_string() ? v.get<std::string>() : fallback;
 }
 
-float numberOr(const nlohmann::json& spec, const char* key, float fallback) {
-    const auto& v = member(spec, key);
+float numberOr(const nlohmann::json& node, const char* key, float fallback) {
+    const auto& v = member(node, key);
     return v.is_number() ? v.get<float>() : fallback;
 }
 
 // A camera pose: an empty object placed at "at" and turned toward "lookAt".
-eng::Object* pose(eng::Engine& engine, const std::string& name, eng::Object* parent, const nlohmann::json& spec,
+eng::Object* pose(eng::Engine& engine, const std::string& name, eng::Object* parent, const nlohmann::json& node,
                   const std::string& path) {
     eng::Object* o = engine.createObject(name, parent);
-    o->transform().setPosition(vec3Or(spec, "at", {0, 1, 4}, path));
-    o->transform().lookAt(vec3Or(spec, "lookAt", {0, 1, 0}, path));
+    o->transform().setPosition(vec3Or(node, "at", {0, 1, 4}, path));
+    o->transform().lookAt(vec3Or(node, "lookAt", {0, 1, 0}, path));
     return o;
 }
 

@@ -13,42 +13,42 @@
 #include <string>
 
 namespace {
-glm::vec2 pairOr(const nlohmann::json& spec, const char* key, glm::vec2 fallback) {
-    const auto& v = spec.contains(key) ? spec[key] : nlohmann::json();
+glm::vec2 pairOr(const nlohmann::json& node, const char* key, glm::vec2 fallback) {
+    const auto& v = node.contains(key) ? node[key] : nlohmann::json();
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
         return {v[0].get<float>(), v[1].get<float>()};
     return fallback;
 }
 
-int intOr(const nlohmann::json& spec, const char* key, int fallback) {
-    return spec.contains(key) && spec[key].is_number_integer() ? spec[key].get<int>() : fallback;
+int intOr(const nlohmann::json& node, const char* key, int fallback) {
+    return node.contains(key) && node[key].is_number_integer() ? node[key].get<int>() : fallback;
 }
 
-std::string stringOr(const nlohmann::json& spec, const char* key, const std::string& fallback) {
-    return spec.contains(key) && spec[key].is_string() ? spec[key].get<std::string>() : fallback;
+std::string stringOr(const nlohmann::json& node, const char* key, const std::string& fallback) {
+    return node.contains(key) && node[key].is_string() ? node[key].get<std::string>() : fallback;
 }
 
 // `levels` → child 0 "Buttons" → one button per level, each with its badge as child 0. Every
 // button starts closed and every badge hidden: the list's refresh opens what the store allows.
-eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const nlohmann::json& spec,
+eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const nlohmann::json& node,
                                eng::Behaviour* list) {
     eng::Object* levels =
         layout.element(canvas, {{"type", "group"}, {"name", "levels"}, {"fill", true}}, "levels", list);
     eng::Object* buttons =
         layout.element(*levels, {{"type", "group"}, {"name", "Buttons"}, {"fill", true}}, "levels", list);
-    if (!spec.is_object()) {
+    if (!node.is_object()) {
         eng::Log::error(layout.file() + ": levels: expected an object describing the level buttons");
         return levels;
     }
-    int count = intOr(spec, "count", 10);
-    int columns = std::max(1, intOr(spec, "columns", 5));
-    glm::vec2 at = pairOr(spec, "at", {0, 60});
-    glm::vec2 cell = pairOr(spec, "cell", {300, 230});
-    glm::vec2 gap = pairOr(spec, "gap", {50, 60});
-    std::string style = stringOr(spec, "style", "level");
-    std::string label = stringOr(spec, "label", "Level");
-    float textSize = spec.contains("textSize") && spec["textSize"].is_number() ? spec["textSize"].get<float>() : 54;
-    const auto& badge = spec.contains("badge") && spec["badge"].is_object() ? spec["badge"] : nlohmann::json::object();
+    int count = intOr(node, "count", 10);
+    int columns = std::max(1, intOr(node, "columns", 5));
+    glm::vec2 at = pairOr(node, "at", {0, 60});
+    glm::vec2 cell = pairOr(node, "cell", {300, 230});
+    glm::vec2 gap = pairOr(node, "gap", {50, 60});
+    std::string style = stringOr(node, "style", "level");
+    std::string label = stringOr(node, "label", "Level");
+    float textSize = node.contains("textSize") && node["textSize"].is_number() ? node["textSize"].get<float>() : 54;
+    const auto& badge = node.contains("badge") && node["badge"].is_object() ? node["badge"] : nlohmann::json::object();
     std::string badgeLabel = stringOr(badge, "label", "Unlock");
     glm::vec2 badgeSize = pairOr(badge, "size", {260, 72});
 

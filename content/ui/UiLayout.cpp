@@ -70,42 +70,42 @@ glm::vec4 UiLayout::color(const nlohmann::json& value, const std::string& path) 
     return magenta;
 }
 
-glm::vec2 UiLayout::pair(const nlohmann::json& spec, const char* key, glm::vec2 fallback,
+glm::vec2 UiLayout::pair(const nlohmann::json& node, const char* key, glm::vec2 fallback,
                          const std::string& path) const {
-    if (!spec.contains(key)) return fallback;
-    const auto& v = spec[key];
+    if (!node.contains(key)) return fallback;
+    const auto& v = node[key];
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
         return {v[0].get<float>(), v[1].get<float>()};
     bad(path + "." + key, "[x, y]");
     return fallback;
 }
 
-std::string UiLayout::string(const nlohmann::json& spec, const char* key, const std::string& fallback,
+std::string UiLayout::string(const nlohmann::json& node, const char* key, const std::string& fallback,
                              const std::string& path) const {
-    if (!spec.contains(key)) return fallback;
-    if (spec[key].is_string()) return spec[key].get<std::string>();
+    if (!node.contains(key)) return fallback;
+    if (node[key].is_string()) return node[key].get<std::string>();
     bad(path + "." + key, "a string");
     return fallback;
 }
 
-float UiLayout::number(const nlohmann::json& spec, const char* key, float fallback, const std::string& path) const {
-    if (!spec.contains(key)) return fallback;
-    if (spec[key].is_number()) return spec[key].get<float>();
+float UiLayout::number(const nlohmann::json& node, const char* key, float fallback, const std::string& path) const {
+    if (!node.contains(key)) return fallback;
+    if (node[key].is_number()) return node[key].get<float>();
     bad(path + "." + key, "a number");
     return fallback;
 }
 
-bool UiLayout::flag(const nlohmann::json& spec, const char* key, bool fallback, const std::string& path) const {
-    if (!spec.contains(key)) return fallback;
-    if (spec[key].is_boolean()) return spec[key].get<bool>();
+bool UiLayout::flag(const nlohmann::json& node, const char* key, bool fallback, const std::string& path) const {
+    if (!node.contains(key)) return fallback;
+    if (node[key].is_boolean()) return node[key].get<bool>();
     bad(path + "." + key, "true or false");
     return fallback;
 }
 
-void UiLayout::place(eng::Object& o, const nlohmann::json& spec, const std::string& path) const {
+void UiLayout::place(eng::Object& o, const nlohmann::json& node, const std::string& path) const {
     auto* rect = o.addComponent<eng::RectTransform>();
-    if (spec.contains("fill")) {
-        const auto& f = spec["fill"];
+    if (node.contains("fill")) {
+        const auto& f = node["fill"];
         if (f.is_boolean() || f.is_number()) {
             rect->fill(f.is_number() ? f.get<float>() : 0.0f);
             return;
@@ -113,12 +113,12 @@ void UiLayout::place(eng::Object& o, const nlohmann::json& spec, const std::stri
         bad(path + ".fill", "true or an inset");
     }
     // Designers think top-left and y down; the rect transform has y up.
-    glm::vec2 anchor = pair(spec, "anchor", {0.5f, 0.5f}, path);
-    glm::vec2 at = pair(spec, "at", {0, 0}, path);
+    glm::vec2 anchor = pair(node, "anchor", {0.5f, 0.5f}, path);
+    glm::vec2 at = pair(node, "at", {0, 0}, path);
     rect->setAnchors({anchor.x, 1 - anchor.y}, {anchor.x, 1 - anchor.y});
     rect->setPivot({0.5f, 0.5f});
     rect->setAnchoredPosition({at.x, -at.y});
-    rect->setSizeDelta(pair(spec, "size", {200, 100}, path));
+    rect->setSizeDelta(pair(node, "size", {200, 100}, path));
 }
 
 void UiLayout::build(eng::Object& parent, const nlohmann::json& elements, const std::string& path,
@@ -131,39 +131,39 @@ void UiLayout::build(eng::Object& parent, const nlohmann::json& elements, const 
         element(parent, elements[i], path + "[" + std::to_string(i) + "]", target);
 }
 
-eng::Object* UiLayout::element(eng::Object& parent, const nlohmann::json& spec, const std::string& path,
+eng::Object* UiLayout::element(eng::Object& parent, const nlohmann::json& node, const std::string& path,
                                eng::Behaviour* target) {
-    if (!spec.is_object()) {
+    if (!node.is_object()) {
         bad(path, "an element object");
         return nullptr;
     }
-    std::string type = string(spec, "type", "", path);
-    std::string name = string(spec, "name", type, path);
+    std::string type = string(node, "type", "", path);
+    std::string name = string(node, "name", type, path);
     eng::Object* o = parent.engine().createObject(name, &parent);
-    place(*o, spec, path);
+    place(*o, node, path);
 
     if (type == "panel") {
         auto* image = o->addComponent<eng::Image>();
-        image->setColor(color(spec.value("color", nlohmann::json("panel")), path + ".color"));
-        image->setRaycastTarget(flag(spec, "blocks", true, path));
+        image->setColor(color(node.value("color", nlohmann::json("panel")), path + ".color"));
+        image->setRaycastTarget(flag(node, "blocks", true, path));
     } else if (type == "text") {
         auto* text = o->addComponent<eng::Text>();
-        text->setText(string(spec, "text", "", path));
-        text->setFontSize(number(spec, "textSize", 48, path));
-        text->setColor(color(spec.value("color", nlohmann::json("ink")), path + ".color"));
-        text->setAlignment(alignment(string(spec, "align", "center", path)), eng::TextVAlign::Middle);
+        text->setText(string(node, "text", "", path));
+        text->setFontSize(number(node, "textSize", 48, path));
+        text->setColor(color(node.value("color", nlohmann::json("ink")), path + ".color"));
+        text->setAlignment(alignment(string(node, "align", "center", path)), eng::TextVAlign::Middle);
         text->setRaycastTarget(false);
     } else if (type == "button") {
-        styleButton(*o, string(spec, "style", "primary", path), string(spec, "label", "", path),
-                    number(spec, "textSize", 0, path), path);
+        styleButton(*o, string(node, "style", "primary", path), string(node, "label", "", path),
+                    number(node, "textSize", 0, path), path);
         auto* button = o->getComponent<eng::Button>();
-        std::string operation = string(spec, "operation", "", path);
+        std::string operation = string(node, "operation", "", path);
         eng::OpArg arg;
         bool argumentOk = true;
-        if (spec.contains("arg")) {
-            argumentOk = spec["arg"].is_number_integer();
+        if (node.contains("arg")) {
+            argumentOk = node["arg"].is_number_integer();
             if (argumentOk)
-                arg = spec["arg"].get<int>();
+                arg = node["arg"].get<int>();
             else
                 bad(path + ".arg", "an integer");
         }
@@ -175,25 +175,25 @@ eng::Object* UiLayout::element(eng::Object& parent, const nlohmann::json& spec, 
             else
                 button->bind(target, operation, arg);
         }
-        if (!flag(spec, "interactable", true, path)) button->setInteractable(false);
+        if (!flag(node, "interactable", true, path)) button->setInteractable(false);
         Switch sw{o, {}, {}, path};
         for (auto [key, list] : {std::pair{"shows", &sw.shows}, {"hides", &sw.hides}}) {
-            if (!spec.contains(key)) continue;
-            if (!spec[key].is_array()) {
+            if (!node.contains(key)) continue;
+            if (!node[key].is_array()) {
                 bad(path + "." + key, "an array of element paths");
                 continue;
             }
-            for (const auto& p : spec[key])
+            for (const auto& p : node[key])
                 if (p.is_string()) list->push_back(p.get<std::string>());
         }
         if (!sw.shows.empty() || !sw.hides.empty()) switches_.push_back(std::move(sw));
     } else if (type == "slider") {
         auto* back = o->addComponent<eng::Image>();
-        back->setColor(color(spec.value("color", nlohmann::json("barBack")), path + ".color"));
+        back->setColor(color(node.value("color", nlohmann::json("barBack")), path + ".color"));
         eng::Object* fillArea = parent.engine().createObject("Fill", o);
         fillArea->addComponent<eng::RectTransform>()->fill(6);
         auto* fill = fillArea->addComponent<eng::Image>();
-        fill->setColor(color(spec.value("fillColor", nlohmann::json("barFill")), path + ".fillColor"));
+        fill->setColor(color(node.value("fillColor", nlohmann::json("barFill")), path + ".fillColor"));
         fill->setRaycastTarget(false);
         auto* slider = o->addComponent<eng::Slider>();
         slider->setTargetGraphic(back);
@@ -205,8 +205,8 @@ eng::Object* UiLayout::element(eng::Object& parent, const nlohmann::json& spec, 
         bad(path + ".type", "panel, text, button, slider or group");
     }
 
-    if (spec.contains("children")) build(*o, spec["children"], path + ".children", target);
-    if (!flag(spec, "active", true, path)) o->setActive(false);
+    if (node.contains("children")) build(*o, node["children"], path + ".children", target);
+    if (!flag(node, "active", true, path)) o->setActive(false);
     return o;
 }
 
@@ -235,32 +235,32 @@ void UiLayout::styleButton(eng::Object& o, const std::string& style, const std::
 eng::Object* UiLayout::button(eng::Object& parent, const std::string& name, const std::string& label,
                               const std::string& style, glm::vec2 at, glm::vec2 size, eng::Behaviour* target,
                               const std::string& operation, std::optional<int> arg) {
-    nlohmann::json spec = {{"type", "button"},      {"name", name},       {"label", label},
+    nlohmann::json node = {{"type", "button"},      {"name", name},       {"label", label},
                            {"style", style},        {"at", {at.x, at.y}}, {"size", {size.x, size.y}},
                            {"operation", operation}};
-    if (arg) spec["arg"] = *arg;
-    return element(parent, spec, name, target);
+    if (arg) node["arg"] = *arg;
+    return element(parent, node, name, target);
 }
 
 eng::Object* UiLayout::loadingOverlay(eng::Object& parent, bool withBar, bool withPercent) {
-    nlohmann::json spec =
+    nlohmann::json node =
         style_.contains("loadingOverlay") && style_["loadingOverlay"].is_object()
             ? style_["loadingOverlay"]
             : nlohmann::json{{"type", "panel"}, {"name", "Loading"}, {"fill", true}, {"active", false}};
-    if (spec.contains("children") && spec["children"].is_array()) {
+    if (node.contains("children") && node["children"].is_array()) {
         nlohmann::json kept = nlohmann::json::array();
-        for (const auto& child : spec["children"]) {
+        for (const auto& child : node["children"]) {
             std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
                                    ? child["name"].get<std::string>()
                                    : "";
             if ((name == "Bar" && !withBar) || (name == "Percent" && !withPercent)) continue;
             kept.push_back(child);
         }
-        spec["children"] = kept;
+        node["children"] = kept;
     }
     // Errors in it belong to the style file, not to the screen's layout.
     std::string screenFile = std::exchange(file_, "menus/style.json");
-    eng::Object* overlay = element(parent, spec, "loadingOverlay", nullptr);
+    eng::Object* overlay = element(parent, node, "loadingOverlay", nullptr);
     file_ = std::move(screenFile);
     return overlay;
 }

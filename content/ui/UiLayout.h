@@ -29,7 +29,7 @@ public:
     eng::Object* canvas(eng::Engine& engine, const std::string& name, int sortingOrder = 0) const;
     // Builds every element of the array `elements` (at `path` inside the file) under `parent`.
     void build(eng::Object& parent, const nlohmann::json& elements, const std::string& path, eng::Behaviour* target);
-    eng::Object* element(eng::Object& parent, const nlohmann::json& spec, const std::string& path,
+    eng::Object* element(eng::Object& parent, const nlohmann::json& node, const std::string& path,
                          eng::Behaviour* target);
     // The shared loading overlay of style.json, inactive, without its bar or its percentage unless asked.
     eng::Object* loadingOverlay(eng::Object& parent, bool withBar, bool withPercent);
@@ -50,12 +50,12 @@ private:
         std::string path;
     };
     std::optional<glm::vec4> paletteColor(const std::string& name) const;  // none when absent or malformed
-    void place(eng::Object& o, const nlohmann::json& spec, const std::string& path) const;
-    glm::vec2 pair(const nlohmann::json& spec, const char* key, glm::vec2 fallback, const std::string& path) const;
-    std::string string(const nlohmann::json& spec, const char* key, const std::string& fallback,
+    void place(eng::Object& o, const nlohmann::json& node, const std::string& path) const;
+    glm::vec2 pair(const nlohmann::json& node, const char* key, glm::vec2 fallback, const std::string& path) const;
+    std::string string(const nlohmann::json& node, const char* key, const std::string& fallback,
                        const std::string& path) const;
-    bool flag(const nlohmann::json& spec, const char* key, bool fallback, const std::string& path) const;
-    float number(const nlohmann::json& spec, const char* key, float fallback, const std::string& path) const;
+    bool flag(const nlohmann::json& node, const char* key, bool fallback, const std::string& path) const;
+    float number(const nlohmann::json& node, const char* key, float fallback, const std::string& path) const;
     void styleButton(eng::Object& o, const std::string& style, const std::string& label, float textSize,
                      const std::string& path);
     void bad(const std::string& path, const std::string& expected) const;

@@ -26,7 +26,7 @@ TEST_F(MenuTest, LayoutPlacesAnElementsCentreRelativeToItsAnchorWithYDown) {
 
 TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndTheElementIsStillBuilt) {
     struct Case {
-        nlohmann::json spec;
+        nlohmann::json node;
         const char* mentions;
     };
     const Case cases[] = {
@@ -42,12 +42,12 @@ TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndTheElementIsStillBuil
         {{{"type", "button"}, {"name", "B"}, {"hides", {"Nowhere"}}}, "'Nowhere'"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec.dump());
+        SCOPED_TRACE(c.node.dump());
         eng::Trace::get().clearCaptured();
         UiLayout layout("menus/test.json");
         eng::Object* canvas = layout.canvas(*engine, "UI");
         auto* target = canvas->addComponent<LevelSelection>();
-        layout.build(*canvas, nlohmann::json::array({c.spec}), "elements", target);
+        layout.build(*canvas, nlohmann::json::array({c.node}), "elements", target);
         layout.wireSwitches(*canvas);
         auto errors = logLines("error");
         ASSERT_EQ(errors.size(), 1u);
