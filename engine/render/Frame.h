@@ -118,8 +118,11 @@ struct Frame {
     // Round built-in primitives whose bounding radius covers fewer pixels than this draw their
     // coarse mesh: the far spheres of a busy scene cost a quarter of the triangles. 0: never.
     float coarseBelowPixels = 24.0f;
+    // Below this too, their coarsest mesh: eight sides, within a pixel of round at that size.
+    float coarsestBelowPixels = 12.0f;
     // Lit one-sided draws whose bounding radius covers fewer pixels than this are lit per vertex,
-    // which looks the same at that size and costs a software rasteriser much less. 0: never.
+    // which looks the same at that size and costs a software rasteriser much less (meshes with
+    // flat faces always are: it is exact for them). 0: only those.
     float vertexLitBelowPixels = 48.0f;
     std::vector<CameraView> cameras{};
     std::vector<MeshDraw> meshes{};

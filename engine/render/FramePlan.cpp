@@ -50,12 +50,14 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
         const float depth = perspective ? std::max(-(view.view * glm::vec4(centre, 1.0f)).z, 1e-3f) : 1.0f;
         const float pixels = mesh->bounds.radius() * scale * pixelsPerUnit / depth;  // bounding radius on screen
         MeshHandle meshHandle = d.mesh;
-        if (MeshHandle coarse = res.coarseVersion(d.mesh); coarse && pixels < frame.coarseBelowPixels) meshHandle = coarse;
+        if (pixels < frame.coarseBelowPixels)
+            if (MeshHandle coarse = res.coarseVersion(d.mesh, pixels < frame.coarsestBelowPixels ? 2 : 1)) meshHandle = coarse;
         const Material* m = res.material(d.material);
         if (!m) m = &fallback_;
         TextureHandle tex = res.texture(m->mainTexture) ? m->mainTexture : white;
         // Per-vertex lighting needs one side: the per-pixel shader flips the normal of back faces.
-        const bool vertexLit = m->shader == ShaderKind::Lit && !m->doubleSided && pixels < frame.vertexLitBelowPixels;
+        const bool vertexLit = m->shader == ShaderKind::Lit && !m->doubleSided &&
+                               (mesh->flatFaces || pixels < frame.vertexLitBelowPixels);
         uint64_t key = (uint64_t(m->shader) << 62) | (uint64_t(m->doubleSided) << 61) |
                        (uint64_t(m->shader == ShaderKind::Projected ? (d.material.index + 1) & 0xFFFFF : 0) << 41) |
                        (uint64_t(tex.index & 0xFFFFF) << 21) | (uint64_t(vertexLit) << 20) |

@@ -443,8 +443,8 @@ struct GlRenderer::Impl {
     }
 
     // Drawing -----------------------------------------------------------------------------------
+    // The view and light uniforms of `p`, which must be in use.
     void setLight(const Program& p, const DirectionalLight& light, const glm::mat4& viewProj) {
-        glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glm::vec3 toLight = -light.direction;
         float len = glm::length(toLight);
@@ -501,11 +501,11 @@ struct GlRenderer::Impl {
             const int kind = int(b.shader), variant = (b.vertexLit ? kVertexLitVariant : 0) | (untextured ? kUntexturedVariant : 0);
             const Program* p = &meshPrograms[kind][variant];
             if (p != current) {
+                glUseProgram(p->id);
                 if (!lightSet[kind][variant]) {
                     setLight(*p, frame.light, viewProj);
                     lightSet[kind][variant] = true;
                 }
-                glUseProgram(p->id);
                 current = p;
             }
             if (int(b.transparent) != blendState) {

@@ -26,6 +26,12 @@ void Mesh::recalculateBounds() {
     }
 }
 
+void Mesh::recalculateFlatFaces() {
+    flatFaces = isValid();
+    for (size_t i = 0; flatFaces && i + 2 < indices.size(); i += 3)
+        flatFaces = normals[indices[i]] == normals[indices[i + 1]] && normals[indices[i]] == normals[indices[i + 2]];
+}
+
 void Mesh::recalculateNormals() {
     normals.assign(positions.size(), glm::vec3(0.0f));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -85,7 +91,10 @@ void addGrid(Mesh& m, int cols, int rows, F surface) {
         }
 }
 
-void finish(Mesh& m) { m.recalculateBounds(); }
+void finish(Mesh& m) {
+    m.recalculateBounds();
+    m.recalculateFlatFaces();
+}
 
 }  // namespace
 
@@ -219,11 +228,12 @@ Mesh primitive(PrimitiveType type) {
     return box();
 }
 
-Mesh coarsePrimitive(PrimitiveType type) {
+Mesh coarsePrimitive(PrimitiveType type, int level) {
+    const bool coarsest = level >= 2;
     switch (type) {
-        case PrimitiveType::Sphere: return sphere(0.5f, 12, 8);
-        case PrimitiveType::Capsule: return capsule(0.5f, 2.0f, 12, 3);
-        case PrimitiveType::Cylinder: return cylinder(0.5f, 2.0f, 12);
+        case PrimitiveType::Sphere: return coarsest ? sphere(0.5f, 8, 6) : sphere(0.5f, 12, 8);
+        case PrimitiveType::Capsule: return coarsest ? capsule(0.5f, 2.0f, 8, 2) : capsule(0.5f, 2.0f, 12, 3);
+        case PrimitiveType::Cylinder: return cylinder(0.5f, 2.0f, coarsest ? 8 : 12);
         default: return {};
     }
 }

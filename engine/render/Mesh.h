@@ -24,12 +24,16 @@ struct Mesh {
     std::vector<glm::vec2> uvs;
     std::vector<uint32_t> indices;
     Bounds bounds;
+    // Every triangle's three vertex normals are equal (a box, a plane), so lighting per vertex is
+    // exact at any size. Kept up to date with the bounds by RenderResources.
+    bool flatFaces = false;
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }
     // Attribute arrays of equal length, indices a multiple of 3 and in range.
     bool isValid() const;
     void recalculateBounds();
+    void recalculateFlatFaces();
     // Smooth normals from the triangles (area-weighted), for meshes built without them.
     void recalculateNormals();
 };
@@ -47,9 +51,10 @@ Mesh cylinder(float radius = 0.5f, float height = 2.0f, int slices = 24);
 Mesh plane(float size = 10.0f, int cells = 10);
 Mesh quad(float size = 1.0f);
 Mesh primitive(PrimitiveType type);
-// The sphere, capsule and cylinder with about a quarter of the triangles, for far draws; the
-// flat shapes have none (an empty mesh).
-Mesh coarsePrimitive(PrimitiveType type);
+// The sphere, capsule and cylinder with fewer triangles, for far draws: level 1 has about a quarter
+// of them, level 2 (draws a dozen pixels across, where eight sides still look round) about a
+// ninth of the sphere's and capsule's. The flat shapes have none (an empty mesh).
+Mesh coarsePrimitive(PrimitiveType type, int level = 1);
 }  // namespace meshgen
 
 }  // namespace eng::render

@@ -22,6 +22,7 @@ MeshHandle RenderResources::addMesh(Mesh mesh) {
         return {};
     }
     mesh.recalculateBounds();
+    mesh.recalculateFlatFaces();
     return meshes_.add({std::move(mesh), 1});
 }
 
@@ -29,6 +30,7 @@ bool RenderResources::updateMesh(MeshHandle h, Mesh mesh) {
     auto* m = meshes_.get(h);
     if (!m || !mesh.isValid()) return false;
     mesh.recalculateBounds();
+    mesh.recalculateFlatFaces();
     m->value = std::move(mesh);
     ++m->revision;
     return true;
@@ -56,16 +58,20 @@ MeshHandle RenderResources::primitive(PrimitiveType type) {
     MeshHandle& h = primitives_[size_t(type)];
     if (!meshes_.get(h)) {
         h = addMesh(meshgen::primitive(type));
-        Mesh coarse = meshgen::coarsePrimitive(type);
-        if (!coarse.indices.empty() && !meshes_.get(coarse_[size_t(type)])) coarse_[size_t(type)] = addMesh(std::move(coarse));
+        for (int level = 1; level <= kCoarseLevels; ++level) {
+            MeshHandle& c = coarse_[size_t(level - 1)][size_t(type)];
+            Mesh coarse = meshgen::coarsePrimitive(type, level);
+            if (!coarse.indices.empty() && !meshes_.get(c)) c = addMesh(std::move(coarse));
+        }
     }
     return h;
 }
 
-MeshHandle RenderResources::coarseVersion(MeshHandle h) const {
-    if (!h) return {};
+MeshHandle RenderResources::coarseVersion(MeshHandle h, int level) const {
+    if (!h || level < 1 || level > kCoarseLevels) return {};
+    const auto& coarse = coarse_[size_t(level - 1)];
     for (size_t i = 0; i < primitives_.size(); ++i)
-        if (primitives_[i] == h) return meshes_.get(coarse_[i]) ? coarse_[i] : MeshHandle{};
+        if (primitives_[i] == h) return meshes_.get(coarse[i]) ? coarse[i] : MeshHandle{};
     return {};
 }
 
@@ -93,7 +99,8 @@ TextureHandle RenderResources::loadTexture(const std::string& path, TextureSampl
 
 bool RenderResources::updateTexture(TextureHandle h, Image image) {
     Texture* t = textures_.get(h);
-    if (!t || t->renderTarget || image.isEmpty()) return false;
+    // The white texture stands for "no texture": shaders skip sampling it, so it stays white.
+    if (!t || t->renderTarget || image.isEmpty() || h == white_) return false;
     t->image = std::move(image);
     ++t->revision;
     return true;

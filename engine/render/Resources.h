@@ -61,14 +61,16 @@ public:
     uint32_t meshRevision(MeshHandle h) const;
     // The shared built-in primitive (made on first use; the same handle every time).
     MeshHandle primitive(PrimitiveType type);
-    // The coarse version of a round built-in primitive (made with it); none for any other mesh.
-    MeshHandle coarseVersion(MeshHandle h) const;
+    // A coarse version (level 1 or 2, see meshgen::coarsePrimitive) of a round built-in primitive,
+    // made with it; none for any other mesh or level.
+    MeshHandle coarseVersion(MeshHandle h, int level = 1) const;
+    static constexpr int kCoarseLevels = 2;
 
     // Textures.
     TextureHandle addTexture(Image image, TextureSampling sampling = {});
     // Loaded once per path; later calls return the same handle. None (and an error) on failure.
     TextureHandle loadTexture(const std::string& pngPath, TextureSampling sampling = {});
-    bool updateTexture(TextureHandle h, Image image);
+    bool updateTexture(TextureHandle h, Image image);  // false for the white texture
     bool removeTexture(TextureHandle h);  // a render texture's colour goes with the render texture
     const Texture* texture(TextureHandle h) const;
     TextureHandle whiteTexture() const { return white_; }
@@ -108,7 +110,7 @@ private:
     SlotMap<Material, MaterialTag> materials_;
     SlotMap<std::unique_ptr<Font>, FontTag> fonts_;
     std::array<MeshHandle, 6> primitives_{};
-    std::array<MeshHandle, 6> coarse_{};
+    std::array<std::array<MeshHandle, 6>, kCoarseLevels> coarse_{};
     std::unordered_map<std::string, TextureHandle> texturePaths_;
     std::unordered_map<std::string, FontHandle> fontPaths_;
     FontHandle defaultFont_;

@@ -117,6 +117,26 @@ TEST(Mesh, CylinderHasFlatCapsAndIsClosed) {
     EXPECT_NEAR(m.bounds.max.y, 1.0f, 1e-5f);
 }
 
+TEST(Mesh, CoarseLevelsOfRoundPrimitivesAreClosedSameSizedAndEachSmaller) {
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        Mesh full = meshgen::primitive(t);
+        size_t previous = full.triangleCount();
+        for (int level = 1; level <= 2; ++level) {
+            SCOPED_TRACE(testing::Message() << "primitive " << int(t) << " level " << level);
+            Mesh m = meshgen::coarsePrimitive(t, level);
+            ASSERT_TRUE(m.isValid());
+            EXPECT_LT(m.triangleCount(), previous);
+            previous = m.triangleCount();
+            expectUnitNormals(m);
+            expectOutward(m);
+            EXPECT_TRUE(isClosed(m));
+            EXPECT_NEAR(glm::distance(m.bounds.min, full.bounds.min), 0.0f, 1e-3f);
+            EXPECT_NEAR(glm::distance(m.bounds.max, full.bounds.max), 0.0f, 1e-3f);
+        }
+    }
+    EXPECT_TRUE(meshgen::coarsePrimitive(PrimitiveType::Box, 2).indices.empty());
+}
+
 TEST(Mesh, PlaneIsTenByTenFacingUp) {
     Mesh m = meshgen::plane();
     ASSERT_TRUE(m.isValid());
@@ -164,4 +184,17 @@ TEST(Mesh, InvalidMeshIsReported) {
     m.indices.push_back(0);
     m.indices.push_back(1);
     EXPECT_FALSE(m.isValid());
+}
+
+TEST(Mesh, OnlyFacetedShapesHaveFlatFaces) {
+    struct Case {
+        PrimitiveType type;
+        bool flat;
+    } cases[] = {{PrimitiveType::Box, true},      {PrimitiveType::Plane, true},    {PrimitiveType::Quad, true},
+                 {PrimitiveType::Sphere, false},  {PrimitiveType::Capsule, false}, {PrimitiveType::Cylinder, false}};
+    for (const Case& c : cases) EXPECT_EQ(meshgen::primitive(c.type).flatFaces, c.flat) << "primitive " << int(c.type);
+    Mesh bent = meshgen::quad();
+    bent.normals[2] = glm::normalize(glm::vec3(0, 1, -1));
+    bent.recalculateFlatFaces();
+    EXPECT_FALSE(bent.flatFaces);
 }

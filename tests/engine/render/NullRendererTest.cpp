@@ -169,25 +169,83 @@ TEST_F(NullRendering, PerPixelLightCountIsStored) {
 }
 
 TEST_F(NullRendering, FarRoundPrimitivesDrawTheirCoarseMesh) {
-    MeshHandle coarse = res.coarseVersion(sphere);
+    MeshHandle coarse = res.coarseVersion(sphere), coarsest = res.coarseVersion(sphere, 2);
     ASSERT_TRUE(coarse);
+    ASSERT_TRUE(coarsest);
     EXPECT_LT(tris(coarse) * 3, tris(sphere));
+    EXPECT_LT(tris(coarsest) * 2, tris(coarse));
     EXPECT_FALSE(res.coarseVersion(box));  // flat shapes have no coarse version
+    EXPECT_FALSE(res.coarseVersion(sphere, 3));
     struct Case {
         float z;
-        float coarseBelowPixels;
+        float coarseBelowPixels, coarsestBelowPixels;
         uint64_t triangles;
     } cases[] = {
-        {-15, 24, tris(sphere)},  // 5 units away: about 90 pixels across
-        {80, 24, tris(coarse)},   // 100 units away: a few pixels
-        {80, 0, tris(sphere)},    // the setting off
+        {-15, 24, 12, tris(sphere)},  // 5 units away: about 90 pixels across
+        {15, 24, 12, tris(coarse)},   // 35 units away: about 30 across
+        {80, 24, 12, tris(coarsest)}, // 100 units away: a few pixels
+        {80, 24, 0, tris(coarse)},    // the coarsest level off
+        {80, 0, 12, tris(sphere)},    // the setting off
     };
     for (const Case& c : cases) {
         frame.meshes.clear();
         frame.coarseBelowPixels = c.coarseBelowPixels;
+        frame.coarsestBelowPixels = c.coarsestBelowPixels;
         addDraw(sphere, red, {0, 0, c.z});
         renderer.render(frame);
         EXPECT_EQ(renderer.stats().triangles, c.triangles) << "z " << c.z;
         EXPECT_EQ(renderer.stats().meshDraws, 1);
     }
+}
+
+TEST_F(NullRendering, SmallOrFlatFacedOneSidedLitDrawsAreLitPerVertex) {
+    MaterialHandle twoSided = res.addMaterial(Material{.doubleSided = true});
+    MaterialHandle unlit = res.addMaterial(Material{.shader = ShaderKind::Unlit});
+    struct Case {
+        MeshHandle mesh;
+        MaterialHandle material;
+        float z;
+        bool vertexLit;
+    } cases[] = {
+        {sphere, red, -15, false},     // about 90 pixels across: per pixel
+        {sphere, red, 80, true},       // a few pixels
+        {box, red, -15, true},         // flat faces: exact per vertex at any size
+        {box, twoSided, -15, false},   // back faces need the per-pixel flip
+        {sphere, twoSided, 80, false},
+        {box, unlit, 80, false},       // nothing to light
+    };
+    FramePlanner planner;
+    ViewPlan plan;
+    for (const Case& c : cases) {
+        frame.meshes.clear();
+        addDraw(c.mesh, c.material, {0, 0, c.z});
+        planner.plan(frame, frame.cameras[0], res, plan);
+        ASSERT_EQ(plan.batches.size(), 1u);
+        EXPECT_EQ(plan.batches[0].vertexLit, c.vertexLit) << "z " << c.z << " mesh " << c.mesh.index;
+    }
+    // Lit per vertex and per pixel, the same mesh makes two batches.
+    frame.meshes.clear();
+    addDraw(sphere, red, {0, 0, -15});
+    addDraw(sphere, red, {0, 0, 80});
+    frame.coarseBelowPixels = 0;
+    planner.plan(frame, frame.cameras[0], res, plan);
+    EXPECT_EQ(plan.batches.size(), 2u);
+}
+
+TEST_F(NullRendering, OpaqueBatchesAndTheirInstancesRunFrontToBack) {
+    for (float z : {30.0f, 0.0f, 20.0f}) addDraw(box, red, {0, 0, z});
+    for (float z : {25.0f, -10.0f}) addDraw(sphere, red, {2, 0, z});
+    frame.coarseBelowPixels = 0;
+    frame.vertexLitBelowPixels = 0;
+    FramePlanner planner;
+    ViewPlan plan;
+    planner.plan(frame, frame.cameras[0], res, plan);
+    ASSERT_EQ(plan.batches.size(), 2u);
+    EXPECT_EQ(plan.batches[0].mesh, sphere) << "the batch with the nearest draw goes first";
+    EXPECT_EQ(plan.batches[1].mesh, box);
+    std::vector<float> sphereZ, boxZ;
+    for (uint32_t i = 0; i < plan.batches[0].instanceCount; ++i) sphereZ.push_back(plan.instances[plan.batches[0].firstInstance + i].model[3].z);
+    for (uint32_t i = 0; i < plan.batches[1].instanceCount; ++i) boxZ.push_back(plan.instances[plan.batches[1].firstInstance + i].model[3].z);
+    EXPECT_EQ(sphereZ, (std::vector<float>{-10, 25}));
+    EXPECT_EQ(boxZ, (std::vector<float>{0, 20, 30}));
 }

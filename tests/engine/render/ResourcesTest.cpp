@@ -56,6 +56,8 @@ TEST(Resources, TexturesLoadFromPngOncePerPath) {
     EXPECT_FALSE(r.loadTexture("/nonexistent.png"));
     EXPECT_TRUE(r.texture(r.whiteTexture()));
     EXPECT_FALSE(r.removeTexture(r.whiteTexture()));
+    EXPECT_FALSE(r.updateTexture(r.whiteTexture(), Image(2, 2, 0xff0000ffu)));  // it means "none"
+    EXPECT_EQ(r.texture(r.whiteTexture())->image.pixels, std::vector<uint8_t>(4, 255));
 }
 
 TEST(Resources, RenderTexturesHaveAColourTexture) {
