@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/Autopilot.h"
 #include "app/DesktopWindow.h"
 #include "app/Script.h"
 #include "content/GameScenes.h"
@@ -8,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FilePrefStore.h"
@@ -78,6 +81,8 @@ int runApp(const CommandLine& options) {
     {
         eng::Engine engine;
         eng::RenderSystem graphics(engine);
+        eng::PhysicsWorld physics(engine);
+        eng::Navigation navigation(engine);
         std::unique_ptr<eng::render::Renderer> renderer;
         if (window) {
             auto gl = std::make_unique<eng::render::GlRenderer>(graphics.resources());
@@ -100,8 +105,15 @@ int runApp(const CommandLine& options) {
                             {[&](const std::string& op, const eng::OpArg& arg) { return ui.pressBound(op, arg); },
                              [&](const std::string& op) { return ui.holdBound(op); },
                              [&](const std::string& op) { return ui.releaseBound(op); }});
+        std::optional<Autopilot> autopilot;
+        if (options.autoplay)
+            autopilot.emplace(engine, ui, *options.autoplay, [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            });
         std::optional<double> seconds = options.seconds;
-        if (headless && !seconds && !options.frames) seconds = defaultHeadlessSeconds;
+        // The autopilot ends its own run.
+        if (headless && !seconds && !options.frames && !autopilot) seconds = defaultHeadlessSeconds;
 
         auto draw = [&] {
             renderer->setPerPixelLightCount(graphics.perPixelLightCount());
@@ -112,7 +124,8 @@ int runApp(const CommandLine& options) {
         engine.loadFirstScene();
         while (!engine.quitRequested()) {
             if (options.frames && engine.time().frameCount >= *options.frames) break;
-            if (seconds && engine.time().time >= *seconds - 1e-9) break;
+            // Unscaled: a game that stops time (pause, the win panel) must not hold the run up.
+            if (seconds && engine.time().unscaledTime >= *seconds - 1e-9) break;
             double frameSeconds = headlessFrameSeconds;
             if (window) {
                 if (!window->pumpEvents(engine.input())) break;
@@ -121,6 +134,11 @@ int runApp(const CommandLine& options) {
                 Uint64 now = SDL_GetPerformanceCounter();
                 frameSeconds = double(now - lastTick) / double(SDL_GetPerformanceFrequency());
                 lastTick = now;
+            }
+            if (autopilot) {
+                autopilot->beforeFrame();
+                // A run given a length (for a screenshot, say) lasts it; otherwise it ends with the play.
+                if (autopilot->finished() && !options.seconds && !options.frames) break;
             }
             script.beforeFrame(engine);
             eng::Http::get().poll();  // before the frame, so a routine waiting on a request resumes in it
@@ -135,6 +153,10 @@ int runApp(const CommandLine& options) {
                 window->present();
                 drawn = true;
             }
+        }
+        if (autopilot) {
+            autopilot->interrupted();
+            if (!autopilot->allCompleted()) exitCode = 1;
         }
         if (window && !options.screenshotFile.empty()) {
             if (!drawn) {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace {
 template <class T>
@@ -17,6 +18,15 @@ bool parseNumber(const std::string& text, T& out) {
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
         return ec == std::errc() && end == text.data() + text.size() && out >= 0;
     }
+}
+std::optional<AutoplayRequest> parseAutoplay(const std::string& text) {
+    constexpr std::string_view prefix = "ep1:";
+    if (!text.starts_with(prefix)) return std::nullopt;
+    std::string rest = text.substr(prefix.size());
+    if (rest == "all") return AutoplayRequest{};
+    int level = 0;
+    if (!parseNumber(rest, level) || level > 9) return std::nullopt;
+    return AutoplayRequest{level};
 }
 }  // namespace
 
@@ -67,7 +77,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(c.screenshotFile)) return std::nullopt;
         } else if (a == "--autoplay") {
-            if (!value(c.autoplay)) return std::nullopt;
+            if (!value(v)) return std::nullopt;
+            c.autoplay = parseAutoplay(v);
+            if (!c.autoplay) {
+                error = "--autoplay needs ep1:all or ep1:N with N from 0 to 9, not '" + v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

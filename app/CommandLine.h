@@ -3,17 +3,23 @@
 #include <string>
 #include <vector>
 
+// What `--autoplay` asks of the built-in player: one Episode 1 level, or all of them from the splash.
+struct AutoplayRequest {
+    std::optional<int> level;  // absent: every level, through the menus
+    bool operator==(const AutoplayRequest&) const = default;
+};
+
 // The options of `familyday`.
 struct CommandLine {
     bool headless = false;
     std::optional<long> frames;      // end after this many frames
-    std::optional<double> seconds;   // end after this much game time
+    std::optional<double> seconds;   // end after this much run time (unscaled: pauses count)
     std::string dataDir;             // empty: the default data folder
     std::string settingsFile;
     std::string scriptFile;
     std::string traceFile;
     std::string screenshotFile;
-    std::string autoplay;            // "ep1:N" or "ep1:all"
+    std::optional<AutoplayRequest> autoplay;  // from "ep1:N" (N 0 to 9) or "ep1:all"
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -25,6 +25,7 @@
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/episode1/ActionKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/FollowAi.h"
@@ -40,6 +41,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +50,7 @@ namespace {
 constexpr const char* levelsFile = "episode1/levels.json";
 constexpr const char* worldFile = "episode1/world.json";
 constexpr const char* hudFile = "episode1/hud.json";
+constexpr const char* trailDotFile = "episode1/trail_dot.png";
 constexpr const char* carTemplate = "FamilyCar";
 constexpr int levelCount = 10;
 constexpr float trailSpacing = 0.9f;  // metres between trail markers
@@ -229,7 +232,11 @@ eng::Object* buildStretch(eng::Engine& engine, eng::Object& trail, const nlohman
         else
             bad(levelsFile, path + "[" + std::to_string(i) + "]", "[x, z]");
     }
-    const glm::vec4 lit{0.55f, 0.95f, 1.0f, 1};
+    // A strong blue reads on the white floors, the grass and the road alike.
+    const glm::vec4 lit{0.12f, 0.55f, 1.0f, 1};
+    eng::RenderSystem* renderer = eng::RenderSystem::current();
+    eng::render::TextureHandle round =
+        renderer ? renderer->resources().loadTexture((Assets::folder() / trailDotFile).string()) : eng::render::TextureHandle{};
     float carried = 0;  // distance since the last marker, across corners
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         glm::vec2 a = line[i], b = line[i + 1];
@@ -237,15 +244,20 @@ eng::Object* buildStretch(eng::Engine& engine, eng::Object& trail, const nlohman
         for (float d = carried == 0 && i == 0 ? 0 : trailSpacing - carried; d <= length; d += trailSpacing) {
             glm::vec2 p = a + (b - a) * (length > 0 ? d / length : 0);
             eng::Object* m = engine.createObject("Dot", s);
-            m->transform().setPosition({p.x, 0.12f, p.y});
+            // Standing clear of the floor: the dot faces the camera and would sink half into it.
+            m->transform().setPosition({p.x, 0.25f, p.y});
             auto* sprite = m->addComponent<eng::SpriteRenderer>();
-            sprite->size = {0.32f, 0.32f};
+            sprite->size = {0.4f, 0.4f};
+            sprite->texture = round;
             sprite->color = lit;
             carried = length - d;
         }
     }
     auto* wave = s->addComponent<Trail>();
     wave->MainColor = lit;
+    // The chase only runs on a stretch longer than NextRound; a short one would fade out for good
+    // within seconds. Half its markers keeps every stretch running.
+    wave->NextRound = std::clamp(s->childCount() / 2, 1, wave->NextRound);
     return s;
 }
 
@@ -271,13 +283,15 @@ eng::Object* held(eng::Engine& engine, Shapes& shapes, eng::Object& player, cons
     return o;
 }
 
-eng::Object* arrowOver(eng::Engine& engine, Shapes& shapes, eng::Object& parent, float height) {
+eng::Object* arrowOver(eng::Engine& engine, Shapes& shapes, eng::Object& parent, float height, float scale = 1) {
     eng::Object* arrow = engine.createObject("Arrow", &parent);
     arrow->transform().setLocalPosition({0, height, 0});
+    arrow->transform().setLocalScale(glm::vec3(scale));
     arrow->addComponent<ArrowLookAt>();
     shapes.parts(*arrow,
-                 {{{"shape", "box"}, {"at", {0, 0, 0.1}}, {"size", {0.12, 0.12, 0.7}}, {"color", "#FFB731"}},
-                  {{"shape", "box"}, {"at", {0, 0, 0.5}}, {"size", {0.32, 0.1, 0.22}}, {"color", "#EF6F7C"}}},
+                 // Flat and wide: the cameras look down on it from behind.
+                 {{{"shape", "box"}, {"at", {0, 0, 0.15}}, {"size", {0.16, 0.06, 0.9}}, {"color", "#FFB731"}},
+                  {{"shape", "box"}, {"at", {0, 0, 0.72}}, {"size", {0.56, 0.07, 0.34}}, {"color", "#EF6F7C"}}},
                  levelsFile, "arrow");
     return arrow;
 }
@@ -321,7 +335,9 @@ void registerCar(eng::Engine& engine, CarPedals pedals) {
                         levelsFile, "car.wheel");
             controller->setWheelVisual(i, wheel);
         }
-        conditioner->arrow = arrowOver(e, shapes, *car, 2.6f);
+        // Seen from the driving camera well behind and above the car: twice her size, low
+        // enough over the roof to be seen from above.
+        conditioner->arrow = arrowOver(e, shapes, *car, 1.9f, 2.2f);
         bindHold(pedals.steerLeft.get(), controller, "steerLeft", true, false);
         bindHold(pedals.steerRight.get(), controller, "steerRight", true, false);
         bindHold(pedals.brake.get(), controller, "brake", true, false);
@@ -361,7 +377,9 @@ void buildGamePlayScene(eng::Engine& engine) {
     eng::Object* env = engine.createObject("Environment");
     buildWorld(shapes, *env, *camera);
 
-    auto* gm = engine.createObject("GameManager")->addComponent<GameManager>();
+    eng::Object* controller = engine.createObject("GameManager");
+    auto* gm = controller->addComponent<GameManager>();
+    controller->addComponent<ActionKeys>();
     gm->Env = env;
     gm->CarTemplate = carTemplate;
 

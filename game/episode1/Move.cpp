@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/ui/Image.h"
 #include "game/episode1/CarMove.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
@@ -23,6 +24,24 @@ void Move::onStarted() {
 
 void Move::PlayerWalk(float vertical) {
     forwardValue = vertical;
+    walkChanged();
+}
+
+void Move::onUpdate() {
+    const eng::Input& in = engine().input();
+    GameManager* gm = GameManager::instance.get();
+    // The keys walk only where the walk button could be pressed: a running level with the button
+    // showing and usable (a chore close-up switches it off).
+    eng::Image* button = gm && !gm->PlayerControls.empty() ? gm->PlayerControls[0].get() : nullptr;
+    bool usable = gm && gm->countdownRunning() && button && button->isActiveAndEnabled();
+    bool held = usable && (in.key("W") || in.key("Up"));
+    if (held == walkKey) return;
+    walkKey = held;
+    walkChanged();
+}
+
+void Move::walkChanged() {
+    float vertical = walkInput();
     GameManager* gm = GameManager::instance.get();
     if (anim) anim->setBool(gm && gm->holding ? "HoldWalk" : "Walk", vertical == 1);
     if (TutDone || !gm) return;
@@ -47,7 +66,7 @@ void Move::onPhysicsStep() {
         else
             rb->addForce(world->gravity(), eng::ForceMode::Acceleration);
     }
-    t.setPosition(t.position() + t.forward() * (forwardValue * walkSpeed * dt));
+    t.setPosition(t.position() + t.forward() * (walkInput() * walkSpeed * dt));
 }
 
 void Move::EndFunction() {

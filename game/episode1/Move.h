@@ -6,9 +6,9 @@ class Animator;
 class Rigidbody;
 }  // namespace eng
 
-// The mother walks forward at 2 units a second while the walk button is held, falls under gravity
-// when there is no ground just below her, and runs the first-level walking tutorial at the first
-// press. Never turns her.
+// The mother walks forward at 2 units a second while the walk button (or W or Up on a desktop
+// keyboard) is held, falls under gravity when there is no ground just below her, and runs the
+// first-level walking tutorial at the first press. Never turns her.
 class Move : public eng::Behaviour {
 public:
     static constexpr float walkSpeed = 2;
@@ -17,17 +17,21 @@ public:
     static inline eng::Ref<Move> instance;  // the live mover; set when it starts
 
     void onStarted() override;
+    void onUpdate() override;  // the walk keys
     void onPhysicsStep() override;
 
     void PlayerWalk(float vertical);  // 1 when the walk button is pressed, 0 when released
     void EndFunction();               // the level's closing action has played
 
-    float walkInput() const { return forwardValue; }
+    float walkInput() const { return walkKey ? 1.0f : forwardValue; }
 
     static void describe(eng::ClassInfo& c);
 
 private:
+    void walkChanged();  // the animation and the tutorial follow the walk input
+
     bool TutDone = false;
+    bool walkKey = false;  // W or Up held while the walk button could be pressed
     float forwardValue = 0;
     eng::Ref<eng::Rigidbody> rb;
     eng::Ref<eng::Animator> anim;

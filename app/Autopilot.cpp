@@ -1,0 +1,302 @@
+#include "app/Autopilot.h"
+
+#include "app/NavRoute.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/CarController.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ads/AdCard.h"
+#include "game/ads/AdNetworkHost.h"
+#include "game/episode1/GameManager.h"
+#include "game/shell/ProgressKeys.h"
+#include "game/shell/SceneNames.h"
+
+#include <cstdio>
+
+namespace {
+constexpr double settleSeconds = 0.4;      // a new screen is looked at this long before pressing
+constexpr double pressRetrySeconds = 1.0;  // a press that did not take is tried again this much later
+constexpr double routeSeconds = 0.5;       // the way is looked up again this often (game time)
+constexpr float cornerReached = 0.45f;     // metres: close enough to a corner to head for the next
+constexpr float progressDistance = 0.5f;   // metres that count as getting somewhere
+constexpr int lastLevel = 9;
+
+glm::vec3 flat(glm::vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
+}
+}  // namespace
+
+Autopilot::Autopilot(eng::Engine& engine, eng::UiSystem& ui, AutoplayRequest request,
+                     std::function<void(const std::string&)> report)
+    : engine_(engine), ui_(ui), request_(request), report_(std::move(report)) {}
+
+double Autopilot::now() const { return engine_.time().unscaledTime; }
+
+bool Autopilot::allCompleted() const {
+    size_t wanted = request_.level ? 1 : lastLevel + 1;
+    if (results_.size() != wanted) return false;
+    for (const auto& r : results_)
+        if (!r.completed) return false;
+    return true;
+}
+
+void Autopilot::beforeFrame() {
+    // An ad card still goes after the end, so a run kept going for a screenshot shows the game.
+    if (closeAdCard() || finished_) return;
+    if (engine_.activeScene() != scene_) {
+        scene_ = engine_.activeScene();
+        sceneSince_ = now();
+        pressAt_ = sceneSince_ + settleSeconds;
+        pressed_ = false;
+    }
+    if (scene_ == SceneNames::GamePlay)
+        gameplay();
+    else
+        menus(scene_);
+}
+
+// A full-screen ad card is closed with its own close button, as a player would. True while one is up.
+bool Autopilot::closeAdCard() {
+    if (!adHost_) adHost_ = engine_.find(std::string(AdNetworkHost::objectName));
+    AdCard* card = adHost_ ? adHost_->getComponentInChildren<AdCard>(false) : nullptr;
+    if (!card || card->closed()) return false;
+    if (closing_.get() != card || now() >= closeAgainAt_) {
+        closing_ = card;
+        closeAgainAt_ = now() + pressRetrySeconds;
+        ui_.pressBound("close");
+    }
+    return true;
+}
+
+void Autopilot::pressOnce(const std::string& operation, const eng::OpArg& arg) {
+    if (pressed_ || now() < pressAt_) return;
+    pressed_ = ui_.pressBound(operation, arg);
+    pressAt_ = now() + pressRetrySeconds;
+}
+
+void Autopilot::menus(const std::string& scene) {
+    if (now() - sceneSince_ > menuLimit) {
+        report_("autoplay: stuck in the scene \"" + scene + "\" for " + seconds(menuLimit));
+        finish();
+        return;
+    }
+    if (scene == SceneNames::MainMenu) {
+        if (!request_.level) {
+            pressOnce("SelectEpisode");
+        } else if (!pressed_ && now() >= pressAt_) {
+            // One level asked for: straight into it, as the level list would start it.
+            eng::Prefs::get().write(ProgressKeys::CurentLevel, *request_.level);
+            eng::Prefs::get().flush();
+            engine_.loadScene(std::string(SceneNames::GamePlay));
+            pressed_ = true;
+        }
+    } else if (scene == SceneNames::ModeSelection) {
+        pressOnce("LoadEpisode1");
+    } else if (scene == SceneNames::Customization) {
+        pressOnce("NextBtnFun");
+    } else if (scene == SceneNames::LevelSelection) {
+        pressOnce("PlayLevel", nextLevel_);
+    }
+}
+
+void Autopilot::gameplay() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    if (level_.gm.get() != gm) {
+        level_ = {};
+        level_.gm = gm;
+        level_.index = gm->currentLevel;
+        level_.nextPressAt = now() + settleSeconds;
+        pressed_ = false;
+        holds_ = {};  // the scene load took the old buttons and their holds with it
+        int expected = request_.level ? *request_.level : nextLevel_;
+        if (level_.index != expected) {
+            report_("autoplay: level " + std::to_string(expected) + " was expected, level " +
+                    std::to_string(level_.index) + " started");
+            finish();
+            return;
+        }
+    }
+    if (!level_.ended) {
+        play(*gm);
+        return;
+    }
+    if (request_.level || level_.index == lastLevel || !results_.back().completed) {
+        finish();
+        return;
+    }
+    pressOnce("Next");
+    if (pressed_) nextLevel_ = level_.index + 1;
+}
+
+void Autopilot::play(GameManager& gm) {
+    double t = engine_.time().time;
+    if (!level_.started) {
+        if (gm.countdownRunning()) {
+            level_.started = true;
+            level_.startedAt = t;
+            level_.progressTime = t;
+            level_.progressAt = gm.player->transform().position();
+        } else if (now() >= level_.nextPressAt) {
+            level_.nextPressAt = now() + pressRetrySeconds;
+            ui_.pressBound("Task_Ok_Press");
+        }
+        return;
+    }
+    if (shown(gm.gameWinDailog)) return endLevel(true, "");
+    if (shown(gm.gameOverDailog)) return endLevel(false, "the time ran out");
+    if (t - level_.startedAt > levelLimit) return endLevel(false, "no result after " + seconds(levelLimit));
+
+    eng::Object* mover = gm.driving() ? gm.CarClone.get() : gm.player.get();
+    GameManager::Prompt prompt = gm.prompt();
+    if (mover && glm::distance(flat(mover->transform().position()), flat(level_.progressAt)) > progressDistance) {
+        level_.progressAt = mover->transform().position();
+        level_.progressTime = t;
+    }
+    bool busy = prompt != GameManager::Prompt::None || gm.ActionFilling;
+    if (busy) level_.progressTime = t;
+    if (t - level_.progressTime > stuckSeconds) {
+        glm::vec3 p = level_.progressAt;
+        char where[64];
+        std::snprintf(where, sizeof where, "stuck near (%.1f, %.1f)", p.x, p.z);
+        return endLevel(false, where);
+    }
+
+    bool holdDone = prompt == GameManager::Prompt::Hold && gm.ActionFill && gm.ActionFill->fillAmount() >= 1 &&
+                    !gm.ActionFilling;
+    if (prompt == GameManager::Prompt::Hold && !holdDone) {
+        hold(holds_.walk, false, "PlayerWalk", 1.0f);
+        hold(holds_.left, false, "TurnLeft", true);
+        hold(holds_.right, false, "TurnRight", true);
+        hold(holds_.chore, true, "ActionContinueFun", {});
+        return;
+    }
+    hold(holds_.chore, false, "ActionContinueFun", {});
+    if (prompt == GameManager::Prompt::Action || prompt == GameManager::Prompt::Drive) {
+        hold(holds_.walk, false, "PlayerWalk", 1.0f);
+        hold(holds_.left, false, "TurnLeft", true);
+        hold(holds_.right, false, "TurnRight", true);
+        if (now() >= level_.nextPressAt) {
+            level_.nextPressAt = now() + settleSeconds;
+            ui_.pressBound(prompt == GameManager::Prompt::Action ? "ActionBtnFun" : "DriveBtnFun");
+        }
+        return;
+    }
+    eng::Object* target = gm.guideTarget();
+    if (!target || !mover) {
+        releaseAll();
+        return;
+    }
+    if (gm.driving())
+        driveTo(*mover, *target);
+    else if (mover->activeInHierarchy())
+        walkTo(*mover, *target);
+}
+
+glm::vec3 Autopilot::nextCorner(const glm::vec3& from, eng::Object& target) {
+    glm::vec3 goal = target.transform().position();
+    double t = engine_.time().time;
+    if (level_.routeTarget.get() != &target || t - level_.routedAt >= routeSeconds) {
+        level_.routeTarget = &target;
+        level_.routedAt = t;
+        eng::Navigation* nav = eng::Navigation::current();
+        if (nav && !nav->mesh()) nav->buildFromScene();
+        level_.route = nav && nav->mesh() ? findRoute(*nav->mesh(), from, goal) : std::vector<glm::vec3>{};
+    }
+    for (const glm::vec3& corner : level_.route)
+        if (glm::distance(flat(corner), flat(from)) > cornerReached) return corner;
+    // Past the last corner (or off the mesh): straight on into the target.
+    return goal;
+}
+
+void Autopilot::walkTo(eng::Object& mother, eng::Object& target) {
+    eng::Transform& t = mother.transform();
+    glm::vec3 to = flat(nextCorner(t.position(), target) - t.position());
+    if (glm::length(to) < 1e-3f) to = flat(t.forward());
+    to = glm::normalize(to);
+    float side = glm::dot(to, t.right());
+    float ahead = glm::dot(to, t.forward());
+    hold(holds_.left, side < -0.05f || ahead < 0, "TurnLeft", true);
+    hold(holds_.right, side > 0.05f && ahead >= 0, "TurnRight", true);
+    hold(holds_.walk, ahead > 0.9f, "PlayerWalk", 1.0f);
+}
+
+void Autopilot::driveTo(eng::Object& car, eng::Object& target) {
+    auto* controller = car.getComponent<eng::CarController>();
+    eng::Transform& t = car.transform();
+    glm::vec3 goal = flat(target.transform().position() - t.position());
+    glm::vec3 to = flat(nextCorner(t.position(), target) - t.position());
+    float distance = glm::length(goal);
+    float side = glm::length(to) > 1e-3f ? glm::dot(glm::normalize(to), t.right()) : 0;
+    float speed = controller ? controller->speed() : 0;
+    bool slow = distance < 6 && speed > 2;
+    hold(holds_.steerLeft, side < -0.1f, "steerLeft", true);
+    hold(holds_.steerRight, side > 0.1f, "steerRight", true);
+    hold(holds_.gas, !slow && distance > 1.5f, "accelerate", true);
+    hold(holds_.brake, slow || distance <= 1.5f, "brake", true);
+}
+
+void Autopilot::hold(bool& held, bool want, const std::string& operation, const eng::OpArg& arg) {
+    if (held == want) return;
+    if (want)
+        held = ui_.holdBound(operation, arg);
+    else {
+        ui_.releaseBound(operation, arg);
+        held = false;
+    }
+}
+
+void Autopilot::releaseAll() {
+    hold(holds_.walk, false, "PlayerWalk", 1.0f);
+    hold(holds_.left, false, "TurnLeft", true);
+    hold(holds_.right, false, "TurnRight", true);
+    hold(holds_.chore, false, "ActionContinueFun", {});
+    hold(holds_.gas, false, "accelerate", true);
+    hold(holds_.brake, false, "brake", true);
+    hold(holds_.steerLeft, false, "steerLeft", true);
+    hold(holds_.steerRight, false, "steerRight", true);
+}
+
+void Autopilot::endLevel(bool completed, const std::string& reason) {
+    releaseAll();
+    level_.ended = true;
+    pressAt_ = now() + settleSeconds;
+    LevelResult r{level_.index, completed, level_.started ? engine_.time().time - level_.startedAt : 0, reason};
+    results_.push_back(r);
+    GameManager* gm = level_.gm.get();
+    std::string line = "ep1 level " + std::to_string(r.level) + ": " +
+                       (completed ? "completed in " + seconds(r.seconds) +
+                                        (gm ? " (" + std::to_string(gm->secondsLeft()) + " s left)" : "")
+                                  : "failed after " + seconds(r.seconds) + ", " + reason);
+    eng::Trace::get().emit("autoplay_level", {{"level", r.level}, {"completed", completed}, {"seconds", r.seconds},
+                                              {"seconds_left", gm ? gm->secondsLeft() : 0}, {"reason", reason}});
+    report_(line);
+}
+
+void Autopilot::interrupted() {
+    if (finished_) return;
+    if (level_.gm && !level_.ended) endLevel(false, "the run ended first");
+    finish();
+}
+
+void Autopilot::finish() {
+    if (finished_) return;
+    finished_ = true;
+    releaseAll();
+    size_t wanted = request_.level ? 1 : lastLevel + 1;
+    size_t completed = 0;
+    for (const auto& r : results_) completed += r.completed;
+    report_("autoplay: " + std::to_string(completed) + " of " + std::to_string(wanted) + " levels completed");
+}

@@ -1,0 +1,98 @@
+#pragma once
+#include "app/CommandLine.h"
+#include "engine/core/Operations.h"
+#include "engine/core/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+class Object;
+class UiSystem;
+}  // namespace eng
+class AdCard;
+class GameManager;
+
+// The built-in player of Episode 1. Before every frame it looks at what a player sees (the scene,
+// the buttons that show, where the game's arrow points, an ad card over the screen) and answers
+// only with a player's inputs: presses and holds on the on-screen buttons, through the UI's hit
+// test. On foot it walks the navigation mesh's shortest way toward the arrow's target, turning
+// with Left and Right; in the car it steers the same way with the pedals. One line per level
+// goes to `report`.
+class Autopilot {
+public:
+    struct LevelResult {
+        int level = 0;
+        bool completed = false;
+        double seconds = 0;  // game seconds from the brief's OK to the result
+        std::string reason;  // why it did not complete
+    };
+    static constexpr double levelLimit = 130;   // game seconds; the countdown alone allows 120
+    static constexpr double stuckSeconds = 12;  // game seconds without getting anywhere
+    static constexpr double menuLimit = 60;     // real seconds a menu may take before the run gives up
+
+    Autopilot(eng::Engine& engine, eng::UiSystem& ui, AutoplayRequest request,
+              std::function<void(const std::string&)> report);
+
+    void beforeFrame();  // reads the screen and gives this frame's inputs
+    // The run ended before the autopilot did (--seconds, --frames, a closed window).
+    void interrupted();
+
+    bool finished() const { return finished_; }
+    bool allCompleted() const;  // every level asked for was completed
+    const std::vector<LevelResult>& results() const { return results_; }
+
+private:
+    struct Holds {
+        bool walk = false, left = false, right = false;
+        bool gas = false, brake = false, steerLeft = false, steerRight = false, chore = false;
+    };
+    struct Level {
+        eng::Ref<GameManager> gm;
+        int index = 0;
+        bool started = false, ended = false;
+        double startedAt = 0;    // game time of the countdown's start
+        double nextPressAt = 0;  // real time before which no button is pressed again
+        glm::vec3 progressAt{0};
+        double progressTime = 0;
+        eng::Ref<eng::Object> routeTarget;
+        std::vector<glm::vec3> route;
+        double routedAt = -1;
+    };
+
+    void menus(const std::string& scene);
+    void gameplay();
+    void play(GameManager& gm);
+    void walkTo(eng::Object& mother, eng::Object& target);
+    void driveTo(eng::Object& car, eng::Object& target);
+    glm::vec3 nextCorner(const glm::vec3& from, eng::Object& target);
+    bool closeAdCard();
+    void pressOnce(const std::string& operation, const eng::OpArg& arg = {});
+    void hold(bool& held, bool want, const std::string& operation, const eng::OpArg& arg);
+    void releaseAll();
+    void endLevel(bool completed, const std::string& reason);
+    void finish();
+    double now() const;
+
+    eng::Engine& engine_;
+    eng::UiSystem& ui_;
+    AutoplayRequest request_;
+    std::function<void(const std::string&)> report_;
+    std::vector<LevelResult> results_;
+    bool finished_ = false;
+
+    std::string scene_;
+    double sceneSince_ = 0;  // real time the current scene arrived
+    double pressAt_ = 0;     // real time before which no menu button is pressed again
+    bool pressed_ = false;   // this scene's menu button took its press
+    eng::Ref<eng::Object> adHost_;
+    eng::Ref<AdCard> closing_;
+    double closeAgainAt_ = 0;
+    Level level_;
+    Holds holds_;
+    int nextLevel_ = 0;      // the level an all-levels run expects next
+};

@@ -1,0 +1,102 @@
+#include "content/GamePlayScene.h"
+#include "content/GameSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/nav/Navigation.h"
+#include "engine/net/FakeHttpService.h"
+#include "engine/net/HttpService.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/MemoryPrefStore.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiFrameBridge.h"
+#include "engine/ui/UiSystem.h"
+#include "game/analytics/AnalyticsSetup.h"
+#include "game/episode1/GameManager.h"
+#include "game/episode1/Move.h"
+#include "game/episode1/PlayerTurn.h"
+#include "game/shell/ProgressKeys.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+constexpr double frameSeconds = 1.0 / 60;
+
+// What a headless run has around "Game Play": physics, navigation, the render system with the
+// null renderer, the UI, a store and the analytics logger (over a fake HTTP service).
+struct Headless {
+    eng::FakeHttpService http;
+    eng::Engine engine;
+    eng::RenderSystem graphics{engine};
+    eng::PhysicsWorld physics{engine};
+    eng::Navigation navigation{engine};
+    eng::UiSystem ui{engine};
+    eng::render::NullRenderer renderer{graphics.resources()};
+
+    explicit Headless(int level) {
+        eng::Log::setQuiet(true);
+        eng::Http::set(&http);
+        static const bool declared = (declareGameSettings(eng::Settings::get()), true);
+        (void)declared;
+        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        eng::Prefs::get().write(ProgressKeys::CurentLevel, level);
+        ui.setScreenSize({1280, 720});
+        addAnalyticsObjects(engine);
+        engine.scenes().add("Splash", 0, [](eng::Engine&) {});
+        engine.scenes().add("Game Play", 1, buildGamePlayScene);
+    }
+    ~Headless() { eng::Http::set(nullptr); }
+
+    void frame() {
+        engine.step(frameSeconds);
+        eng::appendUi(ui.drawList(), graphics.frame());
+        renderer.render(graphics.frame());
+    }
+    void load() {
+        engine.loadScene("Game Play");
+        frame();
+    }
+};
+
+// One frame of a level in play: the countdown running, the mother walking in a circle (walk and
+// right held), the son following on the navigation mesh, the trail's waves and the HUD.
+void BM_GamePlayFrame(benchmark::State& state) {
+    Headless run(static_cast<int>(state.range(0)));
+    run.load();
+    GameManager* gm = GameManager::instance.get();
+    gm->Task_Ok_Press();
+    gm->player->getComponent<Move>()->PlayerWalk(1);
+    gm->player->getComponent<PlayerTurn>()->TurnRight(true);
+    for (int i = 0; i < 120; ++i) run.frame();
+    for (auto _ : state) run.frame();
+    state.counters["objects"] = static_cast<double>(run.engine.objectCount());
+}
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// Loading "Game Play" again (as Next and Restart do): the build and the first frame, with the
+// navigation mesh already cached from the load before.
+void BM_GamePlayLoad(benchmark::State& state) {
+    Headless run(0);
+    run.load();
+    for (auto _ : state) run.load();
+}
+BENCHMARK(BM_GamePlayLoad)->Unit(benchmark::kMillisecond);
+
+// The first load of a run, which also builds the navigation mesh.
+void BM_GamePlayFirstLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Headless>(0);
+        state.ResumeTiming();
+        run->load();
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GamePlayFirstLoad)->Unit(benchmark::kMillisecond);
+}  // namespace

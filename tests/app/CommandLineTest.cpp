@@ -1,0 +1,36 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, AutoplayTakesOneEpisodeOneLevelOrAll) {
+    struct Case {
+        const char* value;
+        std::optional<AutoplayRequest> expected;
+    };
+    const Case cases[] = {
+        {"ep1:all", AutoplayRequest{}},
+        {"ep1:0", AutoplayRequest{0}},
+        {"ep1:9", AutoplayRequest{9}},
+        {"ep1:10", std::nullopt},
+        {"ep1:-1", std::nullopt},
+        {"ep1:", std::nullopt},
+        {"ep1:3x", std::nullopt},
+        {"ep2:all", std::nullopt},
+        {"all", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string error;
+        auto parsed = CommandLine::parse({"--autoplay", c.value}, error);
+        if (c.expected) {
+            ASSERT_TRUE(parsed) << error;
+            EXPECT_EQ(parsed->autoplay, c.expected);
+        } else {
+            EXPECT_FALSE(parsed);
+            EXPECT_NE(error.find("--autoplay"), std::string::npos) << error;
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(CommandLine::parse({"--autoplay"}, error));
+    EXPECT_FALSE(CommandLine::parse({}, error)->autoplay);
+}
