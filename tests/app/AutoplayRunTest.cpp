@@ -1,3 +1,5 @@
+#include "tests/support/AnalyticsHits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -55,23 +57,6 @@ protected:
     fs::path dir;
 };
 
-// The screen name a hit carries, decoded.
-std::string screenOf(const std::string& url) {
-    auto at = url.find("&cd=");
-    if (at == std::string::npos) return "";
-    std::string out;
-    for (size_t i = at + 4; i < url.size() && url[i] != '&'; ++i) {
-        if (url[i] == '+') {
-            out += ' ';
-        } else if (url[i] == '%' && i + 2 < url.size()) {
-            out += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += url[i];
-        }
-    }
-    return out;
-}
 }  // namespace
 
 TEST_F(AutoplayRun, PlaysEveryLevelInOrderFromTheSplashWithinTheCountdowns) {
@@ -91,7 +76,7 @@ TEST_F(AutoplayRun, PlaysEveryLevelInOrderFromTheSplashWithinTheCountdowns) {
     // Each level's start, then its completion, in level order.
     std::vector<std::string> labels;
     for (const auto& e : trace("http_request")) {
-        std::string screen = screenOf(e["url"]);
+        std::string screen = testsupport::screenOf(e["url"]);
         if (screen.starts_with("Ep 1, Level : ") || screen.starts_with("Lumadel Android Level ")) labels.push_back(screen);
     }
     std::vector<std::string> expected;

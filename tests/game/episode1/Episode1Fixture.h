@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/support/AnalyticsHits.h"
 #include "game/ads/AdSettings.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/analytics/GoogleAnalytics.h"
@@ -269,25 +270,7 @@ protected:
     static eng::Object* arrowTarget() { return pc().arrow->getComponent<ArrowLookAt>()->Target.get(); }
 
     // The analytics screen names sent so far, decoded.
-    std::vector<std::string> screens() const {
-        std::vector<std::string> out;
-        for (const std::string& url : http.requestedUrls()) {
-            if (url.find("t=appview") == std::string::npos) continue;
-            size_t at = url.find("&cd=");
-            if (at == std::string::npos) continue;
-            std::string raw = url.substr(at + 4, url.find('&', at + 4) - at - 4), text;
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '+')
-                    text += ' ';
-                else if (raw[i] == '%' && i + 2 < raw.size())
-                    text += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16)), i += 2;
-                else
-                    text += raw[i];
-            }
-            out.push_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> screens() const { return testsupport::screensOf(http.requestedUrls()); }
 
     // The ad facade's requests by operation: without an adapter each is a warning naming it.
     static std::vector<std::string> adRequests() {

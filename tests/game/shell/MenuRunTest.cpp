@@ -1,3 +1,5 @@
+#include "tests/support/AnalyticsHits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -46,19 +48,6 @@ protected:
     std::vector<nlohmann::json> events;
 };
 
-std::string screenOf(const std::string& url) {
-    size_t at = url.find("&cd=");
-    std::string raw = url.substr(at + 4, url.find('&', at + 4) - at - 4), text;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '+')
-            text += ' ';
-        else if (raw[i] == '%' && i + 2 < raw.size())
-            text += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16)), i += 2;
-        else
-            text += raw[i];
-    }
-    return text;
-}
 }  // namespace
 
 TEST_F(MenuRun, ScriptedPlayerGoesFromTheMenuThroughTheShopIntoALevel) {
@@ -102,7 +91,7 @@ TEST_F(MenuRun, ScriptedPlayerGoesFromTheMenuThroughTheShopIntoALevel) {
             EXPECT_NE(e["level"], "error") << e["text"];
         }
         if (e["type"] != "http_request") continue;
-        if (std::string url = e["url"]; url.find("t=appview") != std::string::npos) screens.push_back(screenOf(url));
+        if (std::string url = e["url"]; url.find("t=appview") != std::string::npos) screens.push_back(testsupport::screenOf(url));
     }
     EXPECT_EQ(screens, (std::vector<std::string>{"Lumadel android Main Menu", "Mode Selection", "EP 1 Selected",
                                                  "Customization", "1 Hats", "Level Selection EP1"}));

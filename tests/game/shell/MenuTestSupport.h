@@ -15,6 +15,7 @@
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/shell/ProgressKeys.h"
 #include "game/shell/SceneNames.h"
+#include "tests/support/AnalyticsHits.h"
 
 #include <gtest/gtest.h>
 
@@ -100,25 +101,7 @@ protected:
     }
 
     // The screen names of the analytics screen-view hits sent so far, decoded.
-    std::vector<std::string> screens() const {
-        std::vector<std::string> out;
-        for (const std::string& url : http.requestedUrls()) {
-            if (url.find("t=appview") == std::string::npos) continue;
-            size_t at = url.find("&cd=");
-            if (at == std::string::npos) continue;
-            std::string raw = url.substr(at + 4, url.find('&', at + 4) - at - 4), text;
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '+')
-                    text += ' ';
-                else if (raw[i] == '%' && i + 2 < raw.size())
-                    text += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16)), i += 2;
-                else
-                    text += raw[i];
-            }
-            out.push_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> screens() const { return testsupport::screensOf(http.requestedUrls()); }
 
     // The ad facade's requests, by operation: without an ad adapter each one is a warning line
     // naming the operation ("AddsCalling.Show_Ads: ...").
