@@ -7,9 +7,9 @@
 #include "game/shell/SceneNames.h"
 
 void loadNativeAdScene(eng::Engine& engine) {
-    const std::string scene(SceneNames::NativeAdScene);
-    engine.loadScene(scene);
-    GoogleAnalytics::instance.LogScreen(scene);
+    engine.loadScene(std::string(SceneNames::NativeAdScene));
+    // The load takes effect next frame, so the screen logged is the one the button was on.
+    GoogleAnalytics::instance.LogScreen(engine.activeScene());
 }
 
 void ShowGameAds::onGui() {

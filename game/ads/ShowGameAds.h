@@ -9,5 +9,6 @@ public:
     static void describe(eng::ClassInfo& c);
 };
 
-// The test screens' "Load_FB_Native_Scene": opens the native-ad scene and logs it as a screen.
+// The test screens' "Load_FB_Native_Scene": opens the native-ad scene and logs the scene it was pressed in
+// (the load takes effect next frame) as a screen.
 void loadNativeAdScene(eng::Engine& engine);

@@ -122,5 +122,7 @@ TEST_F(AdScreens, TestScreensSwitchAtTheirButtonsOnlyInTheTestScene) {
     clickAt({700 + 250, 375 + 35});  // "Load_FB_Native_Scene"
     engine->step(1.0 / 60);
     EXPECT_EQ(engine->activeScene(), "NativeAdScene");
-    EXPECT_EQ(logged("warning", "screen \"NativeAdScene\" hit is skipped"), 1);
+    // The screen logged is the scene loaded when the button was pressed, not the one it asks for.
+    EXPECT_EQ(logged("warning", "screen \"Test\" hit is skipped"), 1);
+    EXPECT_EQ(logged("warning", "screen \"NativeAdScene\" hit is skipped"), 0);
 }

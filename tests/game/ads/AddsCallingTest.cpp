@@ -12,6 +12,9 @@
 #include "game/ads/VideoAdsHelper.h"
 #include "game/shell/ProgressKeys.h"
 
+#include <map>
+#include <optional>
+
 namespace K = ProgressKeys;
 
 namespace {
@@ -343,4 +346,65 @@ TEST_F(Facade, LeavingTheMainMenuPlacesTheTopBannerOfTheBuildAndOpensPop) {
         EXPECT_EQ(store().read(K::POP), 1);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(panel->child(i)->activeSelf(), i == 3) << i;
     }
+}
+
+TEST_F(Facade, EachInterstitialEventLogsItsLineAfterTheAdaptersClassName) {
+    startAds();
+    auto adapterLines = [] {
+        std::vector<std::string> out;
+        for (auto& ev : eng::Trace::get().capturedOfType("log"))
+            if (ev["level"] == "info" && ev["text"].get<std::string>().starts_with("AdmobScript"))
+                out.push_back(ev["text"]);
+        return out;
+    };
+    AdmobScript::instance->showInterstitial();
+    ASSERT_NE(card(), nullptr);
+    card()->click();
+    run(0.6);  // the next interstitial, requested on show, has loaded
+    closeCard();
+    configure(R"({"adNetworks": {"primary": {"fail": true, "loadSeconds": 0.5}}})");
+    AdmobScript::instance->RequestInterstitial();
+    run(0.6);
+    EXPECT_EQ(adapterLines(), (std::vector<std::string>{
+                                  "AdmobScript- OnAdOpening() was fired ",
+                                  "AdmobScript- OnAdLeavingApplication() was fired ",
+                                  "AdmobScript- OnAdLoaded() was fired ",
+                                  "AdmobScript- OnCloseAd() was fired ",
+                                  "AdmobScript- OnAdFailedToLoad() was fired ",
+                              }));
+    EXPECT_EQ(ads("primary", "request").size(), 2u) << "a failed load is not requested again";
+}
+
+TEST_F(Facade, RewardedVideoUsesItsTargetedRequestAndWithoutOneLoadedTheInterstitialPathRuns) {
+    configure(R"({"adTestDeviceId": "123456789012345/67", "adNetworks": {"primary": {"loadSeconds": 0.5},
+        "bannerPlugin": {"loadSeconds": 0.5}, "mediation": {"loadSeconds": 0.5}, "interstitial": {"loadSeconds": 0.5},
+        "video": {"loadSeconds": 0.5}}})");
+    startAds();
+    AdmobScript& adapter = *AdmobScript::instance;
+
+    // Nothing loaded yet: the loaded primary interstitial is shown instead.
+    adapter.ShowRewardBasedVideo();
+    EXPECT_EQ(shown(), "primary:interstitial");
+    closeCard();
+
+    eng::Trace::get().clearCaptured();
+    adapter.RequestRewardBasedVideo();
+    const RewardBasedVideoAd& reward = *AdmobScript::reward;
+    const AdRequest& r = reward.lastRequest();
+    EXPECT_EQ(r.testDevices, (std::vector<std::string>{"SIMULATOR", "123456789012345/67"}));
+    EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
+    EXPECT_EQ(r.gender, AdRequest::Gender::Male);
+    EXPECT_EQ(r.birthday, (AdRequest::Date{1985, 1, 1}));
+    EXPECT_EQ(r.childDirected, std::optional<bool>(false));
+    EXPECT_EQ(r.extras, (std::map<std::string, std::string>{{"color_bg", "9B30FF"}}));
+    EXPECT_EQ(reward.unitId(), eng::Settings::get().getString(AdSettings::rewardedUnitId));
+    run(0.6);
+
+    // Loaded: it is shown and the next one is requested at once.
+    eng::Trace::get().clearCaptured();
+    adapter.ShowRewardBasedVideo();
+    EXPECT_EQ(shown(), "primary:rewarded");
+    auto next = ads("primary", "request");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]["format"], "rewarded");
 }
