@@ -152,11 +152,13 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const nlohma
 
         eng::Object* back = layout.button(*panel, "Back", stringOr(look, "back", "Back"), "small",
                                           {0, numberOr(look, "backAt", 400)}, {420, 100}, &shop, "BackToMainFun");
-        // The shop moves the camera and undoes the preview; the scene switches the panels.
-        eng::Ref<eng::Object> chooser = mainPanel, self = panel;
-        back->getComponent<eng::Button>()->addListener([chooser, self] {
+        // The shop moves the camera and undoes the preview; the scene switches the panels and
+        // takes away the offer of the undone preview, which would otherwise sell nothing.
+        eng::Ref<eng::Object> chooser = mainPanel, self = panel, offer = shop.UnlockPanel;
+        back->getComponent<eng::Button>()->addListener([chooser, self, offer] {
             if (eng::Object* o = chooser.get()) o->setActive(true);
             if (eng::Object* o = self.get()) o->setActive(false);
+            if (eng::Object* o = offer.get()) o->setActive(false);
         });
         panel->setActive(false);
     }

@@ -124,6 +124,21 @@ TEST_F(MenuFlow, FromTheMainMenuThroughTheShopIntoAnEpisodeOneLevel) {
     EXPECT_EQ(errorsBefore("Game Play"), std::vector<std::string>{});
 }
 
+TEST_F(MenuFlow, BackToTheChooserTakesAnOpenUnlockOfferAwayWithThePreview) {
+    open("Customization");
+    ASSERT_TRUE(press("MainPanelFunction", 0));
+    ASSERT_TRUE(press("ShirtsBtnFun", 3));
+    ASSERT_TRUE(shown("UnlockPanel"));
+    eng::Trace::get().clearCaptured();
+    ASSERT_TRUE(press("BackToMainFun"));
+    EXPECT_TRUE(shown("MainPanel"));
+    EXPECT_EQ(worn("Shirts"), "0");
+    EXPECT_FALSE(shown("UnlockPanel")) << "the offer of an undone preview stays behind on the chooser";
+    EXPECT_FALSE(press("UnlockYesFunction")) << "a video for nothing";
+    EXPECT_TRUE(adRequests().empty());
+    EXPECT_FALSE(store().has(ProgressKeys::ownershipKey(ProgressKeys::ShirtOwn, 3)));
+}
+
 TEST_F(MenuFlow, PlayReachesTheEpisodeTwoListAndALevelWhileEpisodeTwoIsStillLocked) {
     open("Main Menu");
     ASSERT_TRUE(press("Play"));
