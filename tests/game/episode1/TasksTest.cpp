@@ -24,6 +24,40 @@ protected:
     static bool won() { return shown(gm().gameWinDailog); }
 };
 
+// Only the worn item of each root shows; a hat only when "HatNo" is stored at all, 0 included.
+TEST_F(TasksTest, SheWearsTheStoredOutfitAndAHatOnlyWhenOneIsStored) {
+    struct Case {
+        const char* what;
+        int shirt, pent, hair, shoe;
+        std::optional<int> hat;
+    };
+    for (Case c : {Case{"fresh store", 0, 0, 0, 0, std::nullopt},
+                   {"first hat", 0, 0, 0, 0, 0},
+                   {"chosen items", 3, 1, 4, 2, 2}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.shirt) store().write(ProgressKeys::ShirtNo, c.shirt);
+        if (c.pent) store().write(ProgressKeys::PentNo, c.pent);
+        if (c.hair) store().write(ProgressKeys::HairNo, c.hair);
+        if (c.shoe) store().write(ProgressKeys::ShoeNo, c.shoe);
+        if (c.hat) store().write(ProgressKeys::HatNo, *c.hat);
+        open(2);
+        auto worn = [](const eng::Ref<eng::Object>& root) {
+            std::vector<int> items;
+            for (int i = 0; i < root->childCount(); ++i)
+                if (root->child(i)->activeSelf()) items.push_back(i);
+            return items;
+        };
+        EXPECT_EQ(worn(pc().Shirts), std::vector<int>{c.shirt});
+        EXPECT_EQ(worn(pc().Pents), std::vector<int>{c.pent});
+        EXPECT_EQ(worn(pc().Hair), std::vector<int>{c.hair});
+        EXPECT_EQ(worn(pc().Shoes1), std::vector<int>{c.shoe});
+        EXPECT_EQ(worn(pc().Shoes2), std::vector<int>{c.shoe});
+        EXPECT_EQ(worn(pc().Hats), c.hat ? std::vector<int>{*c.hat} : std::vector<int>{});
+        TearDown();
+    }
+}
+
 TEST_F(TasksTest, TriggerTagsShowTheirButtonAndChooseTheStep) {
     struct Case {
         const char* tag;
