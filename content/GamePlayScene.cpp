@@ -374,6 +374,14 @@ void buildGamePlayScene(eng::Engine& engine) {
 
     Shapes shapes(engine);
     eng::Camera* camera = addCameraAndLight(engine);
+    if (auto* sun = engine.findObjectOfType<eng::Light>()) {
+        // No shadows here, and the follow camera looks down on the rooms: under the outdoor sun the
+        // wall faces turned from it (and her back) drop to dark grey while the floors burn to
+        // white. More sky and less sun keep both in their own colours.
+        sun->intensity = 0.42f;
+        sun->ambient = {0.72f, 0.74f, 0.78f};
+        sun->ambientGround = {0.58f, 0.56f, 0.54f};
+    }
     eng::Object* env = engine.createObject("Environment");
     buildWorld(shapes, *env, *camera);
 

@@ -37,7 +37,9 @@ void CarCamera::onLateUpdate() {
         float k = 1 - std::exp(-smoothing * static_cast<float>(engine().time().deltaTime));
         t.setPosition(glm::mix(t.position(), want, k));
     }
-    t.lookAt(car->transform().position() + glm::vec3(0, lookHeight, 0));
+    // High enough to see over the car and its arrow, and aimed ahead so the road in front fills
+    // the view rather than the sky.
+    t.lookAt(car->transform().position() + flatForward_ * lookAhead + glm::vec3(0, lookHeight, 0));
 }
 
 }  // namespace eng

@@ -142,3 +142,20 @@ TEST(CarCamera, SettlesBehindAndAboveTheCarItFollows) {
     glm::vec3 toCar = glm::normalize(s.position() - cam->transform().position());
     EXPECT_GT(glm::dot(cam->transform().forward(), toCar), 0.95f);
 }
+
+TEST(CarCamera, LooksDownAtTheRoadAheadOfTheCar) {
+    Street s;
+    eng::Object* cam = s.engine.createObject("CarCam");
+    auto* follow = cam->addComponent<eng::CarCamera>();
+    follow->call("setTarget", eng::Ref<eng::Object>(s.car));
+    s.engine.input().setKey("W", true);
+    s.seconds(3);
+    s.engine.input().setKey("W", false);
+    s.seconds(4);
+    const eng::Transform& view = cam->transform();
+    glm::vec3 ahead = s.position() + glm::vec3(0, follow->lookHeight, follow->lookAhead);
+    EXPECT_GT(glm::dot(view.forward(), glm::normalize(ahead - view.position())), 0.999f);
+    // The car sits below the middle of the view, so the road past it shows above it.
+    EXPECT_LT(glm::dot(view.up(), s.position() - view.position()), 0);
+    EXPECT_LT(view.forward().y, 0);
+}
