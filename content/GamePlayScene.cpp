@@ -55,9 +55,9 @@ constexpr const char* carTemplate = "FamilyCar";
 constexpr int levelCount = 10;
 constexpr float trailSpacing = 0.9f;  // metres between trail markers
 
-const nlohmann::json& member(const nlohmann::json& spec, const char* key) {
+const nlohmann::json& member(const nlohmann::json& node, const char* key) {
     static const nlohmann::json none;
-    return spec.is_object() && spec.contains(key) ? spec[key] : none;
+    return node.is_object() && node.contains(key) ? node[key] : none;
 }
 
 void bad(const std::string& file, const std::string& path, const std::string& expected) {
@@ -70,27 +70,27 @@ std::optional<glm::vec3> vec3(const nlohmann::json& v) {
     return std::nullopt;
 }
 
-glm::vec3 vec3Or(const std::string& file, const nlohmann::json& spec, const char* key, glm::vec3 fallback,
+glm::vec3 vec3Or(const std::string& file, const nlohmann::json& node, const char* key, glm::vec3 fallback,
                  const std::string& path) {
-    const auto& v = member(spec, key);
+    const auto& v = member(node, key);
     if (v.is_null()) return fallback;
     if (auto p = vec3(v)) return *p;
     bad(file, path + "." + key, "[x, y, z]");
     return fallback;
 }
 
-bool flagOr(const nlohmann::json& spec, const char* key, bool fallback) {
-    const auto& v = member(spec, key);
+bool flagOr(const nlohmann::json& node, const char* key, bool fallback) {
+    const auto& v = member(node, key);
     return v.is_boolean() ? v.get<bool>() : fallback;
 }
 
-std::string stringOr(const nlohmann::json& spec, const char* key, const std::string& fallback) {
-    const auto& v = member(spec, key);
+std::string stringOr(const nlohmann::json& node, const char* key, const std::string& fallback) {
+    const auto& v = member(node, key);
     return v.is_string() ? v.get<std::string>() : fallback;
 }
 
-float numberOr(const nlohmann::json& spec, const char* key, float fallback) {
-    const auto& v = member(spec, key);
+float numberOr(const nlohmann::json& node, const char* key, float fallback) {
+    const auto& v = member(node, key);
     return v.is_number() ? v.get<float>() : fallback;
 }
 
@@ -118,26 +118,26 @@ public:
     }
 
     // A part {"shape", "at", "size", "euler", "color", "solid"} under `parent`, in its local frame.
-    eng::Object* part(eng::Object& parent, const nlohmann::json& spec, const std::string& file, const std::string& path) {
+    eng::Object* part(eng::Object& parent, const nlohmann::json& node, const std::string& file, const std::string& path) {
         static const std::map<std::string, eng::render::PrimitiveType> shapes{
             {"box", eng::render::PrimitiveType::Box},
             {"sphere", eng::render::PrimitiveType::Sphere},
             {"capsule", eng::render::PrimitiveType::Capsule},
             {"cylinder", eng::render::PrimitiveType::Cylinder}};
-        std::string shape = stringOr(spec, "shape", "");
+        std::string shape = stringOr(node, "shape", "");
         auto kind = shapes.find(shape);
         if (kind == shapes.end()) {
             bad(file, path + ".shape", "box, sphere, capsule or cylinder");
             return nullptr;
         }
-        eng::Object* o = engine_.createObject(stringOr(spec, "name", shape), &parent);
-        o->transform().setLocalPosition(vec3Or(file, spec, "at", {0, 0, 0}, path));
-        glm::vec3 size = vec3Or(file, spec, "size", {1, 1, 1}, path);
+        eng::Object* o = engine_.createObject(stringOr(node, "name", shape), &parent);
+        o->transform().setLocalPosition(vec3Or(file, node, "at", {0, 0, 0}, path));
+        glm::vec3 size = vec3Or(file, node, "size", {1, 1, 1}, path);
         o->transform().setLocalScale(size);
-        o->transform().setLocalEulerAngles(vec3Or(file, spec, "euler", {0, 0, 0}, path));
-        draw(*o, kind->second, colour(member(spec, "color").is_null() ? nlohmann::json("#FFFFFF") : spec["color"],
+        o->transform().setLocalEulerAngles(vec3Or(file, node, "euler", {0, 0, 0}, path));
+        draw(*o, kind->second, colour(member(node, "color").is_null() ? nlohmann::json("#FFFFFF") : node["color"],
                                       path + ".color"));
-        if (flagOr(spec, "solid", false)) {
+        if (flagOr(node, "solid", false)) {
             // The round primitives are two units tall; the collider takes the unit box the scale makes.
             bool tall = shape == "capsule" || shape == "cylinder";
             o->addComponent<eng::BoxCollider>()->setSize({1, tall ? 2.0f : 1.0f, 1});
@@ -185,19 +185,19 @@ eng::Object* marker(eng::Engine& engine, eng::Object& parent) {
 // One target of a level: a trigger box on the ground, tagged and named for its step; its ordered
 // children (props, the marker, a close-up camera) keep the indexes the steps rely on.
 void buildTarget(eng::Engine& engine, Shapes& shapes, const nlohmann::json& props, eng::Object& level,
-                 const nlohmann::json& spec, const std::string& path) {
-    eng::Object* t = engine.createObject(stringOr(spec, "name", "Target"), &level);
-    t->setTag(stringOr(spec, "tag", "Untagged"));
-    t->transform().setPosition(vec3Or(levelsFile, spec, "at", {0, 0, 0}, path));
-    t->transform().setRotation(yaw(numberOr(spec, "yaw", 0)));
-    if (!member(spec, "size").is_null()) {
-        glm::vec3 size = vec3Or(levelsFile, spec, "size", {2, 2, 2}, path);
+                 const nlohmann::json& node, const std::string& path) {
+    eng::Object* t = engine.createObject(stringOr(node, "name", "Target"), &level);
+    t->setTag(stringOr(node, "tag", "Untagged"));
+    t->transform().setPosition(vec3Or(levelsFile, node, "at", {0, 0, 0}, path));
+    t->transform().setRotation(yaw(numberOr(node, "yaw", 0)));
+    if (!member(node, "size").is_null()) {
+        glm::vec3 size = vec3Or(levelsFile, node, "size", {2, 2, 2}, path);
         auto* box = t->addComponent<eng::BoxCollider>();
         box->setSize(size);
         box->setCenter({0, size.y / 2, 0});
         box->setTrigger(true);
     }
-    const auto& children = member(spec, "children");
+    const auto& children = member(node, "children");
     for (size_t i = 0; children.is_array() && i < children.size(); ++i) {
         const auto& c = children[i];
         std::string childPath = path + ".children[" + std::to_string(i) + "]";
@@ -205,18 +205,18 @@ void buildTarget(eng::Engine& engine, Shapes& shapes, const nlohmann::json& prop
                                                         : prop(engine, shapes, props, *t, stringOr(c, "prop", ""), childPath);
         child->setActive(flagOr(c, "active", true));
     }
-    const auto& extra = member(spec, "props");
+    const auto& extra = member(node, "props");
     for (size_t i = 0; extra.is_array() && i < extra.size(); ++i)
         prop(engine, shapes, props, *t, extra[i].is_string() ? extra[i].get<std::string>() : "",
              path + ".props[" + std::to_string(i) + "]");
-    if (const auto& cam = member(spec, "camera"); !cam.is_null()) {
+    if (const auto& cam = member(node, "camera"); !cam.is_null()) {
         eng::Object* view = engine.createObject("CloseUp", t);
         view->setTag("MainCamera");
         view->transform().setPosition(vec3Or(levelsFile, cam, "at", {0, 2, -3}, path + ".camera"));
         view->transform().lookAt(vec3Or(levelsFile, cam, "lookAt", {0, 1, 0}, path + ".camera"));
         view->addComponent<eng::Camera>()->fieldOfView = 45;
     }
-    t->setActive(flagOr(spec, "active", true));
+    t->setActive(flagOr(node, "active", true));
 }
 
 // One trail stretch: markers every `trailSpacing` along the polyline, and its wave.
