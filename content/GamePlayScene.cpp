@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include "content/DataFields.h"
 #include "content/Assets.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
@@ -55,44 +56,12 @@ constexpr const char* carTemplate = "FamilyCar";
 constexpr int levelCount = 10;
 constexpr float trailSpacing = 0.9f;  // metres between trail markers
 
-const nlohmann::json& member(const nlohmann::json& node, const char* key) {
-    static const nlohmann::json none;
-    return node.is_object() && node.contains(key) ? node[key] : none;
-}
-
-void bad(const std::string& file, const std::string& path, const std::string& expected) {
-    eng::Log::error(file + ": " + path + ": expected " + expected);
-}
-
-std::optional<glm::vec3> vec3(const nlohmann::json& v) {
-    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
-        return glm::vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    return std::nullopt;
-}
-
-glm::vec3 vec3Or(const std::string& file, const nlohmann::json& node, const char* key, glm::vec3 fallback,
-                 const std::string& path) {
-    const auto& v = member(node, key);
-    if (v.is_null()) return fallback;
-    if (auto p = vec3(v)) return *p;
-    bad(file, path + "." + key, "[x, y, z]");
-    return fallback;
-}
-
-bool flagOr(const nlohmann::json& node, const char* key, bool fallback) {
-    const auto& v = member(node, key);
-    return v.is_boolean() ? v.get<bool>() : fallback;
-}
-
-std::string stringOr(const nlohmann::json& node, const char* key, const std::string& fallback) {
-    const auto& v = member(node, key);
-    return v.is_string() ? v.get<std::string>() : fallback;
-}
-
-float numberOr(const nlohmann::json& node, const char* key, float fallback) {
-    const auto& v = member(node, key);
-    return v.is_number() ? v.get<float>() : fallback;
-}
+using DataFields::bad;
+using DataFields::flagOr;
+using DataFields::member;
+using DataFields::numberOr;
+using DataFields::stringOr;
+using DataFields::vec3Or;
 
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 

@@ -1,6 +1,7 @@
 #include "content/menus/CustomizationScene.h"
 
 #include "content/Assets.h"
+#include "content/DataFields.h"
 #include "content/characters/MotherModel.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
@@ -17,31 +18,15 @@
 namespace {
 constexpr const char* file = "menus/customization.json";
 
-void bad(const std::string& path, const std::string& expected) {
-    eng::Log::error(std::string(file) + ": " + path + ": expected " + expected);
-}
+using DataFields::member;
+using DataFields::numberOr;
+using DataFields::stringOr;
 
+void bad(const std::string& path, const std::string& expected) { DataFields::bad(file, path, expected); }
+
+// Camera poses and the floor need all three coordinates: a missing one is an error too.
 glm::vec3 vec3Or(const nlohmann::json& node, const char* key, glm::vec3 fallback, const std::string& path) {
-    const auto& v = node.is_object() && node.contains(key) ? node[key] : nlohmann::json();
-    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    bad(path + "." + key, "[x, y, z]");
-    return fallback;
-}
-
-const nlohmann::json& member(const nlohmann::json& node, const char* key) {
-    static const nlohmann::json none;
-    return node.is_object() && node.contains(key) ? node[key] : none;
-}
-
-std::string stringOr(const nlohmann::json& node, const char* key, const std::string& fallback) {
-    const auto& v = member(node, key);
-    return v.is_string() ? v.get<std::string>() : fallback;
-}
-
-float numberOr(const nlohmann::json& node, const char* key, float fallback) {
-    const auto& v = member(node, key);
-    return v.is_number() ? v.get<float>() : fallback;
+    return DataFields::vec3Or(file, node, key, fallback, path, true);
 }
 
 // A camera pose: an empty object placed at "at" and turned toward "lookAt".

@@ -1,6 +1,7 @@
 #include "content/menus/LevelSelectionScenes.h"
 
 #include "content/Assets.h"
+#include "content/DataFields.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -13,20 +14,9 @@
 #include <string>
 
 namespace {
-glm::vec2 pairOr(const nlohmann::json& node, const char* key, glm::vec2 fallback) {
-    const auto& v = node.contains(key) ? node[key] : nlohmann::json();
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-        return {v[0].get<float>(), v[1].get<float>()};
-    return fallback;
-}
-
-int intOr(const nlohmann::json& node, const char* key, int fallback) {
-    return node.contains(key) && node[key].is_number_integer() ? node[key].get<int>() : fallback;
-}
-
-std::string stringOr(const nlohmann::json& node, const char* key, const std::string& fallback) {
-    return node.contains(key) && node[key].is_string() ? node[key].get<std::string>() : fallback;
-}
+using DataFields::intOr;
+using DataFields::stringOr;
+using DataFields::vec2Or;
 
 // `levels` → child 0 "Buttons" → one button per level, each with its badge as child 0. Every
 // button starts closed and every badge hidden: the list's refresh opens what the store allows.
@@ -42,15 +32,15 @@ eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const nloh
     }
     int count = intOr(node, "count", 10);
     int columns = std::max(1, intOr(node, "columns", 5));
-    glm::vec2 at = pairOr(node, "at", {0, 60});
-    glm::vec2 cell = pairOr(node, "cell", {300, 230});
-    glm::vec2 gap = pairOr(node, "gap", {50, 60});
+    glm::vec2 at = vec2Or(node, "at", {0, 60});
+    glm::vec2 cell = vec2Or(node, "cell", {300, 230});
+    glm::vec2 gap = vec2Or(node, "gap", {50, 60});
     std::string style = stringOr(node, "style", "level");
     std::string label = stringOr(node, "label", "Level");
     float textSize = node.contains("textSize") && node["textSize"].is_number() ? node["textSize"].get<float>() : 54;
     const auto& badge = node.contains("badge") && node["badge"].is_object() ? node["badge"] : nlohmann::json::object();
     std::string badgeLabel = stringOr(badge, "label", "Unlock");
-    glm::vec2 badgeSize = pairOr(badge, "size", {260, 72});
+    glm::vec2 badgeSize = vec2Or(badge, "size", {260, 72});
 
     int rows = (count + columns - 1) / columns;
     glm::vec2 grid{columns * cell.x + (columns - 1) * gap.x, rows * cell.y + (rows - 1) * gap.y};

@@ -7,8 +7,10 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -35,6 +37,30 @@ std::shared_ptr<NavMesh> fail(const char* step) {
 }
 
 constexpr unsigned short walkableFlag = 1;
+
+// Geometry lying wholly more than a step below the lowest walkable triangle (the underside of a
+// ground slab) can neither be stood on nor bump anyone's head, and leaves every ledge as it was; yet
+// a ground slab's underside costs as much to rasterise as its top. Leave such triangles out.
+void keepReachableTriangles(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                            const std::vector<unsigned char>& areas, float maxClimb, std::vector<int>& kept,
+                            std::vector<unsigned char>& keptAreas) {
+    const size_t ntris = areas.size();
+    auto top = [&](size_t t) {
+        return std::max({vertices[indices[t * 3]].y, vertices[indices[t * 3 + 1]].y, vertices[indices[t * 3 + 2]].y});
+    };
+    float lowestFloor = std::numeric_limits<float>::max();
+    for (size_t t = 0; t < ntris; ++t)
+        if (areas[t] != RC_NULL_AREA)
+            lowestFloor = std::min({lowestFloor, vertices[indices[t * 3]].y, vertices[indices[t * 3 + 1]].y,
+                                    vertices[indices[t * 3 + 2]].y});
+    kept.reserve(indices.size());
+    keptAreas.reserve(ntris);
+    for (size_t t = 0; t < ntris; ++t) {
+        if (top(t) < lowestFloor - maxClimb) continue;
+        kept.insert(kept.end(), indices.begin() + t * 3, indices.begin() + t * 3 + 3);
+        keptAreas.push_back(areas[t]);
+    }
+}
 
 }  // namespace
 
@@ -74,7 +100,11 @@ std::shared_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices, 
         return fail("heightfield");
     std::vector<unsigned char> areas(ntris, 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, indices.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *r.solid, cfg.walkableClimb))
+    std::vector<int> kept;
+    std::vector<unsigned char> keptAreas;
+    keepReachableTriangles(vertices, indices, areas, s.agentMaxClimb, kept, keptAreas);
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, kept.data(), keptAreas.data(), static_cast<int>(keptAreas.size()),
+                              *r.solid, cfg.walkableClimb))
         return fail("rasterizing");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);

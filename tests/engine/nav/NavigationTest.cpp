@@ -116,6 +116,52 @@ TEST(NavMeshAgent, MovedByHandItWalksOnFromThere) {
     EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(6, 0)), 0.3f);
 }
 
+// A wall across the whole floor with one doorway, maybe under a slab one metre thick and three deep.
+struct DoorwayCase {
+    const char* what;
+    float width;
+    float slabUnderside;  // 0: no slab
+    bool passable;
+};
+
+class Doorway : public testing::TestWithParam<DoorwayCase> {};
+
+TEST_P(Doorway, LetsTheAgentThroughOnlyWhereItFits) {
+    const DoorwayCase& c = GetParam();
+    eng::Engine engine;
+    eng::PhysicsWorld physics{engine};
+    eng::Navigation nav{engine};
+    eng::Log::setQuiet(true);
+    auto box = [&](glm::vec3 p, glm::vec3 size) {
+        eng::Object* o = engine.createObject("Part");
+        o->transform().setPosition(p);
+        o->addComponent<eng::BoxCollider>()->setSize(size);
+    };
+    box({0, -0.5f, 0}, {20, 1, 20});
+    const float side = 10 - c.width / 2;
+    box({0, 1.2f, -10 + side / 2}, {0.2f, 2.4f, side});
+    box({0, 1.2f, 10 - side / 2}, {0.2f, 2.4f, side});
+    if (c.slabUnderside > 0) box({0, c.slabUnderside + 0.5f, 0}, {3, 1, c.width + 1});
+    eng::Object* o = engine.createObject("Son");
+    o->transform().setPosition({-4, 0, 0});
+    NavMeshAgent* a = o->addComponent<NavMeshAgent>();
+    engine.step(1.0 / 60);
+    ASSERT_NE(nav.mesh(), nullptr);
+    a->setDestination({4, 0, 0});
+    for (int i = 0; i < 60 * 6; ++i) engine.step(1.0 / 60);
+    glm::vec3 p = o->transform().position();
+    if (c.passable)
+        EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(4, 0)), 0.3f) << c.what;
+    else
+        EXPECT_LT(p.x, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, Doorway,
+                         testing::Values(DoorwayCase{"a house doorway", 2, 0, true},
+                                         DoorwayCase{"a slit narrower than the agent", 0.4f, 0, false},
+                                         DoorwayCase{"a doorway under a slab above head height", 2, 2.2f, true},
+                                         DoorwayCase{"a doorway under a slab at chest height", 2, 1.5f, false}));
+
 TEST(Navigation, MeshesAreCachedByTheirFloorsAndTriggersAndBodiesAreLeftOut) {
     Room r;
     ASSERT_TRUE(r.nav.buildFromScene());
