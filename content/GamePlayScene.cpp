@@ -30,6 +30,7 @@
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/FollowAi.h"
+#include "game/episode1/FollowCamera.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
@@ -408,11 +409,11 @@ void buildGamePlayScene(eng::Engine& engine) {
     pc->arrow = arrowOver(engine, shapes, *player, 2.35f);
     gm->player = player;
 
-    // The on-foot camera rides behind and above her; the player starts at the origin here.
+    // The on-foot camera rides behind and above her and comes in when a wall of the house would
+    // hide her.
     eng::Object* playerCam = &camera->object();
     playerCam->setParent(player, false);
-    playerCam->transform().setLocalPosition({0, 4.6f, -5.4f});
-    playerCam->transform().lookAt({0, 1.0f, 1.8f});
+    playerCam->addComponent<FollowCamera>();
     gm->PlayerCam = playerCam;
     eng::Object* carCam = engine.createObject("CarCam");
     carCam->setTag("MainCamera");
