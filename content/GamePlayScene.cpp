@@ -36,6 +36,7 @@
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/PlayerTurn.h"
 #include "game/episode1/Trail.h"
+#include "game/episode1/TranslateObject.h"
 #include "game/episode1/Typing.h"
 #include "game/episode1/addsonthis.h"
 #include "game/shell/ProgressKeys.h"
@@ -87,7 +88,8 @@ public:
         o.addComponent<eng::MeshRenderer>(renderer->primitive(type), it->second);
     }
 
-    // A part {"shape", "at", "size", "euler", "color", "solid"} under `parent`, in its local frame.
+    // A part {"shape", "at", "size", "euler", "color", "solid", "swings"} under `parent`, in its local
+    // frame; a swinging part rolls to and fro across the world's x = -7..7.
     eng::Object* part(eng::Object& parent, const nlohmann::json& node, const std::string& file, const std::string& path) {
         static const std::map<std::string, eng::render::PrimitiveType> shapes{
             {"box", eng::render::PrimitiveType::Box},
@@ -112,6 +114,7 @@ public:
             bool tall = shape == "capsule" || shape == "cylinder";
             o->addComponent<eng::BoxCollider>()->setSize({1, tall ? 2.0f : 1.0f, 1});
         }
+        if (flagOr(node, "swings", false)) o->addComponent<TranslateObject>();
         return o;
     }
 
