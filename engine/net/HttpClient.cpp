@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng {
@@ -21,15 +23,15 @@ size_t appendBody(char* data, size_t size, size_t count, void* body) {
 }
 }  // namespace
 
+// Lets the host table be searched by a view into the URL, so a queued request copies no string.
+struct HostNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
 struct HttpClient::Impl {
     using Clock = std::chrono::steady_clock;
 
-    struct Transfer {
-        std::shared_ptr<HttpRequest> request;  // keeps fire-and-forget requests alive
-        std::string host;
-        std::vector<uint8_t> body;
-        char errorText[CURL_ERROR_SIZE] = {};
-    };
     struct Waiting {
         std::shared_ptr<HttpRequest> request;
         Clock::time_point deadline;  // get() plus the time-out then in force
@@ -39,27 +41,45 @@ struct HttpClient::Impl {
         int running = 0;
         std::deque<Waiting> waiting;
     };
+    // An entry of `hosts`: its key is the host's name, and entries never move or go before the client.
+    using HostEntry = std::pair<const std::string, Host>;
+    struct Transfer {
+        std::shared_ptr<HttpRequest> request;  // keeps fire-and-forget requests alive
+        HostEntry* host = nullptr;
+        std::vector<uint8_t> body;
+        char errorText[CURL_ERROR_SIZE] = {};
+    };
 
     CURLM* multi = nullptr;
     // unique_ptr: curl holds pointers to body and errorText for the life of the transfer.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
-    std::unordered_map<std::string, Host> hosts;
+    std::unordered_map<std::string, Host, HostNameHash, std::equal_to<>> hosts;
     std::size_t waitingCount = 0;
 
-    void launch(Waiting waiting, const std::string& host);
+    HostEntry& hostFor(std::string_view name);
+    void launch(Waiting waiting, HostEntry& host);
     void startWaiting(Clock::time_point now);
 };
 
 namespace {
 
-// "scheme://host:port" as written, the key the per-host limit counts by.
-std::string hostOf(const std::string& url) {
+// "scheme://host:port" as written, the key the per-host limit counts by. One pass over the host:
+// find_first_of would search its three stops at every byte of a long query.
+std::string_view hostOf(std::string_view url) {
     std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    return url.substr(0, url.find_first_of("/?#", scheme + 3));
+    if (scheme == std::string_view::npos) return url;
+    std::size_t end = scheme + 3;
+    while (end < url.size() && url[end] != '/' && url[end] != '?' && url[end] != '#') ++end;
+    return url.substr(0, end);
 }
 
 }  // namespace
+
+HttpClient::Impl::HostEntry& HttpClient::Impl::hostFor(std::string_view name) {
+    auto found = hosts.find(name);
+    if (found == hosts.end()) found = hosts.emplace(std::string(name), Host{}).first;
+    return *found;
+}
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
     if (curlUsers++ == 0) curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -91,8 +111,8 @@ std::size_t HttpClient::pendingCount() const { return impl_->transfers.size() + 
 
 void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
     Impl::Waiting waiting{request, Impl::Clock::now() + timeout_, connectTimeout_};
-    std::string host = hostOf(request->url());
-    Impl::Host& queue = impl_->hosts[host];
+    Impl::HostEntry& host = impl_->hostFor(hostOf(request->url()));
+    Impl::Host& queue = host.second;
     if (queue.running < maxConnectionsPerHost) {
         impl_->launch(std::move(waiting), host);
     } else {
@@ -102,11 +122,11 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
 }
 
 // Hands one request to curl with what is left of its time-out.
-void HttpClient::Impl::launch(Waiting waiting, const std::string& host) {
+void HttpClient::Impl::launch(Waiting waiting, HostEntry& host) {
     const std::shared_ptr<HttpRequest>& request = waiting.request;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(waiting.deadline - Clock::now());
     if (left.count() <= 0) {
-        finish(*request, 0, {}, "timed out waiting for a connection to " + host);
+        finish(*request, 0, {}, "timed out waiting for a connection to " + host.first);
         return;
     }
     CURL* easy = multi ? curl_easy_init() : nullptr;
@@ -116,7 +136,7 @@ void HttpClient::Impl::launch(Waiting waiting, const std::string& host) {
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
-    transfer->host = host;
+    transfer->host = &host;
 
     curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: the string forms; the bitmask forms are deprecated
@@ -145,19 +165,21 @@ void HttpClient::Impl::launch(Waiting waiting, const std::string& host) {
         return;
     }
     transfers.emplace(easy, std::move(transfer));
-    ++hosts[host].running;
+    ++host.second.running;
 }
 
 // Waiting requests past their time-out end now; the others fill the free places of their host.
 void HttpClient::Impl::startWaiting(Clock::time_point now) {
     if (waitingCount == 0) return;
-    for (auto& [host, queue] : hosts) {
+    for (HostEntry& host : hosts) {
+        const std::string& name = host.first;
+        Host& queue = host.second;
         for (auto it = queue.waiting.begin(); it != queue.waiting.end();) {
             if (it->deadline > now) {
                 ++it;
                 continue;
             }
-            finish(*it->request, 0, {}, "timed out waiting for a connection to " + host);
+            finish(*it->request, 0, {}, "timed out waiting for a connection to " + name);
             it = queue.waiting.erase(it);
             --waitingCount;
         }
@@ -189,7 +211,7 @@ void HttpClient::poll() {
         if (found == impl_->transfers.end()) continue;
         std::unique_ptr<Impl::Transfer> transfer = std::move(found->second);
         impl_->transfers.erase(found);
-        --impl_->hosts[transfer->host].running;
+        --transfer->host->second.running;
 
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

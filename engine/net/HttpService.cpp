@@ -5,9 +5,10 @@
 
 namespace eng {
 
-std::shared_ptr<HttpRequest> HttpService::get(const std::string& url) {
-    auto request = std::make_shared<HttpRequest>(url);
-    Trace::get().emit("http_request", {{"url", url}});
+std::shared_ptr<HttpRequest> HttpService::get(std::string url) {
+    auto request = std::make_shared<HttpRequest>(std::move(url));
+    // The event's fields cost an allocation or two; a burst of requests with no trace skips them.
+    if (Trace& trace = Trace::get(); trace.enabled()) trace.emit("http_request", {{"url", request->url()}});
     start(request);
     return request;
 }

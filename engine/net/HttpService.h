@@ -18,7 +18,7 @@ public:
 
     // Starts a GET of url and emits the trace event `http_request` {"url"}. The service keeps the
     // request alive until it finishes, so a caller may drop it (fire and forget).
-    std::shared_ptr<HttpRequest> get(const std::string& url);
+    std::shared_ptr<HttpRequest> get(std::string url);
     // Called once per frame by the engine: advances the transfers without blocking.
     virtual void poll() = 0;
     virtual std::size_t pendingCount() const = 0;  // requests started and not yet done

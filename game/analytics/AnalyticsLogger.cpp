@@ -7,12 +7,47 @@
 #include "engine/platform/Settings.h"
 #include "game/shell/ProgressKeys.h"
 
+#include <array>
+
 namespace {
 
-// ASCII only, whatever the C locale says: letters, digits and ( ) * - . _ ~.
-bool isUnreserved(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '(' || c == ')' ||
-           c == '*' || c == '-' || c == '.' || c == '_' || c == '~';
+enum class Escaped : unsigned char { Percent, AsIs, Plus };
+
+// ASCII only, whatever the C locale says: letters, digits and ( ) * - . _ ~ as they are, space as "+".
+constexpr std::array<Escaped, 256> escapeTable = [] {
+    std::array<Escaped, 256> table{};
+    table.fill(Escaped::Percent);
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = Escaped::AsIs;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = Escaped::AsIs;
+    for (int c = '0'; c <= '9'; ++c) table[c] = Escaped::AsIs;
+    for (unsigned char c : std::string_view("()*-._~")) table[c] = Escaped::AsIs;
+    table[' '] = Escaped::Plus;
+    return table;
+}();
+
+// Writes into room for the worst case, three bytes a byte, then trims: a hit's texts are short.
+void appendEscaped(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* at = out.data() + start;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (escapeTable[c]) {
+        case Escaped::AsIs:
+            *at++ = ch;
+            break;
+        case Escaped::Plus:
+            *at++ = '+';
+            break;
+        case Escaped::Percent:
+            *at++ = '%';
+            *at++ = hex[c >> 4];
+            *at++ = hex[c & 0x0f];
+            break;
+        }
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 bool isHostCharacter(unsigned char c) {
@@ -57,21 +92,8 @@ std::string readEndpoint() {
 }  // namespace
 
 std::string AnalyticsLogger::escape(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == ' ') {
-            out += '+';
-        } else if (isUnreserved(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0f];
-        }
-    }
+    appendEscaped(out, text);
     return out;
 }
 
@@ -94,33 +116,55 @@ void AnalyticsLogger::usePlaceholderInFirstScene(bool (*condition)()) {
 
 int AnalyticsLogger::storeFlag() { return eng::Prefs::get().read(ProgressKeys::AmazonAds); }
 
-void AnalyticsLogger::LogScreen(std::string title) { send(hitUrl("appview", "cd=" + escape(title))); }
+void AnalyticsLogger::LogScreen(std::string title) { send(hitUrl("appview", {{"cd", title}})); }
 
 void AnalyticsLogger::LogEvent(std::string titleCat, std::string titleAction) {
-    send(hitUrl("event", "ec=" + escape(titleCat) + "&ea=" + escape(titleAction)));
+    send(hitUrl("event", {{"ec", titleCat}, {"ea", titleAction}}));
 }
 
 // The pairs in the protocol's order. Only an, cid and the caller's texts are escaped; sr, tid, aid
 // and av go in as they are (the main logger's tid is checked against the tracking id form).
-std::string AnalyticsLogger::hitUrl(std::string_view type, const std::string& payload) {
+std::string AnalyticsLogger::hitUrl(std::string_view type, std::initializer_list<Text> texts) {
     // A hit asked for before this logger's start still carries the device's fields.
     fillFields();
-    std::string url = endpoint;
-    url += "/collect?v=1&ul=en-us&t=";
+    static constexpr std::string_view fixedParts[] = {
+        "/collect?v=1&ul=en-us&t=", "&sr=", "&an=", "&a=448166238&tid=", "&aid=", "&cid=",
+        "&_u=.sB&av=", "&_v=ma1b3", "&qt=2500&z=185"};
+    // One allocation per hit: room for every part, the escaped ones at their longest.
+    std::size_t size = endpoint.size() + type.size() + screenRes.size() + 3 * appName.size() +
+                       propertyID.size() + bundleID.size() + 3 * clientID.size() + appVersion.size();
+    for (std::string_view part : fixedParts) size += part.size();
+    for (const Text& text : texts) size += 2 + text.name.size() + 3 * text.value.size();
+    std::string url;
+    url.reserve(size);
+    url += endpoint;
+    url += fixedParts[0];
     url += type;
-    url += "&sr=" + screenRes;
-    url += "&an=" + escape(appName);
-    url += "&a=448166238&tid=" + propertyID;
-    url += "&aid=" + bundleID;
-    url += "&cid=" + escape(clientID);
-    url += "&_u=.sB&av=" + appVersion;
-    url += "&_v=ma1b3&" + payload;
-    url += "&qt=2500&z=185";
+    url += fixedParts[1];
+    url += screenRes;
+    url += fixedParts[2];
+    appendEscaped(url, appName);
+    url += fixedParts[3];
+    url += propertyID;
+    url += fixedParts[4];
+    url += bundleID;
+    url += fixedParts[5];
+    appendEscaped(url, clientID);
+    url += fixedParts[6];
+    url += appVersion;
+    url += fixedParts[7];
+    for (const Text& text : texts) {
+        url += '&';
+        url += text.name;
+        url += '=';
+        appendEscaped(url, text.value);
+    }
+    url += fixedParts[8];
     return url;
 }
 
-void AnalyticsLogger::send(const std::string& url) {
-    std::shared_ptr<eng::HttpRequest> request = eng::Http::get().get(url);
+void AnalyticsLogger::send(std::string url) {
+    std::shared_ptr<eng::HttpRequest> request = eng::Http::get().get(std::move(url));
     // The HTTP service keeps a request it runs alive by itself; the routine is the logger's hold on it.
     if (object().activeInHierarchy()) startRoutine(Process(std::move(request)));
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/net/HttpRequest.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,8 +44,13 @@ protected:
 
 private:
     void fillFields();
-    std::string hitUrl(std::string_view type, const std::string& payload);
-    void send(const std::string& url);
+    // A caller's text for the hit: the pair's name and its value before escaping.
+    struct Text {
+        std::string_view name;
+        std::string_view value;
+    };
+    std::string hitUrl(std::string_view type, std::initializer_list<Text> texts);
+    void send(std::string url);
     eng::Routine Process(std::shared_ptr<eng::HttpRequest> request);
 
     std::string screenRes;  // sr, "<width>x<height>" taken once

@@ -233,6 +233,19 @@ TEST_F(HttpClientTest, RequestsWaitingBehindAHungServerTimeOutToo) {
     EXPECT_THAT(requests.back()->error(), HasSubstr("waiting for a connection"));
 }
 
+// The host ends at the first "/", "?" or "#" after the scheme, even when a slash comes later.
+TEST_F(HttpClientTest, AQueryOrFragmentRightAfterThePortWaitsForTheSameHost) {
+    client.setTimeout(300ms);
+    std::string host = server.url("");
+    std::vector<std::shared_ptr<HttpRequest>> hung;
+    for (int i = 0; i < HttpClient::maxConnectionsPerHost; ++i) hung.push_back(client.get(server.url("/hang")));
+    std::vector<std::shared_ptr<HttpRequest>> queued;
+    for (const char* rest : {"?page=/text", "#part/text", "/text?x=#y"}) queued.push_back(client.get(host + rest));
+    ASSERT_TRUE(pollUntil(client, [&] { return client.pendingCount() == 0; }));
+    for (const auto& request : queued)
+        EXPECT_EQ(request->error(), "timed out waiting for a connection to " + host) << request->url();
+}
+
 TEST_F(HttpClientTest, AHostWithRequestsWaitingDoesNotHoldUpAnother) {
     std::vector<std::shared_ptr<HttpRequest>> hung;
     for (int i = 0; i < 2 * HttpClient::maxConnectionsPerHost; ++i) hung.push_back(client.get(server.url("/hang")));
