@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/net/FakeHttpService.h"
+#include "tests/support/ClosedPort.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,18 +84,7 @@ private:
     std::atomic<int> mostActive_{0};
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+using testsupport::closedPort;
 
 // Polls like the frame loop does, a millisecond apart; false when the bound runs out first.
 bool pollUntil(HttpService& http, const std::function<bool()>& finished, int maxPolls = 8000) {

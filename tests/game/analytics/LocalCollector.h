@@ -1,4 +1,6 @@
 #pragma once
+#include "tests/support/ClosedPort.h"
+
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -73,17 +75,6 @@ private:
     std::vector<Hit> hits_;
 };
 
-// A port on 127.0.0.1 that nothing listens on: a collector that is down.
-inline int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+using testsupport::closedPort;
 
 }  // namespace analytics_test
