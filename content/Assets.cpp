@@ -1,8 +1,5 @@
 #include "content/Assets.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/Files.h"
-
 #include <system_error>
 
 namespace {
@@ -29,18 +26,15 @@ std::filesystem::path folder() {
     return found;
 }
 
-std::optional<nlohmann::json> loadJson(std::string_view relativePath) {
-    std::filesystem::path file = folder() / relativePath;
-    eng::FileRead read = eng::readFile(file);
-    if (!read.ok) {
-        eng::Log::error("cannot read the asset " + file.string() + ": " +
-                        (read.missing ? std::string("no such file") : read.error));
+eng::DataNode load(std::string_view relativePath) { return eng::DataDocument::load(folder() / relativePath); }
+
+std::optional<eng::DataNode> read(std::string_view relativePath) {
+    try {
+        return load(relativePath);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
         return std::nullopt;
     }
-    std::string error;
-    auto json = eng::parseJson(read.text, error);
-    if (!json) eng::Log::error("the asset " + file.string() + " is not valid JSON: " + error);
-    return json;
 }
 
 }  // namespace Assets
