@@ -17,14 +17,21 @@ std::filesystem::path findFolder() {
     }
     return FAMILYDAY_SOURCE_ASSETS;
 }
+
+std::filesystem::path& chosen() {
+    static std::filesystem::path path;
+    return path;
+}
 }  // namespace
 
 namespace Assets {
 
 std::filesystem::path folder() {
     static const std::filesystem::path found = findFolder();
-    return found;
+    return chosen().empty() ? found : chosen();
 }
+
+void setFolder(std::filesystem::path folder) { chosen() = std::move(folder); }
 
 eng::DataNode load(std::string_view relativePath) { return eng::DataDocument::load(folder() / relativePath); }
 

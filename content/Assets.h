@@ -10,6 +10,8 @@
 namespace Assets {
 
 std::filesystem::path folder();
+// Points the game at another copy of the folder (tests that break a file); empty goes back.
+void setFolder(std::filesystem::path folder);
 
 // Reads and parses `assets/<relativePath>` through the strict reader: an unreadable file or bad
 // JSON throws a DataError naming the file.

@@ -29,10 +29,15 @@ Palette Palette::fromStyle() {
 }
 
 Palette::Palette(const eng::DataNode& colors) {
+    // A bad entry is left out, so only what uses that colour goes without it.
     for (const auto& [name, value] : colors.members()) {
-        auto c = hexColour(value.asString());
-        if (!c) value.fail("\"#RRGGBB[AA]\"");
-        named_.emplace(name, *c);
+        try {
+            auto c = hexColour(value.asString());
+            if (!c) value.fail("\"#RRGGBB[AA]\"");
+            named_.emplace(name, *c);
+        } catch (const eng::DataError& e) {
+            eng::logDataError(e);
+        }
     }
 }
 

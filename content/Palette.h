@@ -11,7 +11,7 @@ class Palette {
 public:
     // The palette of menus/style.json; a bad or missing file is one error line and an empty palette.
     static Palette fromStyle();
-    // The palette that the object `colors` of a data file names.
+    // The palette that the object `colors` of a data file names; a bad entry is one error line.
     explicit Palette(const eng::DataNode& colors);
     Palette() = default;
 

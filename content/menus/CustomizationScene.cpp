@@ -26,8 +26,9 @@ eng::Object* pose(eng::Engine& engine, const std::string& name, eng::Object* par
     return o;
 }
 
-void buildStage(eng::Engine& engine, const eng::DataNode& data, CharacterCustomization& shop) {
-    PartKit kit(engine);
+// The shop's camera at its first pose, and one pose per category to move to.
+eng::Object* buildShopCamera(eng::Engine& engine, const PartKit& kit, const eng::DataNode& data,
+                             CharacterCustomization& shop) {
     eng::DataNode camera = data["camera"];
     camera.allowOnly({"initial", "categories", "fieldOfView"});
     std::vector<eng::DataNode> poses = camera["categories"].items();
@@ -35,10 +36,6 @@ void buildStage(eng::Engine& engine, const eng::DataNode& data, CharacterCustomi
         camera["categories"].fail("five camera poses, one per category");
     float fieldOfView = camera.floatOr("fieldOfView", 40);
     glm::vec4 background = kit.palette().colour(data["background"]);
-    eng::DataNode floorSpec = data["floor"];
-    floorSpec.allowOnly({"size", "color"});
-    glm::vec3 floorSize = floorSpec["size"].asVec3();
-    glm::vec4 floorColour = kit.palette().colour(floorSpec["color"]);
 
     eng::Object* initial = pose(engine, "CamInitialPoint", nullptr, camera["initial"]);
     eng::Object* points = engine.createObject("CamMovePoints");
@@ -52,17 +49,34 @@ void buildStage(eng::Engine& engine, const eng::DataNode& data, CharacterCustomi
     cam->fieldOfView = fieldOfView;
     cam->clearFlags = eng::CameraClear::SolidColor;
     cam->backgroundColor = background;
-
-    eng::Object* sun = engine.createObject("Light");
-    sun->transform().setEulerAngles({40, 160, 0});
-    sun->addComponent<eng::Light>();
-
-    kit.primitive(nullptr, "Floor", eng::render::PrimitiveType::Cylinder, floorColour, {0, -0.025f, 0}, floorSize);
-
-    MotherModel mother = buildMotherModel(engine);
     shop.Camera = cameraObject;
     shop.CamMovePoints = points;
     shop.CamInitialPoint = initial;
+    return cameraObject;
+}
+
+// The stage: the camera, the light, the round floor and the mother on it. A bad camera or floor
+// is one error line and the stage goes on without it.
+void buildStage(eng::Engine& engine, const eng::DataNode& data, CharacterCustomization& shop) {
+    PartKit kit(engine);
+    try {
+        buildShopCamera(engine, kit, data, shop);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+    }
+    eng::Object* sun = engine.createObject("Light");
+    sun->transform().setEulerAngles({40, 160, 0});
+    sun->addComponent<eng::Light>();
+    try {
+        eng::DataNode floor = data["floor"];
+        floor.allowOnly({"size", "color"});
+        kit.primitive(nullptr, "Floor", eng::render::PrimitiveType::Cylinder, kit.palette().colour(floor["color"]),
+                      {0, -0.025f, 0}, floor["size"].asVec3());
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+    }
+
+    MotherModel mother = buildMotherModel(engine);
     shop.Shirts = mother.Shirts;
     shop.Pents = mother.Pents;
     shop.Hair = mother.Hair;
@@ -99,6 +113,7 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::D
         std::string title = category["title"].asString();
         panelSpec["name"] = title;
         eng::Object* panel = layout.element(*panels, panelSpec, path, &shop);
+        if (!panel) continue;  // its look said why
         layout.element(*panel,
                        {{"type", "text"},
                         {"name", "Title"},
@@ -125,7 +140,7 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::D
         // The shop moves the camera and undoes the preview; the scene switches the panels and
         // takes away the offer of the undone preview, which would otherwise sell nothing.
         eng::Ref<eng::Object> chooser = mainPanel, self = panel, offer = shop.UnlockPanel;
-        back->getComponent<eng::Button>()->addListener([chooser, self, offer] {
+        if (back) back->getComponent<eng::Button>()->addListener([chooser, self, offer] {
             if (eng::Object* o = chooser.get()) o->setActive(true);
             if (eng::Object* o = self.get()) o->setActive(false);
             if (eng::Object* o = offer.get()) o->setActive(false);
@@ -142,12 +157,7 @@ void buildCustomizationScene(eng::Engine& engine) {
     // A bad stage or panel list is one error line and the shop goes on without it. The stage comes
     // first: the model's outfit roots are found by name before the panels named like them.
     std::optional<eng::DataNode> data = Assets::read(file);
-    try {
-        if (data) buildStage(engine, *data, *shop);
-    } catch (const eng::DataError& e) {
-        eng::logDataError(e);
-        data.reset();
-    }
+    if (data) buildStage(engine, *data, *shop);
     UiLayout layout(file);
     eng::Object* canvas = layout.canvas(engine, "Customization UI");
     layout.buildScreen(*canvas, shop);

@@ -56,12 +56,14 @@ eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const std:
         eng::Object* button =
             layout.button(*buttons, "Level " + std::to_string(i + 1), label + " " + std::to_string(i + 1), style,
                           centre, cell, list, "PlayLevel", i);
+        if (!button) continue;  // its style said why
         button->getComponent<eng::Button>()->setInteractable(false);
         if (eng::Object* caption = button->findChild("Label"))
             caption->getComponent<eng::Text>()->setFontSize(textSize);
         eng::Object* b =
             layout.button(*button, "Badge", badgeLabel, "badge", {0, cell.y * 0.5f - badgeSize.y * 0.5f - 8}, badgeSize,
                           list, "UnlockLvlOnWatch", i);
+        if (!b) continue;
         b->setSiblingIndex(0);
         b->setActive(false);
     }

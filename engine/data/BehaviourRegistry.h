@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/core/Object.h"
+#include "engine/core/Engine.h"
 #include "engine/data/DataReader.h"
 
 #include <functional>
