@@ -37,8 +37,6 @@
 #include "game/episode1/PlayerTurn.h"
 #include "game/episode1/Trail.h"
 #include "game/episode1/TranslateObject.h"
-#include "game/episode1/Typing.h"
-#include "game/episode1/addsonthis.h"
 #include "game/shell/ProgressKeys.h"
 
 #include <glm/glm.hpp>
@@ -502,7 +500,6 @@ private:
             gm_->MissionBrief2 = brief;
         }
         gm_->MissionBrief = findComponent<eng::Text>("MissionBrief2/Mission");
-        if (eng::Object* story = find("Brief/Card/Story")) story->addComponent<Typing>();
         if (auto* title = findComponent<eng::Text>("Brief/Card/Title"))
             title->setText("Level " + std::to_string((stored_ >= 0 && stored_ < levelCount ? stored_ : 0) + 1));
     }
@@ -555,13 +552,9 @@ private:
     void bindPanels() {
         gm_->pauseDailog = find("PausePanel");
         gm_->controllsDailog = find("Controls");
-        for (auto [field, path] :
-             {std::pair{&GameManager::gameWinDailog, "GameWin"}, {&GameManager::gameOverDailog, "GameOver"}}) {
-            if (eng::Object* panel = find(path)) {
-                panel->addComponent<addsonthis>();
-                gm_->*field = panel;
-            }
-        }
+        // Their ad behaviours come with the layout.
+        gm_->gameWinDailog = find("GameWin");
+        gm_->gameOverDailog = find("GameOver");
     }
 
     eng::Engine& engine_;

@@ -1,6 +1,7 @@
 #include "content/ui/UiLayout.h"
 
 #include "content/Assets.h"
+#include "content/GameBehaviours.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -104,7 +105,7 @@ eng::Object* UiLayout::element(eng::Object& parent, const eng::DataNode& node, e
         if (!node.isObject()) node.fail("an element object");
         node.allowOnly({"type", "name", "at", "anchor", "size", "fill", "active", "children", "color", "blocks", "text",
                         "textSize", "align", "label", "style", "operation", "arg", "interactable", "shows", "hides",
-                        "fillColor"});
+                        "fillColor", "behaviours"});
         std::string type = node["type"].asString();
         o = parent.engine().createObject(node.stringOr("name", type), &parent);
         fill(*o, node, target);
@@ -176,7 +177,9 @@ void UiLayout::fill(eng::Object& o, const eng::DataNode& node, eng::Behaviour* t
 
     bool active = node.boolOr("active", true);
     if (auto children = node.find("children")) build(o, *children, target);
+    // After the active flag: a behaviour of a hidden panel starts when the panel first shows.
     if (!active) o.setActive(false);
+    if (auto behaviours = node.find("behaviours")) gameBehaviours().attachAll(o, *behaviours);
 }
 
 void UiLayout::styleButton(eng::Object& o, const std::string& style, const std::string& label, float textSize,

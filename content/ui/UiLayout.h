@@ -21,7 +21,8 @@
 // Element types: "panel" (a colour rectangle), "text", "button" (with "label", "style",
 // "operation" and an int "arg", bound to the screen's behaviour by name; "shows"/"hides" list
 // element paths that its click also switches), "slider" (a progress bar) and "group".
-// Every element may have "name", "active": false and "children".
+// Every element may have "name", "active": false, "children" and "behaviours" (names of the
+// game's registered behaviours, or {"type": name, field: value}; see content/GameBehaviours.h).
 class UiLayout {
 public:
     // `file` names the layout in error lines; the palette comes from menus/style.json.
