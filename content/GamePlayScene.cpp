@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/RenderSystem.h"
@@ -20,7 +21,6 @@
 #include "engine/physics/CarController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/data/DataReader.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoldButton.h"
@@ -36,7 +36,6 @@
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/PlayerTurn.h"
 #include "game/episode1/Trail.h"
-#include "game/episode1/TranslateObject.h"
 #include "game/shell/ProgressKeys.h"
 
 #include <glm/glm.hpp>

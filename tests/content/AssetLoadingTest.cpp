@@ -146,6 +146,39 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"HudNotJson", "episode1/hud.json", nullptr, "{\"elements\": [", "Game Play", "(root)", "valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever file is lost, every scene that reads it still loads and runs: an error line, never a crash.
+TEST_F(ContentTest, EveryScenePlaysOnWithAnyOneOfItsFilesUnreadable) {
+    for (const Reader& r : readers()) {
+        BrokenAssets assets;
+        assets.write(r.file, "{");
+        for (const char* scene : r.scenes) {
+            SCOPED_TRACE(std::string(r.file) + " in " + scene);
+            eng::Trace::get().clearCaptured();
+            build(scene, 4);
+            step(120);
+            EXPECT_EQ(engine->activeScene(), scene);
+            auto lines = errors();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines[0].find(std::string(r.file) + ": (root): expected valid JSON"), std::string::npos) << lines[0];
+        }
+    }
+}
+
+TEST_F(ContentTest, ABadLevelIsLeftEmptyTheOthersAreBuiltAndPlayingItStillRuns) {
+    BrokenAssets assets;
+    assets.set("episode1/levels.json", "/levels/2/targets/1/at", "kitchen");
+    build("Game Play", 2);
+    step(300);
+    ASSERT_NE(GameManager::instance, nullptr);
+    eng::Object* levels = GameManager::instance->levels.get();
+    ASSERT_EQ(levels->childCount(), 10);
+    EXPECT_EQ(levels->child(2)->childCount(), 0);
+    EXPECT_GT(levels->child(1)->childCount(), 1);
+    EXPECT_GT(levels->child(3)->childCount(), 1);
+    EXPECT_NE(errors()[0].find("episode1/levels.json: levels[2].targets[1].at: expected [x, y, z]"), std::string::npos)
+        << errors()[0];
+}
+
 TEST_F(ContentTest, ALevelsFileThatCannotBeReadLeavesGamePlayEmptyButForItsCamera) {
     BrokenAssets assets;
     assets.set("episode1/levels.json", "/levels", nlohmann::json::array());
