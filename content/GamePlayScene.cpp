@@ -132,9 +132,10 @@ struct CarPedals {
 
 // The family car, instantiated by the drive step: a body, four wheels and its arrow, parked until
 // she gets in. `car` is the "car" member of props.json, kept alive by the template.
-void registerCar(eng::Engine& engine, const eng::DataNode& car, const eng::DataNode& arrow, CarPedals pedals) {
-    engine.registerTemplate(carTemplate, [car, arrow, pedals](eng::Engine& e) {
-        PartKit kit(e);
+void registerCar(eng::Engine& engine, const Palette& palette, const eng::DataNode& car, const eng::DataNode& arrow,
+                 CarPedals pedals) {
+    engine.registerTemplate(carTemplate, [palette, car, arrow, pedals](eng::Engine& e) {
+        PartKit kit(e, palette);
         eng::Object* o = e.createObject("FamilyCar");
         auto* shell = o->addComponent<eng::BoxCollider>();
         shell->setSize({1.8f, 0.8f, 4.0f});
@@ -545,7 +546,7 @@ private:
                                    {&CarPedals::brake, "CarControls/Brake"},
                                    {&CarPedals::gas, "CarControls/Gas"}})
             if (eng::Object* o = find(path)) pedals.*field = holdButton(*o);
-        orLeaveOut([&] { registerCar(engine_, props_["car"], props_["arrow"], pedals); });
+        orLeaveOut([&] { registerCar(engine_, kit_.palette(), props_["car"], props_["arrow"], pedals); });
     }
 
     void bindPanels() {

@@ -42,7 +42,8 @@ eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::
     return made[key] = renderer.addMaterial(m);
 }
 
-PartKit::PartKit(eng::Engine& engine) : engine_(engine), palette_(Palette::fromStyle()) {}
+PartKit::PartKit(eng::Engine& engine) : PartKit(engine, Palette::fromStyle()) {}
+PartKit::PartKit(eng::Engine& engine, Palette palette) : engine_(engine), palette_(std::move(palette)) {}
 
 void PartKit::paint(eng::Object& o, PrimitiveType shape, const glm::vec4& colour) const {
     if (eng::RenderSystem* renderer = eng::RenderSystem::current())

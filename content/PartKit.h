@@ -21,7 +21,9 @@ class RenderSystem;
 // registered behaviours. Without a render system the parts are there but draw nothing.
 class PartKit {
 public:
+    // Colours by the palette of menus/style.json unless another is given.
     explicit PartKit(eng::Engine& engine);
+    PartKit(eng::Engine& engine, Palette palette);
 
     // One part under `parent`; a bad field throws a DataError at its path.
     eng::Object* part(eng::Object& parent, const eng::DataNode& node, glm::vec3 offset = {}) const;

@@ -31,8 +31,14 @@ glm::vec4 colourOr(const Palette& palette, const eng::DataNode& node, const char
 }
 }  // namespace
 
-UiLayout::UiLayout(std::string file)
-    : file_(std::move(file)), style_(Assets::read(styleFile)), palette_(Palette::fromStyle()) {}
+UiLayout::UiLayout(std::string file) : file_(std::move(file)), style_(Assets::read(styleFile)) {
+    if (!style_) return;
+    try {
+        palette_ = Palette((*style_)["colors"]);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+    }
+}
 
 std::optional<eng::DataNode> UiLayout::styleMember(const char* key) const {
     if (!style_) return std::nullopt;
