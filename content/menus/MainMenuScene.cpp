@@ -1,6 +1,5 @@
 #include "content/menus/MainMenuScene.h"
 
-#include "content/Assets.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,9 +13,7 @@ void buildMainMenuScene(eng::Engine& engine) {
     UiLayout layout(file);
     eng::Object* canvas = layout.canvas(engine, "Main Menu");
     auto* menu = canvas->addComponent<MainMenu>();
-    if (auto data = Assets::loadJson(file); data && data->is_object())
-        layout.build(*canvas, data->value("elements", nlohmann::json()), "elements", menu);
-    layout.wireSwitches(*canvas);
+    layout.buildScreen(*canvas, menu);
 
     eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
     menu->loading = overlay;

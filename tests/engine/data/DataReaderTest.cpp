@@ -96,6 +96,14 @@ TEST(DataReader, ReadDataLogsOneErrorAndReturnsNothingOnABadFile) {
 
     auto missing = eng::readDataFile<Level>(std::filesystem::temp_directory_path() / "no-such-level.json", readLevel);
     EXPECT_FALSE(missing);
+    auto folder = eng::readDataFile<Level>(std::filesystem::temp_directory_path(), readLevel);
+    EXPECT_FALSE(folder);
+    logs = eng::Trace::get().capturedOfType("log");
+    ASSERT_EQ(logs.size(), 3u);
+    EXPECT_NE(logs[1].dump().find("no-such-level.json: (root): expected a readable file (it does not exist)"),
+              std::string::npos)
+        << logs[1].dump();
+    EXPECT_NE(logs[2].dump().find("not a regular file"), std::string::npos) << logs[2].dump();
     eng::Trace::get().captureInMemory(false);
 }
 
