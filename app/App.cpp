@@ -80,10 +80,7 @@ int runApp(const CommandLine& options) {
     int exitCode = 0;
     {
         eng::Engine engine;
-        // First in the frame, so a routine waiting on a request that finished since the last
-        // frame resumes in this one, and every phase sees the same state of the transfers.
-        engine.addSystem(eng::FramePhase::HttpPoll, eng::systemOrder::httpPoll, "HTTP poll", nullptr,
-                         [] { eng::Http::get().poll(); });
+        eng::Http::pollEveryFrame(engine);
         eng::RenderSystem graphics(engine);
         eng::PhysicsWorld physics(engine);
         eng::Navigation navigation(engine);
