@@ -41,7 +41,6 @@ public:
     Object* object(Handle h) const;
     Component* component(Handle h) const;
     size_t objectCount() const { return liveObjects_; }
-    uint32_t serial() const { return serial_; }  // unique in the process; every handle carries it
 
     // Object templates: factories registered by name and instantiated at a pose.
     using Template = std::function<Object*(Engine&)>;
@@ -158,7 +157,7 @@ private:
     void endBuild();
     void componentActivity(Component& c);
 
-    const uint32_t serial_;
+    const uint32_t serial_;  // unique in the process; every handle this engine gives carries it
     std::vector<ObjectSlot> objectSlots_;
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> componentSlots_;
