@@ -1,5 +1,6 @@
 #include "engine/net/HttpService.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/net/HttpClient.h"
 
@@ -39,6 +40,10 @@ HttpClient& client() {
 HttpService& get() { return current ? *current : client(); }
 
 void set(HttpService* service) { current = service; }
+
+void pollEveryFrame(Engine& engine) {
+    engine.addSystem(FramePhase::HttpPoll, systemOrder::httpPoll, "HTTP poll", nullptr, [] { get().poll(); });
+}
 
 }  // namespace Http
 

@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class Engine;
 class HttpClient;
 
 // HTTP GET as game code sees it. The real client is HttpClient; tests use FakeHttpService.
@@ -35,6 +36,9 @@ namespace Http {
 HttpService& get();               // the real client unless a test swapped in another service
 void set(HttpService* service);   // the caller keeps ownership; nullptr restores the real client
 HttpClient& client();             // the real client, to configure its time-outs
+// Polls the service in the engine's first phase, so a routine waiting on a request that finished
+// since the last frame resumes in this frame, and every phase sees the same state of the transfers.
+void pollEveryFrame(Engine& engine);
 }  // namespace Http
 
 }  // namespace eng

@@ -118,11 +118,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     impl_->events.reserve(256);
     colliders_.reserve(256);
     bodies_.reserve(256);
-    engine_.addSystem(this);
+    engine_.addSystem(FramePhase::Physics, systemOrder::physicsWorld, "physics world", this,
+                      [this] { physicsStep(Time::fixedDeltaTime); });
+    engine_.addSceneUnloadListener(this, [this] { sceneUnloading(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    engine_.removeSystem(this);
+    engine_.removeSystems(this);
     // Components may outlive the world: leave them unregistered, without callbacks.
     for (CarController* car : cars_) car->dropVehicle();
     for (Rigidbody* rb : bodies_) {

@@ -26,10 +26,10 @@ struct RaycastHit {
 // kinematic bodies follow their transforms, Bullet simulates, dynamic bodies write their pose back,
 // then trigger enter / stay / exit go to the behaviours of both objects. A trigger pair counts when
 // at least one side is a trigger and at least one side moves with a Rigidbody.
-class PhysicsWorld : public FrameSystem {
+class PhysicsWorld {
 public:
     explicit PhysicsWorld(Engine& engine);  // adds itself to the engine's systems
-    ~PhysicsWorld() override;
+    ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     // The live world, or null when none exists.
@@ -49,8 +49,8 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
     size_t triggerPairCount() const;
 
-    void physicsStep(double dt) override;
-    void sceneUnloading() override;
+    void physicsStep(double dt);  // the engine's physics phase calls it once per fixed step
+    void sceneUnloading();
 
     // Component side.
     void attach(Collider& c);
