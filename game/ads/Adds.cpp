@@ -5,12 +5,12 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/InterstitialNetwork.h"
-#include "game/ads/MediationNetwork.h"
-#include "game/shell/ProgressKeys.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
+#include "game/core/ProgressKeys.h"
 
 void Adds::onCreated() {
     eng::PrefStore& store = eng::Prefs::get();

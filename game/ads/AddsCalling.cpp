@@ -5,14 +5,14 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/BannerPlugin.h"
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/BannerPlugin.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
 #include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace {
 int read(std::string_view key) { return eng::Prefs::get().read(key); }

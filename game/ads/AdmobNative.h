@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "game/ads/BannerPlugin.h"
+#include "engine/standins/ads/BannerPlugin.h"
 
 #include <string>
 

@@ -1,16 +1,17 @@
 #include "game/ads/AdmobScript.h"
+#include "game/ads/AddsCalling.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
-#include "game/ads/InterstitialNetwork.h"
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace {
 eng::PrefStore& store() { return eng::Prefs::get(); }
@@ -139,6 +140,7 @@ void AdmobScript::Hidee() {
 
 void AdmobScript::useBanner(std::shared_ptr<BannerView> view) {
     bannerView = std::move(view);
+    bannerView->afterFailedToLoad = [] { AddsCalling::Admob_Banner_Failed(); };
     bannerView->loadAd(AdRequest{});
     bannerView->show();
 }

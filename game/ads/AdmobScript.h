@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "game/ads/AdRequest.h"
-#include "game/ads/BannerView.h"
-#include "game/ads/InterstitialAd.h"
-#include "game/ads/RewardBasedVideoAd.h"
+#include "engine/standins/ads/AdRequest.h"
+#include "engine/standins/ads/BannerView.h"
+#include "engine/standins/ads/InterstitialAd.h"
+#include "engine/standins/ads/RewardBasedVideoAd.h"
 
 #include <memory>
 #include <string>

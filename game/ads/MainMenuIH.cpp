@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AddsCalling.h"
-#include "game/ads/BannerPlugin.h"
-#include "game/shell/ProgressKeys.h"
+#include "engine/standins/ads/BannerPlugin.h"
+#include "game/core/ProgressKeys.h"
 
 void MainMenuIH::onStarted() {
     if (eng::Prefs::get().read(ProgressKeys::AmazonAds) != 1) return;

@@ -4,7 +4,7 @@
 #include "engine/ui/Gui.h"
 #include "game/ads/AddsCalling.h"
 #include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 
 void loadNativeAdScene(eng::Engine& engine) {
     engine.loadScene(std::string(SceneNames::NativeAdScene));

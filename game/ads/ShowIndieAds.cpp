@@ -4,10 +4,10 @@
 #include "engine/ui/Gui.h"
 #include "game/ads/AddsCalling.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/InterstitialNetwork.h"
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/ShowGameAds.h"
-#include "game/ads/StandInNetwork.h"
+#include "engine/standins/ads/StandInNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
 
 void ShowIndieAds::onGui() {

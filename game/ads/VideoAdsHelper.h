@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
-#include "game/ads/VideoAdNetwork.h"
+#include "engine/standins/ads/VideoAdNetwork.h"
 
 #include <functional>
 #include <string>

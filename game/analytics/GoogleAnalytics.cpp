@@ -1,7 +1,7 @@
 #include "game/analytics/GoogleAnalytics.h"
 
 #include "engine/platform/Device.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 
 void GoogleAnalytics::describe(eng::ClassInfo& c) {
     c.name = "GoogleAnalytics";

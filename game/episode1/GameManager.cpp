@@ -18,9 +18,9 @@
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/shell/Progress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/Progress.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 #include <glm/glm.hpp>
 

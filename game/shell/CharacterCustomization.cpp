@@ -5,9 +5,9 @@
 #include "engine/platform/PrefStore.h"
 #include "game/ads/AddsCalling.h"
 #include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/Progress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/Progress.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 #include <array>
 #include <string>

@@ -7,8 +7,8 @@
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/shell/LevelButtons.h"
 #include "game/shell/LoadingProgress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 void LevelSelectionEP2::onStarted() {
     // Gameplay can be left while paused.

@@ -4,7 +4,7 @@
 #include "game/ads/AddsCalling.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/shell/LoadingProgress.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 
 void MainMenu::onStarted() {
     // Gameplay may have been left paused.

@@ -6,8 +6,8 @@
 #include "game/ads/AddsCalling.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/shell/LoadingProgress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 void ModeSelection::onStarted() {
     if (eng::Prefs::get().read(ProgressKeys::epv) == 1) openEpisode2Button();

@@ -3,7 +3,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/InterstitialAd.h"
+#include "engine/standins/ads/InterstitialAd.h"
 #include "game/ads/ShowGameAds.h"
 #include "game/ads/ShowIndieAds.h"
 #include "game/ads/admobdemo.h"

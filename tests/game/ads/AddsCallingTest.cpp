@@ -1,16 +1,16 @@
 #include "AdsTestSupport.h"
 
 #include "engine/platform/Device.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/Adds.h"
 #include "game/ads/AddsCalling.h"
 #include "game/ads/AdmobNative.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/BannerPlugin.h"
+#include "engine/standins/ads/BannerPlugin.h"
 #include "game/ads/MainMenuIH.h"
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <map>
 #include <optional>

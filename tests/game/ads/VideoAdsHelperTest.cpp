@@ -1,7 +1,7 @@
 #include "AdsTestSupport.h"
 
 #include "game/ads/VideoAdsHelper.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <regex>
 

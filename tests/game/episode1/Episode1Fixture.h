@@ -27,7 +27,7 @@
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/addsonthis.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <gtest/gtest.h>
 

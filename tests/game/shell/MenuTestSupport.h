@@ -13,8 +13,8 @@
 #include "game/analytics/AnalyticsSetup.h"
 #include "engine/platform/DataFolder.h"
 #include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 #include "tests/support/AnalyticsHits.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "game/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
 
 #include "engine/core/Log.h"
-#include "game/ads/AdCard.h"
-#include "game/ads/AdNetworkHost.h"
-#include "game/ads/StandInNetwork.h"
+#include "engine/standins/ads/AdCard.h"
+#include "engine/standins/ads/AdNetworkHost.h"
+#include "engine/standins/ads/StandInNetwork.h"
 
 #include <algorithm>
 

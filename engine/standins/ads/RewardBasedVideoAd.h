@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/ads/AdRequest.h"
+#include "engine/standins/ads/AdRequest.h"
 
 #include <string>
 

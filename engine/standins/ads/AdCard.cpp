@@ -1,4 +1,4 @@
-#include "game/ads/AdCard.h"
+#include "engine/standins/ads/AdCard.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "game/ads/BannerLayout.h"
+#include "engine/standins/ads/BannerLayout.h"
 
 std::string_view anchorName(BannerAnchor anchor) {
     switch (anchor) {

@@ -1,9 +1,9 @@
-#include "game/ads/StandInNetwork.h"
+#include "engine/standins/ads/StandInNetwork.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AdNetworkHost.h"
+#include "engine/standins/ads/AdNetworkHost.h"
 
 StandInNetwork::Behaviour StandInNetwork::behaviour() const {
     Behaviour b;

@@ -1,10 +1,10 @@
-#include "game/ads/BannerPlugin.h"
+#include "engine/standins/ads/BannerPlugin.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "game/ads/AdNetworkHost.h"
-#include "game/ads/BannerLayout.h"
-#include "game/ads/StandInNetwork.h"
+#include "engine/standins/ads/AdNetworkHost.h"
+#include "engine/standins/ads/BannerLayout.h"
+#include "engine/standins/ads/StandInNetwork.h"
 
 std::string PluginAdSize::name() const {
     return smart ? std::string("smart") : std::to_string(width) + "x" + std::to_string(height);

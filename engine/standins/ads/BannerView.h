@@ -1,17 +1,18 @@
 #pragma once
-#include "game/ads/AdEvent.h"
-#include "game/ads/AdRequest.h"
-#include "game/ads/AdSize.h"
-#include "game/ads/BannerStrip.h"
+#include "engine/standins/ads/AdEvent.h"
+#include "engine/standins/ads/AdRequest.h"
+#include "engine/standins/ads/AdSize.h"
+#include "engine/standins/ads/BannerStrip.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 // The primary network's banner view: made for a unit with a size and a named position or a
 // custom point (pixels from the top-left corner), loaded, shown and hidden. It shows as a strip
-// once it is loaded and asked to show. After its own failed-to-load listeners it reports every
-// failed load to the ad facade (AddsCalling::Admob_Banner_Failed).
+// once it is loaded and asked to show. After its own failed-to-load listeners it runs
+// `afterFailedToLoad`, through which the game hears of every failed load.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     using Event = AdEvent<BannerView&, const std::string&>;
@@ -32,6 +33,7 @@ public:
 
     Event OnAdLoaded;
     Event OnAdFailedToLoad;
+    std::function<void()> afterFailedToLoad;  // after every OnAdFailedToLoad listener, even ones added late
 
 private:
     BannerView(std::string unitId, AdSize size) : unitId_(std::move(unitId)), size_(size) {}

@@ -1,6 +1,6 @@
-#include "game/shell/Progress.h"
+#include "game/core/Progress.h"
 
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace Progress {
 

@@ -1,8 +1,8 @@
-#include "game/ads/InterstitialAd.h"
+#include "engine/standins/ads/InterstitialAd.h"
 
 #include "engine/core/Log.h"
-#include "game/ads/AdCard.h"
-#include "game/ads/StandInNetwork.h"
+#include "engine/standins/ads/AdCard.h"
+#include "engine/standins/ads/StandInNetwork.h"
 
 std::shared_ptr<InterstitialAd> InterstitialAd::create(std::string unitId) {
     return std::shared_ptr<InterstitialAd>(new InterstitialAd(std::move(unitId)));

@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdNetworkHost.h"
+#include "engine/standins/ads/AdNetworkHost.h"
 
 #include <functional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"

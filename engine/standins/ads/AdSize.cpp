@@ -1,6 +1,6 @@
-#include "game/ads/AdSize.h"
+#include "engine/standins/ads/AdSize.h"
 
-#include "game/ads/BannerLayout.h"
+#include "engine/standins/ads/BannerLayout.h"
 
 std::string AdSize::name() const {
     return smart ? std::string("smart") : std::to_string(width) + "x" + std::to_string(height);

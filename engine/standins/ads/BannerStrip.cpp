@@ -1,7 +1,7 @@
-#include "game/ads/BannerStrip.h"
+#include "engine/standins/ads/BannerStrip.h"
 
 #include "engine/core/Engine.h"
-#include "game/ads/AdNetworkHost.h"
+#include "engine/standins/ads/AdNetworkHost.h"
 
 eng::Object* BannerStrip::object() const {
     if (!engine_ || !eng::Engine::exists() || &eng::Engine::current() != engine_) return nullptr;

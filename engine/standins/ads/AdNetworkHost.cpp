@@ -1,4 +1,4 @@
-#include "game/ads/AdNetworkHost.h"
+#include "engine/standins/ads/AdNetworkHost.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdCard.h"
+#include "engine/standins/ads/AdCard.h"
 
 #include <algorithm>
 

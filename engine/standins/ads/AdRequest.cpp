@@ -1,4 +1,4 @@
-#include "game/ads/AdRequest.h"
+#include "engine/standins/ads/AdRequest.h"
 
 AdRequest::Builder& AdRequest::Builder::addTestDevice(std::string id) {
     request_.testDevices.push_back(std::move(id));

@@ -1,11 +1,11 @@
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "game/ads/AdCard.h"
-#include "game/ads/AdNetworkHost.h"
-#include "game/ads/BannerLayout.h"
-#include "game/ads/StandInNetwork.h"
+#include "engine/standins/ads/AdCard.h"
+#include "engine/standins/ads/AdNetworkHost.h"
+#include "engine/standins/ads/BannerLayout.h"
+#include "engine/standins/ads/StandInNetwork.h"
 
 #include <algorithm>
 

@@ -1,17 +1,17 @@
-#include "AdsTestSupport.h"
+#include "tests/engine/standins/ads/StandInsFixture.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/BannerPlugin.h"
-#include "game/ads/InterstitialAd.h"
-#include "game/ads/InterstitialNetwork.h"
-#include "game/ads/MediationNetwork.h"
-#include "game/ads/VideoAdNetwork.h"
+#include "engine/standins/ads/BannerPlugin.h"
+#include "engine/standins/ads/InterstitialAd.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
+#include "engine/standins/ads/VideoAdNetwork.h"
 
 #include <functional>
 
-using StandIns = AdsTest;
+using StandIns = StandInsTest;
 
 TEST_F(StandIns, InterstitialIsLoadedOnlyAfterItsDelayAndTracesEachStep) {
     configure(R"({"adNetworks": {"primary": {"loadSeconds": 2}}})");

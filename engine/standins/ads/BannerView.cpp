@@ -1,9 +1,8 @@
-#include "game/ads/BannerView.h"
+#include "engine/standins/ads/BannerView.h"
 
 #include "engine/platform/Device.h"
-#include "game/ads/AddsCalling.h"
-#include "game/ads/BannerLayout.h"
-#include "game/ads/StandInNetwork.h"
+#include "engine/standins/ads/BannerLayout.h"
+#include "engine/standins/ads/StandInNetwork.h"
 
 std::shared_ptr<BannerView> BannerView::create(std::string unitId, AdSize size, AdPosition position) {
     std::shared_ptr<BannerView> v(new BannerView(std::move(unitId), size));
@@ -53,7 +52,7 @@ void BannerView::loadAd(const AdRequest&) {
         self->strip_.remove();
         self->trace("load_failed", error);
         self->OnAdFailedToLoad.fire(*self, error);
-        AddsCalling::Admob_Banner_Failed();
+        if (self->afterFailedToLoad) self->afterFailedToLoad();
     });
 }
 

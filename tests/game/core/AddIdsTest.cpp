@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/MemoryPrefStore.h"
-#include "game/shell/Progress.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/Progress.h"
+#include "game/core/ProgressKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/ads/BannerStrip.h"
+#include "engine/standins/ads/BannerStrip.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/ads/AdEvent.h"
-#include "game/ads/AdRequest.h"
+#include "engine/standins/ads/AdEvent.h"
+#include "engine/standins/ads/AdRequest.h"
 
 #include <memory>
 #include <string>
