@@ -39,7 +39,7 @@
 #include "game/episode1/TranslateObject.h"
 #include "game/episode1/Typing.h"
 #include "game/episode1/addsonthis.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

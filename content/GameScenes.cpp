@@ -11,7 +11,9 @@
 #include "content/menus/ModeSelectionScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/shell/SceneNames.h"
+#include "game/ads/AddsCalling.h"
+#include "game/core/AdFacade.h"
+#include "game/core/SceneNames.h"
 
 #include <map>
 
@@ -26,6 +28,7 @@ eng::SceneCatalogue::Builder emptyScene(std::string name) {
 }  // namespace
 
 void registerGameScenes(eng::Engine& engine) {
+    AdFacade::use(&AddsCalling::facade());
     auto& scenes = engine.scenes();
     scenes.add("Splash", 0, buildSplashScene);
     const std::map<std::string_view, eng::SceneCatalogue::Builder> built{

@@ -11,7 +11,7 @@
 #include "engine/standins/ads/BannerPlugin.h"
 #include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
-#include "game/analytics/GoogleAnalytics.h"
+#include "game/core/ScreenLogger.h"
 #include "game/core/ProgressKeys.h"
 
 namespace {
@@ -25,6 +25,18 @@ AdmobScript* adapter(std::string_view operation) {
     return a;
 }
 }  // namespace
+
+AdFacade& AddsCalling::facade() {
+    struct Requests : AdFacade {
+        void Show_Ads() override { AddsCalling::Show_Ads(); }
+        void Show_Rewarded_Ads() override { AddsCalling::Show_Rewarded_Ads(); }
+        void Show_Rating() override { AddsCalling::Show_Rating(); }
+        void More_Games() override { AddsCalling::More_Games(); }
+        void Open_PrivacyPolicy() override { AddsCalling::Open_PrivacyPolicy(); }
+    };
+    static Requests requests;
+    return requests;
+}
 
 void AddsCalling::Show_Ads() {
     if (read(ProgressKeys::AmazonAds) != 0) return Amazon_Show_Ads();
@@ -53,7 +65,7 @@ std::string AddsCalling::storePage(const std::string& applicationId, bool amazon
 
 void AddsCalling::Show_Rating() {
     eng::Urls::get().open(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
-    GoogleAnalytics::instance.LogScreen("RU");
+    ScreenLogger::current().LogScreen("RU");
 }
 
 void AddsCalling::More_Games() {

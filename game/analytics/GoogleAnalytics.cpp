@@ -8,6 +8,16 @@ void GoogleAnalytics::describe(eng::ClassInfo& c) {
     c.operations.add("LogScreen", &GoogleAnalytics::LogScreen);
 }
 
+void GoogleAnalytics::onCreated() {
+    AnalyticsLoggerOf::onCreated();
+    if (instance.get() == this) ScreenLogger::claim(this);
+}
+
+void GoogleAnalytics::onDestroyed() {
+    ScreenLogger::release(this);
+    AnalyticsLoggerOf::onDestroyed();
+}
+
 void GoogleAnalytics::fillOwnFields() {
     bundleID = "1";
     appName = "1";
