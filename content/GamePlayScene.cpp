@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/episode1/ActionKeys.h"
+#include "game/episode1/CarKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/FollowAi.h"
@@ -293,6 +294,7 @@ void registerCar(eng::Engine& engine, CarPedals pedals) {
         auto* controller = car->addComponent<eng::CarController>();
         // Parked until she gets in: the drive step hands it the controls.
         controller->setAcceptInput(false);
+        car->addComponent<CarKeys>();
         auto* conditioner = car->addComponent<CarConditioner>();
         shapes.parts(*car,
                      {{{"shape", "box"}, {"at", {0, 0.7, 0}}, {"size", {1.8, 0.7, 4.0}}, {"color", "#D9534F"}},

@@ -1,5 +1,3 @@
-#include "app/NavRoute.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
@@ -30,10 +28,10 @@ std::shared_ptr<eng::NavMesh> yard() {
 }
 }  // namespace
 
-TEST(NavRoute, GoesRoundTheWallThroughTheGapAndEndsAtTheTarget) {
+TEST(NavMeshPath, GoesRoundTheWallThroughTheGapAndEndsAtTheTarget) {
     auto mesh = yard();
     ASSERT_TRUE(mesh);
-    auto route = findRoute(*mesh, {-5, 0, -5}, {-5, 0, 5});
+    auto route = mesh->findPath({-5, 0, -5}, {-5, 0, 5}, {3, 4, 3});
     ASSERT_GE(route.size(), 3u) << "a straight line would cross the wall";
     bool throughGap = false;
     for (const auto& corner : route)
@@ -43,10 +41,10 @@ TEST(NavRoute, GoesRoundTheWallThroughTheGapAndEndsAtTheTarget) {
     EXPECT_NEAR(route.back().z, 5, 0.2);
 }
 
-TEST(NavRoute, IsEmptyWhenNoWayJoinsTheEndsOrAnEndIsOffTheMesh) {
+TEST(NavMeshPath, IsEmptyWhenNoWayJoinsTheEndsOrAnEndIsOffTheMesh) {
     auto mesh = yard();
     ASSERT_TRUE(mesh);
-    EXPECT_TRUE(findRoute(*mesh, {-5, 0, -5}, {25, 0, 0}).empty()) << "the platform is not reachable";
-    EXPECT_TRUE(findRoute(*mesh, {-5, 0, -5}, {60, 0, 60}).empty()) << "nowhere near the mesh";
-    EXPECT_FALSE(findRoute(*mesh, {-5, 0, -5}, {-4, 0, -4}).empty());
+    EXPECT_TRUE(mesh->findPath({-5, 0, -5}, {25, 0, 0}, {3, 4, 3}).empty()) << "the platform is not reachable";
+    EXPECT_TRUE(mesh->findPath({-5, 0, -5}, {60, 0, 60}, {3, 4, 3}).empty()) << "nowhere near the mesh";
+    EXPECT_FALSE(mesh->findPath({-5, 0, -5}, {-4, 0, -4}, {3, 4, 3}).empty());
 }
