@@ -44,7 +44,6 @@ public:
 
     bool finished() const { return finished_; }
     bool allCompleted() const;  // every level asked for was completed
-    const std::vector<LevelResult>& results() const { return results_; }
 
 private:
     struct Holds {

@@ -46,7 +46,6 @@ public:
     void setVelocityZero();  // stops the car dead where it is
 
     float speed() const;     // m/s along the car's forward axis, negative when backing
-    float steering() const { return steering_; }  // radians, positive to the right
     // An object that shows wheel i (0, 1 front left/right; 2, 3 rear) and follows it each frame.
     void setWheelVisual(int index, Object* wheel);
 

@@ -36,7 +36,6 @@ public:
     void setScreenSize(glm::ivec2 pixels);
     glm::ivec2 screenSize() const { return screen_; }
     void setTextMeasure(TextMeasure measure);  // a null measure goes back to roughTextWidth
-    const TextMeasure& textMeasure() const { return measure_; }
     const UiDrawList& drawList() const { return drawList_; }
 
     // Scripted input through the same hit-test as the mouse. The press goes down and up at the

@@ -22,7 +22,6 @@ public:
     bool watchedToEnd() const { return secondsLeft_ <= 0; }
     bool closed() const { return closed_; }
     eng::Button* closeButton() const { return close_.get(); }
-    eng::Button* bodyButton() const { return body_.get(); }
     eng::Text* countdownText() const { return countdown_.get(); }
 
     // Takes the card away (at the end of the frame) and tells the network. The close button's operation.

@@ -25,7 +25,6 @@ public:
     static bool isValidAppKey(std::string_view key);
 
     bool initialized() const { return initialized_; }
-    bool interstitialReady() const { return interstitialReady_; }
     bool bannerVisible() const { return strip_.visible(); }
     const eng::PixelRect& bannerRect() const { return strip_.rect(); }
 
