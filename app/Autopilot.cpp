@@ -70,8 +70,8 @@ void Autopilot::beforeFrame() {
 
 // A full-screen ad card is closed with its own close button, as a player would. True while one is up.
 bool Autopilot::closeAdCard() {
-    if (!adHost_) adHost_ = engine_.find(std::string(AdNetworkHost::objectName));
-    AdCard* card = adHost_ ? adHost_->getComponentInChildren<AdCard>(false) : nullptr;
+    if (!adHost_) adHost_ = engine_.find(std::string(eng::AdNetworkHost::objectName));
+    eng::AdCard* card = adHost_ ? adHost_->getComponentInChildren<eng::AdCard>(false) : nullptr;
     if (!card || card->closed()) return false;
     if (closing_.get() != card || now() >= closeAgainAt_) {
         closing_ = card;

@@ -81,19 +81,19 @@ void AddsCalling::Top_Banner() { AdmobScript::BannerTC(); }
 
 void AddsCalling::Pannels_Banner() {
     if (read(ProgressKeys::POP) != 1) return;
-    if (BannerPlugin* plugin = BannerPlugin::Instance())
-        plugin->showBannerRelative(AddIds::AdmobNativeBannerId(), PluginAdSize::of(290, 240), BannerPlugin::MIDDLE_LEFT,
+    if (eng::BannerPlugin* plugin = eng::BannerPlugin::Instance())
+        plugin->showBannerRelative(AddIds::AdmobNativeBannerId(), eng::PluginAdSize::of(290, 240), eng::BannerPlugin::MIDDLE_LEFT,
                                    0, "defaultBanner");
 }
 
 void AddsCalling::Remove_Banner() {
     AdmobScript::Hidee();
-    MediationNetwork::hideBanner();
+    eng::MediationNetwork::hideBanner();
     eng::Prefs::get().write(ProgressKeys::banner, 0);
 }
 
 void AddsCalling::Admob_Banner_Failed() {
     if (read(ProgressKeys::banner) == 0) return;
     AdmobScript::Hidee();
-    MediationNetwork::hideBanner();
+    eng::MediationNetwork::hideBanner();
 }

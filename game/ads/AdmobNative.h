@@ -7,7 +7,7 @@
 // Initialises the banner plugin when it starts and logs the plugin's events. Kept across loads.
 class AdmobNative : public eng::Behaviour {
 public:
-    eng::Ref<BannerPlugin> plugin;  // the plugin's instance, once initialised
+    eng::Ref<eng::BannerPlugin> plugin;  // the plugin's instance, once initialised
 
     void onCreated() override;
     void onStarted() override;  // initAdmob

@@ -24,10 +24,10 @@ void MainMenuIH::onDisabled() {
     const int banner = store.read(ProgressKeys::banner);
     if (banner == 2 || banner == 1) {
         if (amazon) {
-            if (BannerPlugin* plugin = BannerPlugin::Instance())
+            if (eng::BannerPlugin* plugin = eng::BannerPlugin::Instance())
                 plugin->showBannerRelative(AddIds::AdmobBannerId_Amazon(),
-                                           banner == 2 ? PluginAdSize::of(400, 70) : PluginAdSize::SmartBanner(),
-                                           BannerPlugin::TOP_CENTER, 0, "defaultBanner");
+                                           banner == 2 ? eng::PluginAdSize::of(400, 70) : eng::PluginAdSize::SmartBanner(),
+                                           eng::BannerPlugin::TOP_CENTER, 0, "defaultBanner");
         } else {
             AddsCalling::Top_Banner();
         }

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace eng {
+
 namespace {
 eng::Text* addText(eng::Object* parent, const std::string& name, const std::string& s, float size, glm::vec2 anchor,
                    glm::vec2 position, glm::vec2 box, const glm::vec4& colour) {
@@ -87,3 +89,5 @@ void AdCard::describe(eng::ClassInfo& c) {
     c.operations.add("close", &AdCard::close);
     c.operations.add("click", &AdCard::click);
 }
+
+}  // namespace eng

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+namespace eng {
+
 // A full-screen ad over the game: the network's name, the format, a countdown in real seconds,
 // the ad itself (pressing it is a click-through) and a close button that works at any time.
 class AdCard : public eng::Behaviour {
@@ -44,3 +46,5 @@ private:
     eng::Ref<eng::Button> body_;
     eng::Ref<eng::Text> countdown_;
 };
+
+}  // namespace eng

@@ -2,6 +2,8 @@
 #include <functional>
 #include <vector>
 
+namespace eng {
+
 // An ad SDK event: listeners run in the order they were added. A listener may add more; those
 // run from the next fire on.
 template <class... Args>
@@ -19,3 +21,5 @@ public:
 private:
     std::vector<std::function<void(Args...)>> listeners_;
 };
+
+}  // namespace eng

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace eng {
+
 namespace {
 glm::vec2 screenSize() {
     auto s = eng::Device::current().screenSize();
@@ -100,3 +102,5 @@ void AdNetworkHost::onUpdate() {
 }
 
 void AdNetworkHost::describe(eng::ClassInfo& c) { c.name = "AdNetworkHost"; }
+
+}  // namespace eng

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+
 class AdCard;
 
 // What a shown full-screen ad says about itself.
@@ -67,3 +69,5 @@ private:
     eng::Ref<eng::Object> banners_;
     eng::Ref<AdCard> card_;
 };
+
+}  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/standins/ads/AdRequest.h"
 
+namespace eng {
+
 AdRequest::Builder& AdRequest::Builder::addTestDevice(std::string id) {
     request_.testDevices.push_back(std::move(id));
     return *this;
@@ -24,3 +26,5 @@ AdRequest::Builder& AdRequest::Builder::addExtra(std::string key, std::string va
     request_.extras[std::move(key)] = std::move(value);
     return *this;
 }
+
+}  // namespace eng

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+
 // A primary-network ad request, made with its builder. The stand-in keeps what it was given so a
 // request can be checked; an empty request is the default.
 struct AdRequest {
@@ -36,3 +38,5 @@ public:
 private:
     AdRequest request_;
 };
+
+}  // namespace eng

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace eng {
+
 // A primary-network banner size. Smart is the full screen width at the device's smart height.
 struct AdSize {
     int width = 320;
@@ -20,3 +22,5 @@ struct AdSize {
 
 // The primary network's named banner positions.
 enum class AdPosition { Top, Bottom, TopRight, BottomRight };
+
+}  // namespace eng

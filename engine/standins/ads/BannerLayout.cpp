@@ -1,5 +1,7 @@
 #include "engine/standins/ads/BannerLayout.h"
 
+namespace eng {
+
 std::string_view anchorName(BannerAnchor anchor) {
     switch (anchor) {
         case BannerAnchor::TopLeft: return "top-left";
@@ -30,3 +32,5 @@ eng::PixelRect bannerRect(BannerAnchor anchor, glm::ivec2 size, glm::ivec2 scree
     const float y = row == 0 ? float(marginY) : row == 1 ? (screen.y - h) / 2 + marginY : screen.y - h - marginY;
     return {x, y, w, h};
 }
+
+}  // namespace eng

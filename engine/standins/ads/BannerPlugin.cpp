@@ -6,6 +6,8 @@
 #include "engine/standins/ads/BannerLayout.h"
 #include "engine/standins/ads/StandInNetwork.h"
 
+namespace eng {
+
 std::string PluginAdSize::name() const {
     return smart ? std::string("smart") : std::to_string(width) + "x" + std::to_string(height);
 }
@@ -71,7 +73,7 @@ void BannerPlugin::showBannerRelative(const std::string& unitId, PluginAdSize si
                                                 : glm::ivec2{banner.size.width, banner.size.height};
         eng::PixelRect r = banner.position == ABSOLUTE
                                ? eng::PixelRect{0, float(banner.marginY), float(px.x), float(px.y)}
-                               : ::bannerRect(BannerAnchor(banner.position - 1), px, screen, banner.marginY);
+                               : eng::bannerRect(BannerAnchor(banner.position - 1), px, screen, banner.marginY);
         banner.strip->show(n.displayName() + " banner " + banner.size.name(), r);
         n.trace("loaded", {{"unit", banner.unitId}, {"instance", instanceName}});
         n.trace("show", {{"unit", banner.unitId}, {"size", banner.size.name()}, {"position", positionName},
@@ -94,3 +96,5 @@ eng::PixelRect BannerPlugin::bannerRect(const std::string& instanceName) const {
     auto it = banners_.find(instanceName);
     return it != banners_.end() ? it->second.strip->rect() : eng::PixelRect{};
 }
+
+}  // namespace eng

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+
 // A banner size of the banner plugin: a width and a height in pixels, or the full-width smart size.
 struct PluginAdSize {
     int width = 320;
@@ -68,3 +70,5 @@ private:
     std::vector<Listener> banner_, interstitial_, rewarded_, native_;
     std::map<std::string, Banner> banners_;
 };
+
+}  // namespace eng

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/standins/ads/AdNetworkHost.h"
 
+namespace eng {
+
 eng::Object* BannerStrip::object() const {
     if (!engine_ || !eng::Engine::exists() || &eng::Engine::current() != engine_) return nullptr;
     return strip_.get();
@@ -31,3 +33,5 @@ bool BannerStrip::visible() const {
     eng::Object* o = object();
     return o && o->activeInHierarchy() && !o->destroyed();
 }
+
+}  // namespace eng

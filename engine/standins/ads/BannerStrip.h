@@ -5,9 +5,9 @@
 #include <string>
 
 namespace eng {
+
 class Engine;
 class Object;
-}  // namespace eng
 
 // The visible part of one banner: a labelled strip on the host's banner canvas. Owned by the
 // banner it shows; it goes with it.
@@ -30,3 +30,5 @@ private:
     eng::Ref<eng::Object> strip_;
     eng::PixelRect rect_;
 };
+
+}  // namespace eng

@@ -4,6 +4,8 @@
 #include "engine/standins/ads/BannerLayout.h"
 #include "engine/standins/ads/StandInNetwork.h"
 
+namespace eng {
+
 std::shared_ptr<BannerView> BannerView::create(std::string unitId, AdSize size, AdPosition position) {
     std::shared_ptr<BannerView> v(new BannerView(std::move(unitId), size));
     v->position_ = position;
@@ -82,3 +84,5 @@ void BannerView::place() {
     }
     strip_.show(AdNetworks::primary().displayName() + " banner " + size_.name(), r);
 }
+
+}  // namespace eng

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace eng {
+
 // The primary network's banner view: made for a unit with a size and a named position or a
 // custom point (pixels from the top-left corner), loaded, shown and hidden. It shows as a strip
 // once it is loaded and asked to show. After its own failed-to-load listeners it runs
@@ -49,3 +51,5 @@ private:
     int loadNumber_ = 0;
     BannerStrip strip_;
 };
+
+}  // namespace eng

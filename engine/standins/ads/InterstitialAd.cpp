@@ -4,6 +4,8 @@
 #include "engine/standins/ads/AdCard.h"
 #include "engine/standins/ads/StandInNetwork.h"
 
+namespace eng {
+
 std::shared_ptr<InterstitialAd> InterstitialAd::create(std::string unitId) {
     return std::shared_ptr<InterstitialAd>(new InterstitialAd(std::move(unitId)));
 }
@@ -56,3 +58,5 @@ void InterstitialAd::show() {
     net.trace("show", {{"unit", unitId_}, {"format", "interstitial"}});
     OnAdOpening.fire(*this, "");
 }
+
+}  // namespace eng

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace eng {
+
 // The primary network's full-screen interstitial for one unit: load, is-loaded, show, and its
 // five events (sender, message). A shown ad stays alive until its card is closed, so its closed
 // event still fires after the owner has moved on to a new one.
@@ -32,3 +34,5 @@ private:
     bool loaded_ = false;
     int loadNumber_ = 0;
 };
+
+}  // namespace eng

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace eng {
+
 namespace {
 const StandInNetwork& net() { return AdNetworks::interstitial(); }
 }  // namespace
@@ -101,3 +103,5 @@ void InterstitialNetwork::show(Format f) {
     ready_[int(f)] = false;
     net().trace("show", {{"format", format}});
 }
+
+}  // namespace eng

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+
 // The interstitial network: an SDK key, a preloaded interstitial and a preloaded rewarded
 // (incentivised) interstitial, both in the default zone. Neither reloads by itself.
 class InterstitialNetwork : public eng::Component {
@@ -33,3 +35,5 @@ private:
     bool ready_[2] = {false, false};
     int loadNumber_[2] = {0, 0};
 };
+
+}  // namespace eng

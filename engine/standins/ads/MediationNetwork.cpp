@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace eng {
+
 namespace {
 const StandInNetwork& net() { return AdNetworks::mediation(); }
 const char* positionName(MediationNetwork::BannerPosition p) {
@@ -142,5 +144,7 @@ void MediationNetwork::hideBanner() {
 void MediationNetwork::placeBanner() {
     auto s = eng::Device::current().screenSize();
     const BannerAnchor anchor = bannerPosition_ == BannerPosition::Top ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
-    strip_.show(net().displayName() + " banner 320x50", ::bannerRect(anchor, {320, 50}, {s.width, s.height}));
+    strip_.show(net().displayName() + " banner 320x50", eng::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }
+
+}  // namespace eng

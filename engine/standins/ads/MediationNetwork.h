@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+
 // The mediation network: an app key, an interstitial, a rewarded video that it loads by itself
 // once initialised and again after each show, and a banner. Class-wide operations on the run's
 // one network.
@@ -42,3 +44,5 @@ private:
     int bannerLoadNumber_ = 0;
     BannerStrip strip_;
 };
+
+}  // namespace eng

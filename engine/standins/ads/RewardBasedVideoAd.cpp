@@ -5,6 +5,8 @@
 #include "engine/standins/ads/AdNetworkHost.h"
 #include "engine/standins/ads/StandInNetwork.h"
 
+namespace eng {
+
 RewardBasedVideoAd* RewardBasedVideoAd::Instance() { return AdNetworkHost::network<RewardBasedVideoAd>(); }
 
 void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& unitId) {
@@ -43,3 +45,5 @@ void RewardBasedVideoAd::show() {
     loaded_ = false;
     net.trace("show", {{"unit", unitId_}, {"format", "rewarded"}});
 }
+
+}  // namespace eng

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace eng {
+
 // The primary network's single rewarded video: load with a request and a unit, is-loaded, show.
 // It reports nothing back; a shown video is a card that the player closes.
 class RewardBasedVideoAd : public eng::Component {
@@ -23,3 +25,5 @@ private:
     bool loaded_ = false;
     int loadNumber_ = 0;
 };
+
+}  // namespace eng

@@ -5,6 +5,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/standins/ads/AdNetworkHost.h"
 
+namespace eng {
+
 StandInNetwork::Behaviour StandInNetwork::behaviour() const {
     Behaviour b;
     eng::Settings& settings = eng::Settings::get();
@@ -76,3 +78,5 @@ const StandInNetwork& video() {
     return n;
 }
 }  // namespace AdNetworks
+
+}  // namespace eng

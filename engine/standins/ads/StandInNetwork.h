@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+
 // What every ad network stand-in shares: its name, how the `adNetworks` setting tells it to
 // behave, its `ad` trace events and its delayed loads.
 class StandInNetwork {
@@ -50,3 +52,5 @@ const StandInNetwork& mediation();
 const StandInNetwork& interstitial();
 const StandInNetwork& video();
 }  // namespace AdNetworks
+
+}  // namespace eng

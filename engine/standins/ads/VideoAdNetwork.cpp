@@ -7,6 +7,8 @@
 #include "engine/standins/ads/BannerLayout.h"
 #include "engine/standins/ads/StandInNetwork.h"
 
+namespace eng {
+
 namespace {
 const StandInNetwork& net() { return AdNetworks::video(); }
 VideoAdNetwork* state() { return AdNetworkHost::network<VideoAdNetwork>(); }
@@ -143,5 +145,7 @@ void VideoAdNetwork::hideBanner(bool destroy) {
 void VideoAdNetwork::placeBanner() {
     auto s = eng::Device::current().screenSize();
     const BannerAnchor anchor = bannerPosition_ == BannerPosition::TopCenter ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
-    strip_.show(net().displayName() + " banner 320x50", ::bannerRect(anchor, {320, 50}, {s.width, s.height}));
+    strip_.show(net().displayName() + " banner 320x50", eng::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }
+
+}  // namespace eng

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+
 // The video ad network: a game id, named placements that load once it has initialised (and
 // again after each show), a show-result callback and a banner. Class-wide operations.
 class VideoAdNetwork : public eng::Component {
@@ -51,3 +53,5 @@ private:
     BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
     BannerStrip strip_;
 };
+
+}  // namespace eng

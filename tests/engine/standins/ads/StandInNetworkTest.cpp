@@ -15,10 +15,10 @@ using StandIns = StandInsTest;
 
 TEST_F(StandIns, InterstitialIsLoadedOnlyAfterItsDelayAndTracesEachStep) {
     configure(R"({"adNetworks": {"primary": {"loadSeconds": 2}}})");
-    auto ad = InterstitialAd::create("ca-app-pub-3940256099942544/1033173712");
+    auto ad = eng::InterstitialAd::create("ca-app-pub-3940256099942544/1033173712");
     std::vector<std::string> events;
-    ad->OnAdLoaded.add([&](InterstitialAd&, const std::string&) { events.push_back("loaded"); });
-    ad->loadAd(AdRequest{});
+    ad->OnAdLoaded.add([&](eng::InterstitialAd&, const std::string&) { events.push_back("loaded"); });
+    ad->loadAd(eng::AdRequest{});
     run(1.9);
     EXPECT_FALSE(ad->isLoaded());
     run(0.2);
@@ -46,25 +46,25 @@ TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
         std::function<bool()> ready;
         std::string error;
     };
-    std::shared_ptr<InterstitialAd> primary;
+    std::shared_ptr<eng::InterstitialAd> primary;
     const std::vector<Case> cases = {
         {"primary", R"({"fill": false})",
-         [&] { primary = InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
+         [&] { primary = eng::InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
          "no fill"},
         {"primary", R"({"fail": true})",
-         [&] { primary = InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
+         [&] { primary = eng::InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
          "network error"},
-        {"mediation", R"({"fill": false})", [] { MediationNetwork::init("0123abcd"); },
-         [] { return MediationNetwork::isRewardedVideoAvailable(); }, "no fill"},
+        {"mediation", R"({"fill": false})", [] { eng::MediationNetwork::init("0123abcd"); },
+         [] { return eng::MediationNetwork::isRewardedVideoAvailable(); }, "no fill"},
         {"interstitial", R"({"fail": true})",
          [] {
-             InterstitialNetwork::setSdkKey(std::string(86, 'k'));
-             InterstitialNetwork::initialize();
-             InterstitialNetwork::preloadInterstitial();
+             eng::InterstitialNetwork::setSdkKey(std::string(86, 'k'));
+             eng::InterstitialNetwork::initialize();
+             eng::InterstitialNetwork::preloadInterstitial();
          },
-         [] { return InterstitialNetwork::isInterstitialPreloaded(); }, "network error"},
-        {"video", R"({"fill": false})", [] { VideoAdNetwork::initialize("1234567", false); },
-         [] { return VideoAdNetwork::isReady(); }, "no fill"},
+         [] { return eng::InterstitialNetwork::isInterstitialPreloaded(); }, "network error"},
+        {"video", R"({"fill": false})", [] { eng::VideoAdNetwork::initialize("1234567", false); },
+         [] { return eng::VideoAdNetwork::isReady(); }, "no fill"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.network + " " + c.settings);
@@ -83,7 +83,7 @@ TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
 
 TEST_F(StandIns, BadNetworkSettingsAreNamedAndTheDefaultsApply) {
     configure(R"({"adNetworks": {"primary": {"loadSeconds": "soon", "fill": 1}}})");
-    auto ad = InterstitialAd::create("u");
+    auto ad = eng::InterstitialAd::create("u");
     ad->loadAd({});
     run(1.05);
     EXPECT_TRUE(ad->isLoaded());
@@ -92,13 +92,13 @@ TEST_F(StandIns, BadNetworkSettingsAreNamedAndTheDefaultsApply) {
 }
 
 TEST_F(StandIns, ShownAdIsAFullScreenCardOnTopThatCountsDownInRealTime) {
-    MediationNetwork::init("0123abcd");
+    eng::MediationNetwork::init("0123abcd");
     run(0.6);
-    ASSERT_TRUE(MediationNetwork::isRewardedVideoAvailable());
+    ASSERT_TRUE(eng::MediationNetwork::isRewardedVideoAvailable());
     engine->setTimeScale(0);
-    MediationNetwork::showRewardedVideo();
+    eng::MediationNetwork::showRewardedVideo();
     engine->step(1.0 / 60);
-    AdCard* c = card();
+    eng::AdCard* c = card();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->object().activeInHierarchy());
     EXPECT_EQ(c->info().network, "Mediation Network");
@@ -111,28 +111,28 @@ TEST_F(StandIns, ShownAdIsAFullScreenCardOnTopThatCountsDownInRealTime) {
     EXPECT_EQ(c->countdownText()->text(), "Ad finished");
 
     // One ad at a time: a second network cannot put its card over the first.
-    InterstitialNetwork::setSdkKey(std::string(86, 'k'));
-    InterstitialNetwork::initialize();
-    InterstitialNetwork::preloadInterstitial();
+    eng::InterstitialNetwork::setSdkKey(std::string(86, 'k'));
+    eng::InterstitialNetwork::initialize();
+    eng::InterstitialNetwork::preloadInterstitial();
     run(0.6);
-    InterstitialNetwork::showInterstitial();
+    eng::InterstitialNetwork::showInterstitial();
     EXPECT_EQ(card(), c);
-    EXPECT_TRUE(InterstitialNetwork::isInterstitialPreloaded());
+    EXPECT_TRUE(eng::InterstitialNetwork::isInterstitialPreloaded());
 
     closeCard();
     EXPECT_EQ(card(), nullptr);
     ASSERT_EQ(ads("mediation", "close").size(), 1u);
-    EXPECT_FALSE(MediationNetwork::isRewardedVideoAvailable());
+    EXPECT_FALSE(eng::MediationNetwork::isRewardedVideoAvailable());
     run(0.6);
-    EXPECT_TRUE(MediationNetwork::isRewardedVideoAvailable()) << "it loads the next one by itself";
+    EXPECT_TRUE(eng::MediationNetwork::isRewardedVideoAvailable()) << "it loads the next one by itself";
 }
 
 TEST_F(StandIns, PluginBannerIsAStripAtItsRelativePositionSizeAndMargin) {
-    BannerPlugin* plugin = BannerPlugin::Instance();
+    eng::BannerPlugin* plugin = eng::BannerPlugin::Instance();
     std::vector<std::string> events;
     plugin->addBannerListener([&](const std::string& name, const std::string&) { events.push_back(name); });
-    plugin->showBannerRelative("ca-app-pub-3940256099942544/6300978111", PluginAdSize::of(400, 70),
-                               BannerPlugin::BOTTOM_CENTER, 20, "defaultBanner");
+    plugin->showBannerRelative("ca-app-pub-3940256099942544/6300978111", eng::PluginAdSize::of(400, 70),
+                               eng::BannerPlugin::BOTTOM_CENTER, 20, "defaultBanner");
     EXPECT_FALSE(plugin->bannerVisible("defaultBanner")) << "not before it has loaded";
     run(0.6);
     ASSERT_TRUE(plugin->bannerVisible("defaultBanner"));
@@ -143,6 +143,6 @@ TEST_F(StandIns, PluginBannerIsAStripAtItsRelativePositionSizeAndMargin) {
     EXPECT_EQ(req[0]["size"], "400x70");
     EXPECT_EQ(req[0]["position"], "bottom-centre");
 
-    plugin->showBannerRelative("", PluginAdSize::SmartBanner(), 12, 0, "other");
+    plugin->showBannerRelative("", eng::PluginAdSize::SmartBanner(), 12, 0, "other");
     EXPECT_EQ(logged("error", "position 12 is not 0 to 9"), 1);
 }

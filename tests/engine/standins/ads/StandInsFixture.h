@@ -37,7 +37,7 @@ protected:
     }
 
     // The settings the run knows; the game's fixture adds its own.
-    virtual void declareSettings() { eng::Settings::get().declareObject(std::string(StandInNetwork::settingKey)); }
+    virtual void declareSettings() { eng::Settings::get().declareObject(std::string(eng::StandInNetwork::settingKey)); }
     void configure(const std::string& json) { ASSERT_TRUE(eng::Settings::get().loadString(json)); }
     void run(double seconds) {
         for (int i = 0, n = int(std::lround(seconds * 60)); i < n; ++i) engine->step(1.0 / 60);
@@ -58,8 +58,8 @@ protected:
             if (ev["level"] == level && ev["text"].get<std::string>().find(text) != std::string::npos) ++n;
         return n;
     }
-    AdCard* card() {
-        AdNetworkHost* host = AdNetworkHost::get();
+    eng::AdCard* card() {
+        eng::AdNetworkHost* host = eng::AdNetworkHost::get();
         return host ? host->card() : nullptr;
     }
     void closeCard() {
