@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/episode1/ActionKeys.h"
+#include "game/episode1/CarKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/FollowAi.h"
@@ -36,7 +37,7 @@
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/PlayerTurn.h"
 #include "game/episode1/Trail.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -144,6 +145,7 @@ void registerCar(eng::Engine& engine, const Palette& palette, const eng::DataNod
         auto* controller = o->addComponent<eng::CarController>();
         // Parked until she gets in: the drive step hands it the controls.
         controller->setAcceptInput(false);
+        o->addComponent<CarKeys>();
         auto* conditioner = o->addComponent<CarConditioner>();
         orLeaveOut([&] {
             kit.parts(*o, car["body"]);

@@ -77,7 +77,7 @@ void Navigation::adoptMesh(std::shared_ptr<NavMesh> mesh) {
         }
     mesh_ = std::move(mesh);
     if (!mesh_) return;
-    crowd_->init(maxAgents, 1.0f, mesh_->detour());
+    crowd_->init(maxAgents, 1.0f, mesh_->mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(0xffff);
     for (NavMeshAgent* a : agents_) a->join();
 }

@@ -40,11 +40,12 @@ public:
     void update();
 
     // Agent side.
-    dtCrowd* crowd() const { return crowd_; }
     void add(NavMeshAgent& agent);
     void remove(NavMeshAgent& agent);
 
 private:
+    friend class NavMeshAgent;  // steers its own crowd agent
+    dtCrowd* crowd() const { return crowd_; }
     void adoptMesh(std::shared_ptr<NavMesh> mesh);
 
     Engine& engine_;

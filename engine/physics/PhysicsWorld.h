@@ -7,11 +7,9 @@
 #include <memory>
 #include <vector>
 
-class btDiscreteDynamicsWorld;
-
 namespace eng {
 
-class CarController;
+class BodyAction;
 class Collider;
 class Rigidbody;
 
@@ -61,11 +59,11 @@ public:
     // Drops a component's Bullet objects without callbacks or rebuilds (engine teardown).
     void forget(Collider& c);
     void forget(Rigidbody& rb);
-    void attach(CarController& car);
-    void detach(CarController& car);
-    btDiscreteDynamicsWorld* bulletWorld() const;
+    void attach(BodyAction& action);
+    void detach(BodyAction& action);  // drops it from the world
 
 private:
+    friend struct PhysicsInternals;
     struct Impl;
     void placeStandalone(Collider& c);
     void syncFromTransforms();
@@ -78,7 +76,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<CarController*> cars_;
+    std::vector<BodyAction*> actions_;
     bool unloading_ = false;
 };
 

@@ -16,10 +16,8 @@ public:
     void addListener(std::function<void()> listener);
     // Removes the listeners only; the bound operation stays, as a designer's wiring would.
     void removeAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
 
     void bind(Ref<Behaviour> target, std::string operation, OpArg argument = {});
-    void unbind() { binding_ = {}; }
     const OperationBinding& binding() const { return binding_; }
 
     static void describe(ClassInfo& c) { c.name = "Button"; }

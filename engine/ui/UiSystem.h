@@ -41,7 +41,6 @@ public:
     void setScreenSize(glm::ivec2 pixels);
     glm::ivec2 screenSize() const { return screen_; }
     void setTextMeasure(TextMeasure measure);  // a null measure goes back to roughTextWidth
-    const TextMeasure& textMeasure() const { return measure_; }
     const UiDrawList& drawList() const { return drawList_; }
     // The render frame that each frame's finished UI is appended to (null: none); it must outlive
     // this system or be unset first.

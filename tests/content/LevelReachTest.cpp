@@ -1,6 +1,5 @@
 #include "ContentTestSupport.h"
 
-#include "app/NavRoute.h"
 #include "engine/nav/NavMesh.h"
 
 namespace {
@@ -26,7 +25,7 @@ TEST_F(ContentTest, EveryLevelsTargetsAreReachableOnTheNavigationMeshFromItsStar
             eng::Object* target = root->child(i);
             glm::vec3 at = target->transform().position();
             SCOPED_TRACE(target->name());
-            std::vector<glm::vec3> route = findRoute(mesh, start, at);
+            std::vector<glm::vec3> route = mesh.findPath(start, at);
             ASSERT_FALSE(route.empty()) << "no way from the start";
             // Her trigger reaches a target's box from its edge: the way must end by it.
             glm::vec2 end{route.back().x, route.back().z}, goal{at.x, at.z};

@@ -13,8 +13,10 @@
 #include "game/analytics/AnalyticsSetup.h"
 #include "engine/platform/DataFolder.h"
 #include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/ads/AddsCalling.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 #include "tests/support/AnalyticsHits.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,7 @@ protected:
         declareAnalyticsSettings();
         declareAdSettings();
         eng::Settings::get().loadString("{}", "test settings");
+        AdFacade::use(&AddsCalling::facade());
         folder =
             std::filesystem::temp_directory_path() / ("fd-menus-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
