@@ -30,5 +30,5 @@ public:
     const std::vector<std::pair<std::string, Dialogue>>& dialogues() const { return dialogues_; }
 
 private:
-    std::vector<std::pair<std::string, Dialogue>> dialogues_;  // in file order
+    std::vector<std::pair<std::string, Dialogue>> dialogues_;  // by id, in the order the reader gives
 };

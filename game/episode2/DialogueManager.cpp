@@ -29,7 +29,7 @@ void DialogueManager::describe(eng::ClassInfo& c) {
 }
 
 void DialogueManager::onCreated() {
-    if (!_Instance) _Instance = this;
+    if (!Instance()) _Instance = this;
 }
 
 void DialogueManager::Init() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
 #include "game/episode2/Dialogue.h"
 
 #include <queue>
@@ -17,7 +18,7 @@ public:
     static constexpr float gestureResetSeconds = 0.1f;  // "Action" is off this long between gestures
 
     // The registered manager, or null (also once it was destroyed with its scene).
-    static DialogueManager* Instance() { return _Instance.get(); }
+    static DialogueManager* Instance() { return dynamic_cast<DialogueManager*>(_Instance.get()); }
 
     eng::Ref<eng::Text> nameText, dialogueText;
     eng::Ref<eng::Animator> DialogueBoxAnimator;  // bool "IsOpen" slides the box in and out
@@ -42,5 +43,6 @@ public:
 
 private:
     void fireNextEvent();
-    static inline eng::Ref<DialogueManager> _Instance;
+    // Held as a component: a handle left from an engine that is gone may name another class's slot.
+    static inline eng::Ref<eng::Component> _Instance;
 };

@@ -18,7 +18,7 @@ void TimelineManager::describe(eng::ClassInfo& c) {
 }
 
 void TimelineManager::onCreated() {
-    if (!_Instance) _Instance = this;
+    if (!Instance()) _Instance = this;
 }
 
 void TimelineManager::PlayFromTimelines(::Cutscene CurrentCutscene) { PlayFromTimelines(static_cast<int>(CurrentCutscene)); }

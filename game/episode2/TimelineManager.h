@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
 #include "game/episode2/Cutscene.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ public:
     static constexpr double skipBeforeEnd = 1.0;  // a skip lands this long before the end, which still plays
 
     // The registered manager, or null (also once it was destroyed with its scene).
-    static TimelineManager* Instance() { return _Instance.get(); }
+    static TimelineManager* Instance() { return dynamic_cast<TimelineManager*>(_Instance.get()); }
 
     eng::Ref<eng::Camera> CutsceneCamera;   // its object is on only in cutscene view
     eng::Ref<eng::CanvasGroup> Fade;        // the fade layer; cutscenes' fade tracks drive it
@@ -46,5 +47,6 @@ public:
     void onCreated() override;
 
 private:
-    static inline eng::Ref<TimelineManager> _Instance;
+    // Held as a component: a handle left from an engine that is gone may name another class's slot.
+    static inline eng::Ref<eng::Component> _Instance;
 };
