@@ -80,15 +80,17 @@ void TimelinePlayer::onLateUpdate() {
     bool ended = time_ >= duration_;
     if (ended) time_ = duration_;
     unsigned play = generation_;
-    evaluateTracks();
-    fireUpTo();
+    // Held here: switching an object on or off runs callbacks that may start another play.
+    std::shared_ptr<const Timeline> keep = timeline_;
+    if (evaluateTracks() && play == generation_) fireUpTo();
     if (ended && play == generation_) playing_ = false;
 }
 
-void TimelinePlayer::evaluateTracks() {
+bool TimelinePlayer::evaluateTracks() {
     const Timeline& tl = *timeline_;
     const TimelineAsset& a = tl.asset();
     const double t = time_;
+    const unsigned play = generation_;
 
     for (size_t i = 0; i < a.activations.size(); ++i) {
         Object* o = tl.activations_[i].get();
@@ -96,7 +98,9 @@ void TimelinePlayer::evaluateTracks() {
         bool on = false;
         for (const auto& [start, end] : a.activations[i].intervals)
             if (start <= t && (t < end || end >= duration_)) on = true;
-        if (o->activeSelf() != on) o->setActive(on);
+        if (o->activeSelf() == on) continue;
+        o->setActive(on);
+        if (play != generation_) return false;  // its callbacks replaced or stopped this play
     }
 
     for (size_t i = 0; i < a.transforms.size(); ++i) {
@@ -157,6 +161,7 @@ void TimelinePlayer::evaluateTracks() {
         float u = between(track.keys, t, track.interpolation, k0, k1);
         group->setAlpha(track.keys[k0].alpha + (track.keys[k1].alpha - track.keys[k0].alpha) * u);
     }
+    return true;
 }
 
 void TimelinePlayer::fireUpTo() {
@@ -176,8 +181,6 @@ void TimelinePlayer::fireUpTo() {
     }
     seeked_ = false;
 
-    // The timeline is held by the shared pointer, so a signal that plays another one cannot free it.
-    std::shared_ptr<const Timeline> keep = timeline_;
     const unsigned play = generation_;
     while (signalNext_ < a.signals.size() && a.signals[signalNext_].time <= t) {
         const size_t i = signalNext_++;

@@ -33,7 +33,7 @@ public:
 
 private:
     void setTimeOperation(float seconds) { setTime(seconds); }
-    void evaluateTracks();
+    bool evaluateTracks();  // false when a callback it caused ended this play
     void fireUpTo();
 
     std::shared_ptr<const Timeline> timeline_;

@@ -7,6 +7,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include <functional>
+#include <utility>
 
 using timeline_test::FakeAudio;
 using timeline_test::FakeSpeech;
@@ -214,6 +215,40 @@ TEST(TimelinePlayer, ASignalThatStartsAnotherPlayStopsTheRestOfTheOld) {
     s.frames(3);
     EXPECT_EQ(s.recorder->marks, (std::vector<std::string>{"next"}));
     EXPECT_EQ(s.player->timeline(), s.recorder->next);
+}
+
+// Starts another cutscene on the player when its object is switched on, as a set-piece's start
+// event may.
+class ReplaceWhenEnabled : public eng::Behaviour {
+public:
+    eng::Ref<eng::TimelinePlayer> player;
+    std::shared_ptr<const eng::Timeline> next;
+    void onEnabled() override {
+        if (player && next) player->play(std::exchange(next, nullptr));
+    }
+};
+
+TEST(TimelinePlayer, AnActivationWhoseCallbackStartsAnotherPlayEndsTheOldOneThere) {
+    Scene s;
+    auto* mom = s.engine.createObject("Mom")->addComponent<eng::Animator>();
+    eng::Object* set = s.engine.createObject("Set");
+    set->setActive(false);
+    auto* replacer = set->addComponent<ReplaceWhenEnabled>();
+    replacer->player = s.player;
+    replacer->next = s.bind(R"({"duration": 1, "tracks": [{"type": "signals", "signals": [
+        {"time": 0, "object": "Recorder", "operation": "Mark", "argument": "next"}]}]})");
+    {
+        auto first = s.bind(R"({"duration": 2, "tracks": [
+            {"type": "activation", "object": "Set", "intervals": [[0.5, 2]]},
+            {"type": "animator", "object": "Mom", "parameter": "P", "kind": "int", "keys": [{"time": 0, "value": 1}]},
+            {"type": "signals", "signals": [{"time": 0.5, "object": "Recorder", "operation": "Mark", "argument": "old"}]}]})");
+        s.player->play(first);
+    }  // the player holds the only reference to the first cutscene
+    s.player->setTime(1);
+    s.frames(3);
+    EXPECT_EQ(s.recorder->marks, (std::vector<std::string>{"next"}));
+    EXPECT_TRUE(set->activeSelf());
+    EXPECT_EQ(mom->getInteger("P"), 0);  // the rest of the old cutscene's tracks were left
 }
 
 TEST(TimelinePlayer, DiscreteParametersAreWrittenWhenTheirKeyIsReachedAndTriggersOnce) {
