@@ -1,6 +1,7 @@
 #include "game/episode2/SpeakExample2.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/speech/Speech.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +14,10 @@ void SpeakExample2::describe(eng::ClassInfo& c) {
 void SpeakExample2::onStarted() {
     voiceName = "Zira";
     txt = object().getComponent<eng::Text>();
+    if (!txt) {
+        eng::Log::error("SpeakExample2 on '" + object().name() + "': no text label on the object; nothing to say");
+        return;
+    }
     invoke("Speak", delaySeconds);
 }
 

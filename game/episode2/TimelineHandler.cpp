@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -13,6 +14,7 @@ void TimelineHandler::describe(eng::ClassInfo& c) {
 
 void TimelineHandler::Init() {
     eng::Animator* anim = object().getComponent<eng::Animator>();
+    if (!anim) eng::Log::error("TimelineHandler on '" + object().name() + "': no Animator to hand to cutscenes");
     m_Animator = anim;
     AnimatorController = anim ? anim->controller() : nullptr;
     collider = object().getComponent<eng::Collider>();

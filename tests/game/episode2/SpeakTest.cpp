@@ -43,6 +43,18 @@ TEST(SpeakExample, WithoutSpeechItIsSilent) {
     EXPECT_TRUE(s.errors().empty());
 }
 
+TEST(SpeakExample, AnObjectWithoutALabelIsOneErrorAndSilence) {
+    Scene s;
+    FakeSpeech speech;
+    s.engine.createObject("Mom")->addComponent<SpeakExample>()->speech = &speech;
+    s.engine.createObject("Panel")->addComponent<SpeakExample2>()->speech = &speech;
+    s.frames(100);
+    EXPECT_TRUE(speech.spoken.empty());
+    ASSERT_EQ(s.errors().size(), 2u);
+    EXPECT_NE(s.errors()[0].find("SpeakExample on 'Mom'"), std::string::npos);
+    EXPECT_NE(s.errors()[1].find("SpeakExample2 on 'Panel'"), std::string::npos);
+}
+
 TEST(SpeakExample2, SpeaksItsLabelASecondAfterItStarts) {
     Scene s;
     FakeSpeech speech;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "game/episode2/TimelineController.h"
@@ -200,6 +201,7 @@ TEST(TimelineController, PlayThisTimelineSkipsToALittleBeforeTheEndOrPlaysOnWith
 
 TEST(TimelineHandler, HandsTheCharacterToTheCutsceneAndBack) {
     Scene s;
+    eng::PhysicsWorld physics(s.engine);
     eng::Animator* mom = s.character("Mom");
     mom->object().addComponent<eng::BoxCollider>();
     auto* body = mom->object().addComponent<eng::Rigidbody>();
@@ -223,6 +225,15 @@ TEST(TimelineHandler, HandsTheCharacterToTheCutsceneAndBack) {
     EXPECT_EQ(baby->controller(), nullptr);
     bare->IsTimeLine(false);
     EXPECT_NE(baby->controller(), nullptr);
+    for (const auto& e : s.errors()) ADD_FAILURE() << e;
+
+    // A prop without an animator is one error line when created, and its hand-over does the rest.
+    eng::Object* pram = s.engine.createObject("Pram");
+    auto* pramBody = pram->addComponent<eng::Rigidbody>();
+    pram->addComponent<TimelineHandler>()->IsTimeLine(true);
+    EXPECT_TRUE(pramBody->isKinematic());
+    ASSERT_EQ(s.errors().size(), 1u);
+    EXPECT_NE(s.errors()[0].find("'Pram'"), std::string::npos);
 }
 
 TEST(TimelineEvents, SwitchingItsObjectOnAndOffTwiceFiresStartEndStartEnd) {
