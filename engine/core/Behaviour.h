@@ -26,6 +26,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return running_; }
+    const ClassInfo& classInfo() const { return *info_; }
     const std::string& className() const { return info_->name; }
 
     // Calls a named operation of this behaviour's class; an unknown name or a wrong argument is

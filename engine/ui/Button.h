@@ -16,6 +16,7 @@ public:
     void addListener(std::function<void()> listener);
     // Removes the listeners only; the bound operation stays, as a designer's wiring would.
     void removeAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
 
     void bind(Ref<Behaviour> target, std::string operation, OpArg argument = {});
     const OperationBinding& binding() const { return binding_; }

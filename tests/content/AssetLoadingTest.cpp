@@ -1,5 +1,7 @@
 #include "ContentTestSupport.h"
 
+#include "engine/timeline/TimelineAsset.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -30,14 +32,25 @@ const std::vector<Reader>& readers() {
     return table;
 }
 
+// Files that no scene reads yet; tests/game/episode2 binds and plays them on their fixture scenes.
+const std::vector<const char*> readByTheirOwnTests{"cutscenes/demo_morning_walk.json", "dialogues/demo_morning.json"};
+
 TEST(AssetFiles, EveryDataFileHasALoaderInTheTable) {
-    std::set<std::string> known;
+    std::set<std::string> known(readByTheirOwnTests.begin(), readByTheirOwnTests.end());
     for (const Reader& r : readers()) known.insert(r.file);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Assets::folder())) {
         if (entry.path().extension() != ".json") continue;
         std::string relative = std::filesystem::relative(entry.path(), Assets::folder()).generic_string();
         EXPECT_TRUE(known.contains(relative)) << relative << " is read by no loader this test knows; add it to the table";
     }
+}
+
+TEST_F(ContentTest, EveryCutsceneReadsWithoutAnError) {
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::folder() / "cutscenes")) {
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_TRUE(eng::TimelineAsset::load(entry.path()));
+    }
+    for (const std::string& line : errors()) ADD_FAILURE() << line;
 }
 
 TEST_F(ContentTest, EveryDataFileLoadsThroughItsRealLoaderWithoutAnError) {
