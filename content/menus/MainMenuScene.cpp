@@ -1,6 +1,7 @@
 #include "content/menus/MainMenuScene.h"
 
 #include "content/Assets.h"
+#include "content/menus/MoreAppsPage.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@ void buildMainMenuScene(eng::Engine& engine) {
     if (auto data = Assets::loadJson(file); data && data->is_object())
         layout.build(*canvas, data->value("elements", nlohmann::json()), "elements", menu);
     layout.wireSwitches(*canvas);
+    buildMoreAppsPage(*canvas);
 
     eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
     menu->loading = overlay;
