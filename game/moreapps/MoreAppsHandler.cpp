@@ -346,23 +346,23 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
 
     eng::Object* title = e.createObject("Title", &row);
     auto* titleRect = title->addComponent<eng::RectTransform>();
-    titleRect->setAnchors({0, 0}, {1, 1});
-    // Between the icon (150 units from the left) and the button (230 from the right).
-    titleRect->setSizeDelta({-380, -20});
-    titleRect->setAnchoredPosition({-40, 0});
+    // Right of the icon, over the button.
+    titleRect->setAnchors({0, 0.5f}, {1, 1});
+    titleRect->setSizeDelta({-164, -8});
+    titleRect->setAnchoredPosition({75, 0});
     auto* text = title->addComponent<eng::Text>();
     text->setText(item.appName);
-    text->setFontSize(40);
+    text->setFontSize(36);
     text->setColor({0.30f, 0.19f, 0.13f, 1});
     text->setAlignment(eng::TextHAlign::Left, eng::TextVAlign::Middle);
     text->setRaycastTarget(false);
 
     eng::Object* button = e.createObject("Install", &row);
     auto* buttonRect = button->addComponent<eng::RectTransform>();
-    buttonRect->setAnchors({1, 0.5f}, {1, 0.5f});
-    buttonRect->setPivot({1, 0.5f});
-    buttonRect->setAnchoredPosition({-14, 0});
-    buttonRect->setSizeDelta({200, 90});
+    buttonRect->setAnchors({0, 0.25f}, {0, 0.25f});
+    buttonRect->setPivot({0, 0.5f});
+    buttonRect->setAnchoredPosition({150, 0});
+    buttonRect->setSizeDelta({220, 64});
     button->addComponent<eng::Image>()->setColor({0.93f, 0.45f, 0.36f, 1});
     auto* b = button->addComponent<eng::Button>();
     b->bind(this, "clickRow", eng::OpArg(index));
@@ -370,7 +370,7 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     label->addComponent<eng::RectTransform>()->fill();
     auto* labelText = label->addComponent<eng::Text>();
     labelText->setText("Install");
-    labelText->setFontSize(38);
+    labelText->setFontSize(34);
     labelText->setColor({1, 1, 1, 1});
     labelText->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
     labelText->setRaycastTarget(false);

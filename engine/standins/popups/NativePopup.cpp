@@ -128,12 +128,14 @@ void NativePopup::show(Kind kind, const std::string& title, const std::string& m
     Text* body = addText(*panel, "PopupMessage", message_, 44, {0, 50}, {1000, 170}, ink);
     body->setWrap(true);
 
+    // The drawn buttons sit centred in a row; an unlabelled one keeps its place after them, unseen.
     const float width = 300, gap = 40;
-    const float total = float(labels_.size()) * width + float(labels_.size() - 1) * gap;
-    for (size_t i = 0; i < labels_.size(); ++i) {
+    const size_t drawn = size_t(std::count_if(labels_.begin(), labels_.end(), [](const std::string& l) { return !l.empty(); }));
+    const float total = float(drawn) * width + float(drawn > 0 ? drawn - 1 : 0) * gap;
+    for (size_t i = 0, slot = 0; i < labels_.size(); ++i) {
         Object* b = engine().createObject("PopupButton" + std::to_string(i), panel);
-        b->addComponent<RectTransform>()->place({0.5f, 0.5f}, {-total / 2 + width / 2 + float(i) * (width + gap), -170},
-                                                 {width, 110});
+        const float x = labels_[i].empty() ? total / 2 + gap + width / 2 : -total / 2 + width / 2 + float(slot++) * (width + gap);
+        b->addComponent<RectTransform>()->place({0.5f, 0.5f}, {x, -170}, {width, 110});
         // A button without a label is not drawn; it still takes its press.
         b->addComponent<Image>()->setColor(labels_[i].empty() ? glm::vec4(0) : i == 0 ? mainButton : otherButton);
         b->addComponent<Button>()->bind(this, "answer", OpArg(int(i)));
