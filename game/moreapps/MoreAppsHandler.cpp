@@ -52,25 +52,13 @@ bool isWebUrl(std::string_view url) {
 }  // namespace
 
 std::optional<MoreAppsDescriptor> MoreAppsHandler::parseResponse(std::string_view json) {
-    try {
-        eng::DataNode root = eng::DataDocument::parse(json, "the more-apps descriptor");
-        MoreAppsDescriptor d;
-        double version = root["Version"].asNumber();
-        if (!std::isfinite(version) || std::abs(version) > 2147483647.0) root["Version"].fail("a 32-bit version number");
-        d.Version = int(version);
-        eng::DataNode list = root["AppsList-Android"];
-        d.AppsCount = int(list.size());
-        for (const eng::DataNode& item : list.items()) d.Items.push_back(parseItem(item));
-        return d;
-    } catch (const eng::DataError& e) {
+    std::string error;
+    std::optional<MoreAppsDescriptor> d = parseDescriptor(json, error);
+    if (!d) {
         eng::Log::error(std::string(prefix) + "Json parse error");
-        eng::Log::warning(std::string(prefix) + e.what());
-        return std::nullopt;
+        eng::Log::warning(std::string(prefix) + error);
     }
-}
-
-AppItem MoreAppsHandler::parseItem(const eng::DataNode& node) {
-    return {node["AppTitle"].asString(), node["IconUrl"].asString(), node["Id"].asString()};
+    return d;
 }
 
 bool MoreAppsHandler::isPlainPackageName(std::string_view id) {

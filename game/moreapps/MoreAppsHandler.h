@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "game/moreapps/MoreAppsDescriptor.h"
 #include "engine/render/Handles.h"
 
 #include <filesystem>
@@ -14,22 +15,6 @@ namespace eng {
 class DataNode;
 class ListView;
 }  // namespace eng
-
-// One promoted application of the descriptor.
-struct AppItem {
-    std::string AppTitle;
-    std::string IconUrl;
-    std::string Id;
-    bool operator==(const AppItem&) const = default;
-};
-
-// The downloaded list of the maker's other applications.
-struct MoreAppsDescriptor {
-    int Version = 0;
-    int AppsCount = 0;
-    std::vector<AppItem> Items;
-    bool operator==(const MoreAppsDescriptor&) const = default;
-};
 
 // What one row of the page shows.
 struct ItemContainer {
@@ -59,8 +44,9 @@ public:
     bool timeCheck = false;
     eng::Ref<eng::ListView> list;  // the page's list view; its rows are built by addItem
 
+    // The descriptor read strictly, or nothing (and "Json parse error" logged).
     static std::optional<MoreAppsDescriptor> parseResponse(std::string_view json);
-    static AppItem parseItem(const eng::DataNode& node);
+    static AppItem parseItem(const eng::DataNode& node) { return parseAppItem(node); }
     // A store id that may go into a link: letters, digits, '_' and '.', as package names are.
     static bool isPlainPackageName(std::string_view id);
 
