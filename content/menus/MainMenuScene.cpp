@@ -1,5 +1,6 @@
 #include "content/menus/MainMenuScene.h"
 
+#include "content/menus/MoreAppsPage.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@ void buildMainMenuScene(eng::Engine& engine) {
     eng::Object* canvas = layout.canvas(engine, "Main Menu");
     auto* menu = canvas->addComponent<MainMenu>();
     layout.buildScreen(*canvas, menu);
+    buildMoreAppsPage(*canvas);
 
     eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
     menu->loading = overlay;

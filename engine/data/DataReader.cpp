@@ -180,7 +180,7 @@ DataNode DataDocument::parse(std::string_view text, const std::string& file) {
     source->file = file;
     try {
         source->owned = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number out of range
         throw DataError(file, {}, std::string("valid JSON (") + e.what() + ")");
     }
     const nlohmann::json& root = source->owned;

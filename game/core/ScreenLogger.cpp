@@ -17,13 +17,17 @@ public:
 };
 
 Skipping skipping;
-ScreenLogger* live = nullptr;
+ScreenLogger* live[3] = {};
 }  // namespace
 
-ScreenLogger& ScreenLogger::current() { return live ? *live : skipping; }
+ScreenLogger& ScreenLogger::current(Tracker tracker) {
+    ScreenLogger* l = live[int(tracker)];
+    return l ? *l : skipping;
+}
 
-void ScreenLogger::claim(ScreenLogger* logger) { live = logger; }
+void ScreenLogger::claim(ScreenLogger* logger, Tracker tracker) { live[int(tracker)] = logger; }
 
 void ScreenLogger::release(const ScreenLogger* logger) {
-    if (live == logger) live = nullptr;
+    for (ScreenLogger*& l : live)
+        if (l == logger) l = nullptr;
 }

@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": [1, 2)", "", "valid JSON"},
         BadCase{R"([1, 2])", "", "an object"},
+        BadCase{R"({"name": "a", "seconds": 1e99999})", "", "valid JSON"},
         BadCase{R"({"seconds": 1, "start": [0, 0, 0], "targets": []})", "name", "missing"},
         BadCase{R"({"name": 7, "seconds": 1, "start": [0, 0, 0], "targets": []})", "name", "a string"},
         BadCase{R"({"name": "a", "seconds": "1", "start": [0, 0, 0], "targets": []})", "seconds", "a number"},

@@ -9,6 +9,8 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
 #include "game/ads/AdSettings.h"
+#include "game/moreapps/MoreAppsSettings.h"
+#include "game/popups/PopupView.h"
 #include "game/analytics/AnalyticsLogger.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "engine/platform/DataFolder.h"
@@ -50,6 +52,8 @@ protected:
         eng::Urls::set(&urls);
         declareAnalyticsSettings();
         declareAdSettings();
+        declareMoreAppsSettings(eng::Settings::get());
+        declarePopupSettings(eng::Settings::get());
         eng::Settings::get().loadString("{}", "test settings");
         AdFacade::use(&AddsCalling::facade());
         folder =
