@@ -18,6 +18,7 @@ public:
     virtual void playMusic(const std::string& file, bool loop = true) = 0;  // replaces the music playing
     virtual void stopMusic() = 0;
     // Mono 16-bit samples at `rate` Hz on the speech channels; a new clip on `voice` replaces the old.
+    // Thread-safe with every other call: the speech worker hands its clips over directly.
     virtual void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) = 0;
     virtual bool speechPlaying() const = 0;
 

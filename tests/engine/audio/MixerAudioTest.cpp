@@ -1,0 +1,272 @@
+#include "engine/audio/MixerAudio.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "tests/engine/audio/MixCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace eng;
+using namespace eng::testing;
+
+namespace {
+
+constexpr int toneAmplitude = 12000;
+constexpr double toneSeconds = 0.25;
+constexpr double tuneSeconds = 0.2;
+const size_t settleFrames = 8 * mixBufferFrames;
+
+fs::path fixtureAssets() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("familyday-audio-" + std::to_string(getpid()));
+        fs::create_directories(d / "sounds");
+        fs::create_directories(d / "music");
+        writeWav((d / "sounds/tone.wav").string(), sine(toneSeconds, mixRate, 440, toneAmplitude), mixRate);
+        writeWav((d / "music/tune.wav").string(), sine(tuneSeconds, 22050, 330, 10000), 22050);
+        writeWav((d / "music/quiet.wav").string(), sine(tuneSeconds, 22050, 262, 3000), 22050);
+        return d;
+    }();
+    return dir;
+}
+
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useDiskAudioDriver();
+        Log::setQuiet(true);
+        audio = std::make_unique<MixerAudio>(MixerAudio::Options{fixtureAssets().string(), "", mixRate, mixBufferFrames});
+        ASSERT_TRUE(audio->open()) << "SDL's disk audio driver did not open";
+        capture = std::make_unique<MixCapture>();
+    }
+    void TearDown() override {
+        capture.reset();
+        audio.reset();
+        Log::setQuiet(false);
+    }
+
+    // Starts a capture, plays, and waits until the sound has played out (or, when it should be
+    // silent, until as many frames as it lasts have been mixed).
+    Samples playedOut(const std::function<void()>& play, double seconds, bool audible) {
+        capture->restart();
+        play();
+        EXPECT_TRUE(capture->waitFor(audible ? MixCapture::soundedThenSilent(settleFrames)
+                                             : MixCapture::atLeast(size_t(seconds * mixRate) + settleFrames)))
+            << "the mixer stopped mixing";
+        return capture->take();
+    }
+
+    std::unique_ptr<MixerAudio> audio;
+    std::unique_ptr<MixCapture> capture;
+};
+
+struct VolumeCase {
+    const char* name;
+    AudioGroup played;
+    float master, effects, music, speech, own;
+    double factor;  // of the amplitude at every volume 1
+};
+
+class MixerAudioVolume : public MixerAudioTest, public ::testing::WithParamInterface<VolumeCase> {
+protected:
+    Samples play(const VolumeCase& c) {
+        switch (c.played) {
+        case AudioGroup::Effects:
+            return playedOut([&] { audio->playEffect("sounds/tone.wav", c.own); }, toneSeconds, c.factor > 0);
+        case AudioGroup::Music:
+            return playedOut([&] { audio->playMusic("music/tune.wav", false); }, tuneSeconds, c.factor > 0);
+        case AudioGroup::Speech:
+            return playedOut([&] { audio->playSpeech("mom", sine(toneSeconds, 22050, 300, toneAmplitude), 22050); },
+                             toneSeconds, c.factor > 0);
+        }
+        return {};
+    }
+};
+
+TEST_P(MixerAudioVolume, ScalesTheAmplitudeOfWhatIsMixed) {
+    const VolumeCase& c = GetParam();
+    const Samples full = play({c.name, c.played, 1, 1, 1, 1, 1, 1});
+    ASSERT_GT(peak(full), toneAmplitude / 2) << "the sound did not come out at full volume";
+
+    audio->setMasterVolume(c.master);
+    audio->setVolume(AudioGroup::Effects, c.effects);
+    audio->setVolume(AudioGroup::Music, c.music);
+    audio->setVolume(AudioGroup::Speech, c.speech);
+    const Samples scaled = play(c);
+
+    if (c.factor == 0) {
+        EXPECT_EQ(peak(scaled), 0) << "a muted group still sounds";
+        return;
+    }
+    EXPECT_NEAR(peak(scaled), peak(full) * c.factor, 1.0);
+    EXPECT_NEAR(sumAbs(scaled) / sumAbs(full), c.factor, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, MixerAudioVolume,
+    ::testing::Values(
+        VolumeCase{"EffectAtHalfMaster", AudioGroup::Effects, 0.5f, 1, 1, 1, 1, 0.5},
+        VolumeCase{"EffectAtHalfGroup", AudioGroup::Effects, 1, 0.5f, 1, 1, 1, 0.5},
+        VolumeCase{"EffectAtHalfItsOwnVolume", AudioGroup::Effects, 1, 1, 1, 1, 0.5f, 0.5},
+        VolumeCase{"EffectAtHalfMasterAndHalfGroup", AudioGroup::Effects, 0.5f, 0.5f, 1, 1, 1, 0.25},
+        VolumeCase{"EffectUntouchedByTheOtherGroups", AudioGroup::Effects, 1, 1, 0, 0, 1, 1},
+        VolumeCase{"EffectMuted", AudioGroup::Effects, 1, 0, 1, 1, 1, 0},
+        VolumeCase{"MusicAtHalfMaster", AudioGroup::Music, 0.5f, 1, 1, 1, 1, 0.5},
+        VolumeCase{"MusicAtHalfGroup", AudioGroup::Music, 1, 1, 0.5f, 1, 1, 0.5},
+        VolumeCase{"MusicUntouchedByTheOtherGroups", AudioGroup::Music, 1, 0, 1, 0, 1, 1},
+        VolumeCase{"MusicMuted", AudioGroup::Music, 1, 1, 0, 1, 1, 0},
+        VolumeCase{"SpeechAtHalfMaster", AudioGroup::Speech, 0.5f, 1, 1, 1, 1, 0.5},
+        VolumeCase{"SpeechAtHalfGroup", AudioGroup::Speech, 1, 1, 1, 0.5f, 1, 0.5},
+        VolumeCase{"SpeechUntouchedByTheOtherGroups", AudioGroup::Speech, 1, 0, 0, 1, 1, 1},
+        VolumeCase{"SpeechMuted", AudioGroup::Speech, 1, 1, 1, 0, 1, 0},
+        VolumeCase{"EverythingMutedByTheMaster", AudioGroup::Speech, 0, 1, 1, 1, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MixerAudioTest, TheMasterVolumeSilencesWhatIsAlreadyPlayingAndBringsItBack) {
+    audio->playMusic("music/tune.wav", true);
+    capture->restart();
+    ASSERT_TRUE(capture->waitFor([](const Samples& s) { return peak(s) > 0; }));
+
+    audio->setMasterVolume(0);
+    capture->restart();
+    ASSERT_TRUE(capture->waitFor(MixCapture::atLeast(settleFrames)));
+    EXPECT_EQ(peak(capture->take()), 0);
+
+    audio->setMasterVolume(1);
+    capture->restart();
+    EXPECT_TRUE(capture->waitFor([](const Samples& s) { return peak(s) > 0; })) << "the looping music did not come back";
+}
+
+TEST_F(MixerAudioTest, MusicLoopsOnlyWhenAsked) {
+    const size_t threeTimesItsLength = size_t(3 * tuneSeconds * mixRate);
+    const size_t lastTenth = size_t(0.1 * mixRate) * 2;
+    for (bool loop : {true, false}) {
+        audio->stopMusic();
+        capture->restart();
+        audio->playMusic("music/tune.wav", loop);
+        ASSERT_TRUE(capture->waitFor(MixCapture::atLeast(threeTimesItsLength)));
+        Samples s = capture->take();
+        s.resize(threeTimesItsLength * 2);
+        const Samples tail(s.end() - lastTenth, s.end());
+        EXPECT_EQ(peak(tail) > 0, loop) << (loop ? "looping music stopped" : "music played once kept going");
+    }
+}
+
+TEST_F(MixerAudioTest, NewMusicReplacesTheOldAndStopLeavesSilence) {
+    audio->playMusic("music/tune.wav", true);
+    audio->playMusic("music/quiet.wav", true);
+    capture->restart();
+    ASSERT_TRUE(capture->waitFor(MixCapture::atLeast(size_t(2 * tuneSeconds * mixRate))));
+    const int quietPeak = peak(capture->take());
+    EXPECT_GT(quietPeak, 0);
+    EXPECT_LT(quietPeak, 3500) << "the first tune still plays under the second";
+
+    audio->stopMusic();
+    capture->restart();
+    ASSERT_TRUE(capture->waitFor(MixCapture::atLeast(settleFrames)));
+    EXPECT_EQ(peak(capture->take()), 0);
+}
+
+TEST_F(MixerAudioTest, ANewClipOnAVoiceReplacesItsOldOneWhileOtherVoicesPlayAlong) {
+    const Samples replaced = playedOut(
+        [&] {
+            audio->playSpeech("mom", sine(2.0, 22050, 300, 8000), 22050);
+            audio->playSpeech("mom", sine(0.1, 22050, 440, 5000), 22050);
+        },
+        0.1, true);
+    auto first = std::find_if(replaced.begin(), replaced.end(), [](int16_t v) { return v != 0; });
+    auto last = std::find_if(replaced.rbegin(), replaced.rend(), [](int16_t v) { return v != 0; });
+    const double secondsSounding = double(replaced.rend() - last - (first - replaced.begin())) / 2 / mixRate;
+    EXPECT_LT(secondsSounding, 0.5) << "the replaced two-second clip played on";
+    EXPECT_LE(peak(replaced), 8200) << "both clips of one voice sounded together";
+    EXPECT_FALSE(audio->speechPlaying());
+
+    const Samples together = playedOut(
+        [&] {
+            audio->playSpeech("mom", sine(0.3, 22050, 300, 8000), 22050);
+            audio->playSpeech("dad", sine(0.3, 22050, 440, 5000), 22050);
+        },
+        0.3, true);
+    EXPECT_GT(peak(together), 10000) << "two voices did not sound together";
+}
+
+TEST_F(MixerAudioTest, AnUnreadableFileIsOneLogLineAndSilence) {
+    Trace::get().captureInMemory(true);
+    Trace::get().clearCaptured();
+    const Samples s = playedOut(
+        [&] {
+            audio->playEffect("sounds/missing.ogg");
+            audio->playEffect("sounds/missing.ogg");
+            audio->playMusic("music/missing.ogg");
+        },
+        0.1, false);
+    const auto lines = Trace::get().capturedOfType("log");
+    Trace::get().captureInMemory(false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0]["text"].get<std::string>().find("sounds/missing.ogg"), std::string::npos);
+    EXPECT_NE(lines[1]["text"].get<std::string>().find("music/missing.ogg"), std::string::npos);
+    EXPECT_EQ(peak(s), 0);
+}
+
+TEST(MixerAudioWithoutDevice, IsOneLogLineAndEveryCallIsSilentButVolumesAreKept) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Log::setQuiet(true);
+    Trace::get().captureInMemory(true);
+    Trace::get().clearCaptured();
+    {
+        MixerAudio audio({fixtureAssets().string(), "", mixRate, mixBufferFrames});
+        EXPECT_FALSE(audio.open());
+        audio.playEffect("sounds/tone.wav");
+        audio.playMusic("music/tune.wav");
+        audio.playSpeech("mom", sine(0.1, 22050, 300, 8000), 22050);
+        audio.stopMusic();
+        EXPECT_FALSE(audio.speechPlaying());
+        audio.setVolume(AudioGroup::Music, 0.3f);
+        audio.setVolume(AudioGroup::Speech, 2);
+        audio.setMasterVolume(-1);
+        EXPECT_FLOAT_EQ(audio.volume(AudioGroup::Music), 0.3f);
+        EXPECT_FLOAT_EQ(audio.volume(AudioGroup::Speech), 1);
+        EXPECT_FLOAT_EQ(audio.masterVolume(), 0);
+    }
+    EXPECT_EQ(Trace::get().capturedOfType("log").size(), 1u);
+    Trace::get().captureInMemory(false);
+    Log::setQuiet(false);
+}
+
+TEST(ShippedSounds, AllLoadSoundAndStayBelowClipping) {
+    useDiskAudioDriver();
+    MixerAudio audio({FAMILYDAY_SOURCE_ASSETS, "", mixRate, mixBufferFrames});
+    ASSERT_TRUE(audio.open());
+    const std::set<std::string> expected = {
+        "sounds/click.ogg",     "sounds/chore_done.ogg", "sounds/win.ogg",    "sounds/fail.ogg",
+        "sounds/baby_cry.ogg",  "sounds/baby_coo.ogg",   "sounds/car_engine.ogg", "sounds/car_horn.ogg",
+        "sounds/footstep.ogg",  "music/menu.ogg",        "music/level.ogg"};
+    std::set<std::string> found;
+    for (const char* folder : {"sounds", "music"})
+        for (const auto& entry : fs::directory_iterator(fs::path(FAMILYDAY_SOURCE_ASSETS) / folder))
+            if (entry.path().extension() == ".ogg") found.insert(std::string(folder) + "/" + entry.path().filename().string());
+    EXPECT_EQ(found, expected);
+
+    for (const std::string& file : found) {
+        SCOPED_TRACE(file);
+        Mix_Chunk* chunk = Mix_LoadWAV((std::string(FAMILYDAY_SOURCE_ASSETS) + "/" + file).c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const Samples s(reinterpret_cast<int16_t*>(chunk->abuf), reinterpret_cast<int16_t*>(chunk->abuf + chunk->alen));
+        Mix_FreeChunk(chunk);
+        const double seconds = double(s.size()) / 2 / mixRate;
+        EXPECT_LT(peak(s), int(0.9 * 32767)) << "too close to clipping";
+        EXPECT_GT(peak(s), int(0.1 * 32767)) << "barely audible";
+        if (file.starts_with("music/")) {
+            EXPECT_GE(seconds, 20);
+            EXPECT_LE(seconds, 40);
+        } else {
+            EXPECT_LT(seconds, 5);
+        }
+    }
+}
+
+}  // namespace
