@@ -1,4 +1,4 @@
-// From a speak call to the first sample of that sentence: synthesis alone (the clip reaching the
+// From a speak call to the first sample of that sentence: synthesis alone (its first piece reaching the
 // audio), and the whole way through the mixer on a device that consumes buffers in real time.
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/RecordingAudio.h"
@@ -28,7 +28,7 @@ void waitUntil(const std::function<bool()>& done) {
     while (!done()) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
-void SpeakToClip(benchmark::State& state) {
+void SpeakToFirstPiece(benchmark::State& state) {
     RecordingAudio audio;
     EspeakSpeech speech(audio);
     if (!speech.available()) {
@@ -43,11 +43,13 @@ void SpeakToClip(benchmark::State& state) {
         speech.speak(voice, text);
         waitUntil([&] { return audio.calls().size() > before; });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        audio.finishSpeech();
-        waitUntil([&] { return !speech.speaking(); });
+        waitUntil([&] {
+            audio.finishSpeech();
+            return !speech.speaking();
+        });
     }
 }
-BENCHMARK(SpeakToClip)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SpeakToFirstPiece)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::atomic<bool> armed{false};
 std::atomic<Clock::rep> firstSound{0};
@@ -85,8 +87,12 @@ void SpeakToFirstMixedSample(benchmark::State& state) {
         waitUntil([] { return firstSound != 0; });
         const auto heard = Clock::time_point(Clock::duration(firstSound.load()));
         state.SetIterationTime(std::chrono::duration<double>(heard - start).count());
-        audio.playSpeech(voice, {}, speech.sampleRate());  // an empty clip silences the voice for the next round
-        waitUntil([&] { return !speech.speaking(); });
+        // Stop the sentence and silence the voice before the next round, rather than hear it out.
+        speech.speak(voice, " ");
+        waitUntil([&] {
+            audio.playSpeech(voice, {}, speech.sampleRate());
+            return !speech.speaking();
+        });
     }
     Mix_SetPostMix(nullptr, nullptr);
 }

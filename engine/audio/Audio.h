@@ -19,6 +19,8 @@ public:
     virtual void stopMusic() = 0;
     // Mono 16-bit samples at `rate` Hz on the speech channels; a new clip on `voice` replaces the old.
     // Thread-safe with every other call: the speech worker hands its clips over directly.
+    // Continues `voice`'s clip (or starts one), so speech plays while the rest is still synthesised.
+    virtual void appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) = 0;
     virtual void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) = 0;
     virtual bool speechPlaying() const = 0;
 

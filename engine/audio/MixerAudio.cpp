@@ -7,43 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace eng {
 namespace {
 
 constexpr int effectTag = 1;
-constexpr int speechTag = 2;
 constexpr int firstSpeechChannel = MixerAudio::effectChannels;
-
-AudioGroup groupOf(int channel) { return channel < firstSpeechChannel ? AudioGroup::Effects : AudioGroup::Speech; }
+constexpr int silentFrames = 4096;
 
 float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-
-void putLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-
-// A mono 16-bit WAV image in memory, so the mixer converts the clip to the device's format itself.
-std::vector<uint8_t> wavImage(const std::vector<int16_t>& samples, int rate) {
-    const auto dataBytes = uint32_t(samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    putLE(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLE(out, 16, 4);
-    putLE(out, 1, 2);  // PCM
-    putLE(out, 1, 2);  // mono
-    putLE(out, uint32_t(rate), 4);
-    putLE(out, uint32_t(rate) * 2, 4);
-    putLE(out, 2, 2);
-    putLE(out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    putLE(out, dataBytes, 4);
-    for (int16_t s : samples) putLE(out, uint16_t(s), 2);
-    return out;
-}
 
 }  // namespace
 
@@ -62,9 +34,15 @@ MixerAudio::MixerAudio(Options options) : options_(std::move(options)) {
         return;
     }
     open_ = true;
+    effectVolume_.fill(1);
     Mix_AllocateChannels(effectChannels + speechChannels);
     Mix_GroupChannels(0, firstSpeechChannel - 1, effectTag);
-    Mix_GroupChannels(firstSpeechChannel, effectChannels + speechChannels - 1, speechTag);
+    silence_.assign(silentFrames * 2 * sizeof(int16_t), 0);
+    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), Uint32(silence_.size()));
+    for (int i = 0; i < speechChannels; ++i) {
+        Mix_RegisterEffect(firstSpeechChannel + i, &MixerAudio::fillSpeech, nullptr, &speech_[i]);
+        Mix_PlayChannel(firstSpeechChannel + i, silentChunk_, -1);
+    }
     applyVolumes();
 }
 
@@ -73,8 +51,7 @@ MixerAudio::~MixerAudio() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     if (music_) Mix_FreeMusic(music_);
-    for (auto& channel : channels_)
-        if (channel.speech) Mix_FreeChunk(channel.speech);
+    Mix_FreeChunk(silentChunk_);
     for (auto& [file, chunk] : effects_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -94,20 +71,18 @@ Mix_Chunk* MixerAudio::effect(const std::string& file) {
 
 void MixerAudio::playEffect(const std::string& file, float volume) {
     std::lock_guard lock(mutex_);
-    logDeferred();
     if (!open_) return;
     Mix_Chunk* chunk = effect(file);
     if (!chunk) return;
     int channel = Mix_GroupAvailable(effectTag);
     if (channel < 0) channel = Mix_GroupOldest(effectTag);
-    channels_[channel].volume = clamp01(volume);
-    Mix_Volume(channel, mixerVolume(AudioGroup::Effects, channels_[channel].volume));
+    effectVolume_[channel] = clamp01(volume);
+    Mix_Volume(channel, mixerVolume(AudioGroup::Effects, effectVolume_[channel]));
     Mix_PlayChannel(channel, chunk, 0);
 }
 
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     std::lock_guard lock(mutex_);
-    logDeferred();
     if (!open_) return;
     // A scene that asks again for the tune already playing keeps it going rather than restarting it.
     if (music_ && file == musicFile_ && Mix_PlayingMusic()) return;
@@ -126,7 +101,6 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
 
 void MixerAudio::stopMusic() {
     std::lock_guard lock(mutex_);
-    logDeferred();
     if (!open_ || !music_) return;
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
@@ -135,43 +109,87 @@ void MixerAudio::stopMusic() {
 }
 
 void MixerAudio::playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) {
+    speech(voice, std::move(samples), rate, true);
+}
+
+void MixerAudio::appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) {
+    speech(voice, std::move(samples), rate, false);
+}
+
+void MixerAudio::speech(const std::string& voice, std::vector<int16_t> samples, int rate, bool replace) {
     std::lock_guard lock(mutex_);
-    if (!open_) return;
-    int channel = -1;
-    for (int c = firstSpeechChannel; c < int(channels_.size()); ++c)
-        if (channels_[c].speech && channels_[c].voice == voice) channel = c;
-    if (channel < 0) channel = Mix_GroupAvailable(speechTag);
-    if (channel < 0) channel = Mix_GroupOldest(speechTag);
-    Channel& slot = channels_[channel];
-    if (slot.speech) {
-        Mix_HaltChannel(channel);
-        Mix_FreeChunk(slot.speech);
-        slot.speech = nullptr;
+    if (!open_ || rate <= 0) return;
+    SpeechStream* stream = nullptr;
+    for (auto& s : speech_)
+        if (s.voice == voice) stream = &s;
+    if (!stream) {
+        replace = true;
+        for (auto& s : speech_) {
+            std::lock_guard streamLock(s.mutex);
+            if (s.idle() && (!stream || s.started < stream->started)) stream = &s;
+        }
     }
-    if (samples.empty() || rate <= 0) return;
-    const std::vector<uint8_t> image = wavImage(samples, rate);
-    slot.speech = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), int(image.size())), 1);
-    if (!slot.speech) {
-        deferredLog_.push_back(std::string("Audio: a speech clip did not convert (") + Mix_GetError() + ")");
-        return;
+    if (!stream)
+        stream = &*std::min_element(speech_.begin(), speech_.end(),
+                                    [](const auto& a, const auto& b) { return a.started < b.started; });
+
+    int deviceRate = options_.rate;
+    Mix_QuerySpec(&deviceRate, nullptr, nullptr);
+    std::lock_guard streamLock(stream->mutex);
+    if (replace) {
+        stream->queued.clear();
+        stream->read = 0;
+        stream->voice = voice;
+        stream->last = 0;
+        stream->position = 0;
+        stream->started = ++speechCount_;
     }
-    slot.voice = voice;
-    slot.volume = 1;
-    Mix_Volume(channel, mixerVolume(AudioGroup::Speech, 1));
-    Mix_PlayChannel(channel, slot.speech, 0);
+    if (stream->idle()) {
+        stream->queued.clear();
+        stream->read = 0;
+    }
+    if (rate != stream->rate) {
+        stream->rate = rate;
+        stream->position = 0;
+    }
+    // Linear interpolation to the device's rate, carried across appended pieces without a seam:
+    // input index 0 is the last sample of the piece before, 1.. are this piece's samples.
+    const double step = double(rate) / deviceRate;
+    const double end = double(samples.size());
+    double p = stream->position;
+    for (; p < end; p += step) {
+        const auto i = size_t(p);
+        const double a = i == 0 ? stream->last : samples[i - 1];
+        stream->queued.push_back(int16_t(std::lround(a + (samples[i] - a) * (p - double(i)))));
+    }
+    if (!samples.empty()) {
+        stream->last = samples.back();
+        stream->position = p - end;
+    }
+}
+
+void MixerAudio::fillSpeech(int, void* data, int bytes, void* udata) {
+    auto& stream = *static_cast<SpeechStream*>(udata);
+    auto* out = static_cast<int16_t*>(data);
+    std::lock_guard lock(stream.mutex);
+    for (int frame = 0; frame < bytes / 4; ++frame) {
+        const int16_t v = stream.idle() ? 0 : stream.queued[stream.read++];
+        out[2 * frame] = v;
+        out[2 * frame + 1] = v;
+    }
 }
 
 bool MixerAudio::speechPlaying() const {
     std::lock_guard lock(mutex_);
-    if (!open_) return false;
-    for (int c = firstSpeechChannel; c < int(channels_.size()); ++c)
-        if (Mix_Playing(c)) return true;
+    for (auto& s : speech_) {
+        std::lock_guard streamLock(s.mutex);
+        if (!s.idle()) return true;
+    }
     return false;
 }
 
 void MixerAudio::setVolume(AudioGroup group, float volume) {
     std::lock_guard lock(mutex_);
-    logDeferred();
     groupVolume_[size_t(group)] = clamp01(volume);
     applyVolumes();
 }
@@ -183,7 +201,6 @@ float MixerAudio::volume(AudioGroup group) const {
 
 void MixerAudio::setMasterVolume(float volume) {
     std::lock_guard lock(mutex_);
-    logDeferred();
     master_ = clamp01(volume);
     applyVolumes();
 }
@@ -199,13 +216,9 @@ int MixerAudio::mixerVolume(AudioGroup group, float own) const {
 
 void MixerAudio::applyVolumes() {
     if (!open_) return;
-    for (int c = 0; c < int(channels_.size()); ++c) Mix_Volume(c, mixerVolume(groupOf(c), channels_[c].volume));
+    for (int c = 0; c < effectChannels; ++c) Mix_Volume(c, mixerVolume(AudioGroup::Effects, effectVolume_[c]));
+    for (int c = 0; c < speechChannels; ++c) Mix_Volume(firstSpeechChannel + c, mixerVolume(AudioGroup::Speech, 1));
     Mix_VolumeMusic(mixerVolume(AudioGroup::Music, 1));
-}
-
-void MixerAudio::logDeferred() {
-    for (const auto& line : deferredLog_) Log::warning(line);
-    deferredLog_.clear();
 }
 
 }  // namespace eng

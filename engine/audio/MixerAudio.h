@@ -2,6 +2,7 @@
 #include "engine/audio/Audio.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +35,7 @@ public:
     void playMusic(const std::string& file, bool loop = true) override;
     void stopMusic() override;
     void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;
+    void appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;
     bool speechPlaying() const override;
 
     void setVolume(AudioGroup group, float volume) override;
@@ -45,17 +47,25 @@ public:
     static constexpr int speechChannels = 4;
 
 private:
-    struct Channel {
-        float volume = 1;                // the call's own volume
-        Mix_Chunk* speech = nullptr;     // speech clips are owned by their channel
+    // A speech channel loops a silent chunk forever; its mixer effect replaces the silence with the
+    // voice's samples as they arrive, already at the device's rate.
+    struct SpeechStream {
+        mutable std::mutex mutex;    // shared with the audio thread
+        std::vector<int16_t> queued;  // mono, at the device's rate
+        size_t read = 0;
         std::string voice;
+        int rate = 0;                // of the samples coming in
+        double position = 0;         // of the next output sample, in input samples after `last`
+        int16_t last = 0;            // the input sample before the next ones, for interpolation
+        uint64_t started = 0;        // when this voice began: the oldest gives way to a new one
+        bool idle() const { return read >= queued.size(); }
     };
 
     Mix_Chunk* effect(const std::string& file);
-    int freeChannel(int first, int count) const;
+    void speech(const std::string& voice, std::vector<int16_t> samples, int rate, bool replace);
+    static void fillSpeech(int channel, void* stream, int bytes, void* data);
     void applyVolumes();
     int mixerVolume(AudioGroup group, float own) const;
-    void logDeferred();
 
     Options options_;
     bool open_ = false;
@@ -63,10 +73,13 @@ private:
     std::array<float, 3> groupVolume_{1, 1, 1};
     float master_ = 1;
     std::map<std::string, Mix_Chunk*> effects_;  // null: the file failed once and was logged
-    std::array<Channel, effectChannels + speechChannels> channels_{};
+    std::array<float, effectChannels> effectVolume_{};  // each effect's own volume
+    std::array<SpeechStream, speechChannels> speech_;
+    std::vector<uint8_t> silence_;
+    Mix_Chunk* silentChunk_ = nullptr;
+    uint64_t speechCount_ = 0;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
-    std::vector<std::string> deferredLog_;  // failures on the speech thread, logged on the main thread
 };
 
 }  // namespace eng

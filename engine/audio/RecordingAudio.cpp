@@ -25,6 +25,20 @@ void RecordingAudio::playSpeech(const std::string& voice, std::vector<int16_t> s
     calls_.push_back({Call::Speech, voice, 1, false, std::move(samples), rate});
 }
 
+void RecordingAudio::appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) {
+    {
+        std::lock_guard lock(mutex_);
+        auto last = std::find_if(calls_.rbegin(), calls_.rend(),
+                                 [&](const Call& c) { return c.kind == Call::Speech && c.name == voice; });
+        if (last != calls_.rend() && last->rate == rate) {
+            last->samples.insert(last->samples.end(), samples.begin(), samples.end());
+            speechPlaying_ = speechPlaying_ || !samples.empty();
+            return;
+        }
+    }
+    playSpeech(voice, std::move(samples), rate);
+}
+
 bool RecordingAudio::speechPlaying() const {
     std::lock_guard lock(mutex_);
     return speechPlaying_;

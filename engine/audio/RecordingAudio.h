@@ -9,7 +9,7 @@
 namespace eng {
 
 // The test double: records every call, keeps the volumes, plays nothing. A speech clip counts as
-// playing until the test calls `finishSpeech()`.
+// playing until the test calls `finishSpeech()`; appended samples join the voice's last clip.
 class RecordingAudio : public Audio {
 public:
     struct Call {
@@ -25,6 +25,7 @@ public:
     void playMusic(const std::string& file, bool loop = true) override;
     void stopMusic() override;
     void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;
+    void appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;  // joins the voice's last clip
     bool speechPlaying() const override;
 
     void setVolume(AudioGroup group, float volume) override;

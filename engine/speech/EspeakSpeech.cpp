@@ -12,17 +12,14 @@
 namespace eng {
 namespace {
 
-struct Synthesis {
-    std::vector<int16_t> samples;
-    std::function<bool()> stale;
-};
+// Takes one piece of a sentence; false when the sentence was replaced.
+using Synthesis = std::function<bool(const short* wav, int count)>;
 
-// Collects the samples of one sentence; returning 1 tells espeak-ng to stop a replaced sentence.
+// Hands each piece on as espeak-ng makes it; returning 1 tells espeak-ng to stop a replaced sentence.
 int collect(short* wav, int count, espeak_EVENT* events) {
     auto* synthesis = static_cast<Synthesis*>(events->user_data);
-    if (!synthesis) return 0;
-    if (wav && count > 0) synthesis->samples.insert(synthesis->samples.end(), wav, wav + count);
-    return synthesis->stale() ? 1 : 0;
+    if (!synthesis || !wav || count <= 0) return 0;
+    return (*synthesis)(wav, count) ? 0 : 1;
 }
 
 std::mutex engineMutex;  // espeak-ng keeps one global state: one synthesis at a time in the process
@@ -119,17 +116,24 @@ void EspeakSpeech::run() {
 }
 
 void EspeakSpeech::synthesise(const Request& request) {
-    std::unique_lock engine(engineMutex);
+    std::lock_guard engine(engineMutex);
     // A name espeak-ng does not know leaves the choice to espeak-ng: its default English voice.
     if (espeak_SetVoiceByName(request.voice.c_str()) != EE_OK) espeak_SetVoiceByName("en");
-    Synthesis synthesis{{}, [&] { return stale(request.voice, request.generation); }};
+    bool first = true;
+    // The check and the hand-over are not atomic: a piece of a replaced sentence may still reach the
+    // audio, where the newer sentence on the same voice, synthesised after it, replaces it in turn.
+    Synthesis synthesis = [&](const short* wav, int count) {
+        if (stale(request.voice, request.generation)) return false;
+        std::vector<int16_t> piece(wav, wav + count);
+        if (first)
+            audio_.playSpeech(request.voice, std::move(piece), rate_);
+        else
+            audio_.appendSpeech(request.voice, std::move(piece), rate_);
+        first = false;
+        return true;
+    };
     espeak_Synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                  &synthesis);
-    // The check and the hand-over are not atomic: a sentence replaced in between still reaches the
-    // audio, where the newer clip on the same voice replaces it in turn.
-    engine.unlock();
-    if (synthesis.samples.empty() || stale(request.voice, request.generation)) return;
-    audio_.playSpeech(request.voice, std::move(synthesis.samples), rate_);
 }
 
 }  // namespace eng

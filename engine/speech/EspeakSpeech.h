@@ -12,7 +12,8 @@
 
 namespace eng {
 
-// Speech on espeak-ng: synthesis on a worker thread, clips played through `Audio::playSpeech`.
+// Speech on espeak-ng: synthesis on a worker thread; each piece goes to the audio as soon as it is
+// made (`Audio::playSpeech`, then `appendSpeech`), so speech starts before the sentence is done.
 class EspeakSpeech : public Speech {
 public:
     struct Options {

@@ -73,8 +73,10 @@ TEST(EspeakSpeech, SpeaksEveryVoiceIntoSamplesOnTheSpeechChannels) {
     EXPECT_TRUE(speech.speaking());
     ASSERT_TRUE(eventually([&] { return speechCalls(audio).size() == 3; }));
     EXPECT_TRUE(speech.speaking()) << "speaking ended before the clips finished playing";
+    ASSERT_TRUE(allSpoken(speech, audio));
 
     const auto calls = speechCalls(audio);
+    ASSERT_EQ(calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(voices[i]);
         EXPECT_EQ(calls[i].name, voices[i]);
@@ -85,7 +87,6 @@ TEST(EspeakSpeech, SpeaksEveryVoiceIntoSamplesOnTheSpeechChannels) {
         EXPECT_GT(peak, 2000) << "the clip is silent";
     }
     EXPECT_NE(calls[0].samples, calls[1].samples) << "the female and the male voice sound the same";
-    EXPECT_TRUE(allSpoken(speech, audio));
 }
 
 TEST(EspeakSpeech, ANewSentenceOnAVoiceReplacesTheOneStillBeingSynthesised) {
