@@ -65,6 +65,14 @@ public:
     static std::function<bool(const Samples&)> atLeast(size_t frames) {
         return [frames](const Samples& s) { return s.size() >= frames * 2; };
     }
+    // `frames` mixed from the first sound on: a sound starts only once its call returns, and the
+    // mixer may run far ahead meanwhile (a file load takes long at this pace).
+    static std::function<bool(const Samples&)> soundedFor(size_t frames) {
+        return [frames](const Samples& s) {
+            auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+            return size_t(s.end() - first) >= frames * 2 && first != s.end();
+        };
+    }
 
 private:
     static void hook(void* arg, Uint8* stream, int len) {
@@ -83,6 +91,14 @@ private:
     Samples samples_;
     bool armed_ = false;
 };
+
+// From the first sound to the last, without the silence around it.
+inline Samples trimmed(Samples s) {
+    auto nonzero = [](int16_t v) { return v != 0; };
+    s.erase(std::find_if(s.rbegin(), s.rend(), nonzero).base(), s.end());
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), nonzero));
+    return s;
+}
 
 inline int peak(const Samples& s) {
     int p = 0;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <thread>
+#include <chrono>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -50,15 +52,38 @@ protected:
         Log::setQuiet(false);
     }
 
-    // Starts a capture, plays, and waits until the sound has played out (or, when it should be
-    // silent, until as many frames as it lasts have been mixed).
-    Samples playedOut(const std::function<void()>& play, double seconds, bool audible) {
+    // Starts a capture, plays, and waits until the sound has played out: heard to its end or, when
+    // it should be silent, no longer playing in the mixer.
+    Samples playedOut(const std::function<void()>& play, bool audible) {
         capture->restart();
         play();
-        EXPECT_TRUE(capture->waitFor(audible ? MixCapture::soundedThenSilent(settleFrames)
-                                             : MixCapture::atLeast(size_t(seconds * mixRate) + settleFrames)))
-            << "the mixer stopped mixing";
+        if (audible) {
+            EXPECT_TRUE(capture->waitFor(MixCapture::soundedThenSilent(settleFrames))) << "the mixer stopped mixing";
+            return capture->take();
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (anythingPlaying() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(anythingPlaying()) << "the sound never ended";
         return capture->take();
+    }
+
+    bool anythingPlaying() const {
+        for (int c = 0; c < MixerAudio::effectChannels; ++c)
+            if (Mix_Playing(c)) return true;
+        return Mix_PlayingMusic() || audio->speechPlaying();
+    }
+
+    // Queues speech while every channel is paused (paused channels are not mixed), then hears it
+    // out from its first sample: what plays is exactly what was queued, however fast the mixer runs.
+    Samples queuedThenHeard(const std::function<void()>& queue) {
+        Mix_Pause(-1);
+        queue();
+        EXPECT_TRUE(audio->speechPlaying());
+        capture->restart();
+        Mix_Resume(-1);
+        EXPECT_TRUE(capture->waitFor(MixCapture::soundedThenSilent(settleFrames)));
+        return trimmed(capture->take());
     }
 
     std::unique_ptr<MixerAudio> audio;
@@ -72,17 +97,19 @@ struct VolumeCase {
     double factor;  // of the amplitude at every volume 1
 };
 
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
 class MixerAudioVolume : public MixerAudioTest, public ::testing::WithParamInterface<VolumeCase> {
 protected:
     Samples play(const VolumeCase& c) {
         switch (c.played) {
         case AudioGroup::Effects:
-            return playedOut([&] { audio->playEffect("sounds/tone.wav", c.own); }, toneSeconds, c.factor > 0);
+            return playedOut([&] { audio->playEffect("sounds/tone.wav", c.own); }, c.factor > 0);
         case AudioGroup::Music:
-            return playedOut([&] { audio->playMusic("music/tune.wav", false); }, tuneSeconds, c.factor > 0);
+            return playedOut([&] { audio->playMusic("music/tune.wav", false); }, c.factor > 0);
         case AudioGroup::Speech:
             return playedOut([&] { audio->playSpeech("mom", sine(toneSeconds, 22050, 300, toneAmplitude), 22050); },
-                             toneSeconds, c.factor > 0);
+                             c.factor > 0);
         }
         return {};
     }
@@ -148,8 +175,9 @@ TEST_F(MixerAudioTest, MusicLoopsOnlyWhenAsked) {
         audio->stopMusic();
         capture->restart();
         audio->playMusic("music/tune.wav", loop);
-        ASSERT_TRUE(capture->waitFor(MixCapture::atLeast(threeTimesItsLength)));
+        ASSERT_TRUE(capture->waitFor(MixCapture::soundedFor(threeTimesItsLength)));
         Samples s = capture->take();
+        s.erase(s.begin(), std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; }));
         s.resize(threeTimesItsLength * 2);
         const Samples tail(s.end() - lastTenth, s.end());
         EXPECT_EQ(peak(tail) > 0, loop) << (loop ? "looping music stopped" : "music played once kept going");
@@ -172,26 +200,40 @@ TEST_F(MixerAudioTest, NewMusicReplacesTheOldAndStopLeavesSilence) {
 }
 
 TEST_F(MixerAudioTest, ANewClipOnAVoiceReplacesItsOldOneWhileOtherVoicesPlayAlong) {
-    const Samples replaced = playedOut(
-        [&] {
-            audio->playSpeech("mom", sine(2.0, 22050, 300, 8000), 22050);
-            audio->playSpeech("mom", sine(0.1, 22050, 440, 5000), 22050);
-        },
-        0.1, true);
-    auto first = std::find_if(replaced.begin(), replaced.end(), [](int16_t v) { return v != 0; });
-    auto last = std::find_if(replaced.rbegin(), replaced.rend(), [](int16_t v) { return v != 0; });
-    const double secondsSounding = double(replaced.rend() - last - (first - replaced.begin())) / 2 / mixRate;
-    EXPECT_LT(secondsSounding, 0.5) << "the replaced two-second clip played on";
-    EXPECT_LE(peak(replaced), 8200) << "both clips of one voice sounded together";
+    const auto longClip = sine(2.0, 22050, 300, 8000);
+    const auto shortClip = sine(0.1, 22050, 440, 5000);
+    const Samples alone = queuedThenHeard([&] { audio->playSpeech("mom", shortClip, 22050); });
+    const Samples replaced = queuedThenHeard([&] {
+        audio->playSpeech("mom", longClip, 22050);
+        audio->playSpeech("mom", shortClip, 22050);
+    });
+    ASSERT_GT(peak(alone), 4000);
+    EXPECT_TRUE(replaced == alone) << "the replaced two-second clip still sounds";
     EXPECT_FALSE(audio->speechPlaying());
 
-    const Samples together = playedOut(
-        [&] {
-            audio->playSpeech("mom", sine(0.3, 22050, 300, 8000), 22050);
-            audio->playSpeech("dad", sine(0.3, 22050, 440, 5000), 22050);
-        },
-        0.3, true);
+    const Samples together = queuedThenHeard([&] {
+        audio->playSpeech("mom", sine(0.3, 22050, 300, 8000), 22050);
+        audio->playSpeech("dad", sine(0.3, 22050, 440, 5000), 22050);
+    });
     EXPECT_GT(peak(together), 10000) << "two voices did not sound together";
+}
+
+TEST_F(MixerAudioTest, PiecesOfASpeechClipPlayAsOneClipWithoutASeam) {
+    const std::vector<int16_t> whole = sine(0.3, 22050, 300, 9000);
+    const Samples one = queuedThenHeard([&] { audio->playSpeech("mom", whole, 22050); });
+    const Samples pieces = queuedThenHeard([&] {
+        const size_t cuts[] = {0, 1001, 1002, 4000, whole.size()};
+        for (size_t i = 0; i + 1 < std::size(cuts); ++i) {
+            std::vector<int16_t> piece(whole.begin() + long(cuts[i]), whole.begin() + long(cuts[i + 1]));
+            if (i == 0)
+                audio->playSpeech("mom", piece, 22050);
+            else
+                audio->appendSpeech("mom", piece, 22050);
+        }
+    });
+    ASSERT_GT(peak(one), 8000);
+    EXPECT_TRUE(one == pieces) << "the pieces do not join up";
+    EXPECT_FALSE(audio->speechPlaying());
 }
 
 TEST_F(MixerAudioTest, AnUnreadableFileIsOneLogLineAndSilence) {
@@ -203,7 +245,7 @@ TEST_F(MixerAudioTest, AnUnreadableFileIsOneLogLineAndSilence) {
             audio->playEffect("sounds/missing.ogg");
             audio->playMusic("music/missing.ogg");
         },
-        0.1, false);
+        false);
     const auto lines = Trace::get().capturedOfType("log");
     Trace::get().captureInMemory(false);
     ASSERT_EQ(lines.size(), 2u);
