@@ -308,6 +308,13 @@ TEST(ShippedSounds, AllLoadSoundAndStayBelowClipping) {
         } else {
             EXPECT_LT(seconds, 5);
         }
+        if (file.starts_with("music/") || file == "sounds/car_engine.ogg") {
+            // A loop clicks where its end jumps to its start by more than the sound ever steps.
+            std::vector<int> steps;
+            for (size_t i = 2; i < s.size(); i += 2) steps.push_back(std::abs(s[i] - s[i - 2]));
+            std::sort(steps.begin(), steps.end());
+            EXPECT_LE(std::abs(s[0] - s[s.size() - 2]), steps[steps.size() * 99 / 100]) << "the loop clicks at its seam";
+        }
     }
 }
 
