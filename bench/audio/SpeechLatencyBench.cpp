@@ -1,7 +1,6 @@
-// From a speak call to the first sample of that sentence: synthesis alone (its first piece reaching the
-// audio), and the whole way through the mixer on a device that consumes buffers in real time.
+// From a speak call to the first sample of that sentence: synthesis alone (its first piece reaching
+// the audio), and the whole way through the mixer on a device that consumes buffers in real time.
 #include "engine/audio/MixerAudio.h"
-#include "engine/audio/RecordingAudio.h"
 #include "engine/core/Log.h"
 #include "engine/speech/EspeakSpeech.h"
 
@@ -25,11 +24,41 @@ const char* const sentences[] = {
 };
 
 void waitUntil(const std::function<bool()>& done) {
-    while (!done()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    while (!done()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
+// Notes when the first piece of speech arrives and passes everything on to `inner` (if any).
+class TimingAudio : public Audio {
+public:
+    explicit TimingAudio(Audio* inner) : inner_(inner) {}
+    std::atomic<Clock::rep> firstPiece{0};
+
+    void playEffect(const std::string& file, float volume) override { inner_->playEffect(file, volume); }
+    void playMusic(const std::string& file, bool loop) override { inner_->playMusic(file, loop); }
+    void stopMusic() override { inner_->stopMusic(); }
+    void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override {
+        if (firstPiece == 0) firstPiece = Clock::now().time_since_epoch().count();
+        if (inner_) inner_->playSpeech(voice, std::move(samples), rate);
+    }
+    void appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override {
+        if (inner_) inner_->appendSpeech(voice, std::move(samples), rate);
+    }
+    bool speechPlaying() const override { return inner_ && inner_->speechPlaying(); }
+    void setVolume(AudioGroup group, float volume) override { inner_->setVolume(group, volume); }
+    float volume(AudioGroup group) const override { return inner_->volume(group); }
+    void setMasterVolume(float volume) override { inner_->setMasterVolume(volume); }
+    float masterVolume() const override { return inner_->masterVolume(); }
+
+private:
+    Audio* inner_;
+};
+
+double since(Clock::time_point start, const std::atomic<Clock::rep>& stamp) {
+    return std::chrono::duration<double>(Clock::time_point(Clock::duration(stamp.load())) - start).count();
 }
 
 void SpeakToFirstPiece(benchmark::State& state) {
-    RecordingAudio audio;
+    TimingAudio audio(nullptr);
     EspeakSpeech speech(audio);
     if (!speech.available()) {
         state.SkipWithError("espeak-ng voice data is not installed");
@@ -38,15 +67,12 @@ void SpeakToFirstPiece(benchmark::State& state) {
     const std::string voice = speech.findVoice("Zira");
     const char* text = sentences[state.range(0)];
     for (auto _ : state) {
-        const size_t before = audio.calls().size();
+        audio.firstPiece = 0;
         const auto start = Clock::now();
         speech.speak(voice, text);
-        waitUntil([&] { return audio.calls().size() > before; });
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        waitUntil([&] {
-            audio.finishSpeech();
-            return !speech.speaking();
-        });
+        waitUntil([&] { return audio.firstPiece != 0; });
+        state.SetIterationTime(since(start, audio.firstPiece));
+        waitUntil([&] { return !speech.speaking(); });
     }
 }
 BENCHMARK(SpeakToFirstPiece)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -70,30 +96,34 @@ void SpeakToFirstMixedSample(benchmark::State& state) {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     unsetenv("SDL_DISKAUDIODELAY");  // the disk device then takes buffers at the pace of real playback
     Log::setQuiet(true);
-    MixerAudio audio({"", "", 44100, int(state.range(1))});
+    MixerAudio mixer({"", "", 44100, int(state.range(1))});
+    TimingAudio audio(&mixer);
     EspeakSpeech speech(audio);
-    if (!audio.open() || !speech.available()) {
+    if (!mixer.open() || !speech.available()) {
         state.SkipWithError("no disk audio device or no espeak-ng voice data");
         return;
     }
     Mix_SetPostMix(&onMix, nullptr);
     const std::string voice = speech.findVoice("Zira");
     const char* text = sentences[state.range(0)];
+    double handedOver = 0;
     for (auto _ : state) {
         firstSound = 0;
+        audio.firstPiece = 0;
         armed = true;
         const auto start = Clock::now();
         speech.speak(voice, text);
         waitUntil([] { return firstSound != 0; });
-        const auto heard = Clock::time_point(Clock::duration(firstSound.load()));
-        state.SetIterationTime(std::chrono::duration<double>(heard - start).count());
+        state.SetIterationTime(since(start, firstSound));
+        handedOver += since(start, audio.firstPiece);
         // Stop the sentence and silence the voice before the next round, rather than hear it out.
         speech.speak(voice, " ");
         waitUntil([&] {
-            audio.playSpeech(voice, {}, speech.sampleRate());
+            mixer.playSpeech(voice, {}, speech.sampleRate());
             return !speech.speaking();
         });
     }
+    state.counters["firstPieceMs"] = benchmark::Counter(1000 * handedOver / double(state.iterations()));
     Mix_SetPostMix(nullptr, nullptr);
 }
 BENCHMARK(SpeakToFirstMixedSample)
