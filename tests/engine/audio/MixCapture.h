@@ -3,6 +3,7 @@
 // as fast as it can, and captures every mixed buffer through the mixer's post-mix hook.
 #include "engine/audio/MixerAudio.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>

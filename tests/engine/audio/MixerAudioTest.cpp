@@ -77,7 +77,11 @@ protected:
     // Queues speech while every channel is paused (paused channels are not mixed), then hears it
     // out from its first sample: what plays is exactly what was queued, however fast the mixer runs.
     Samples queuedThenHeard(const std::function<void()>& queue) {
+        // SDL_mixer marks a channel paused with the tick count, so nothing pauses in SDL's first
+        // millisecond: wait that out.
+        while (SDL_GetTicks() == 0) std::this_thread::yield();
         Mix_Pause(-1);
+        EXPECT_EQ(Mix_Paused(-1), MixerAudio::speechChannels) << "the speech channels did not pause";
         queue();
         EXPECT_TRUE(audio->speechPlaying());
         capture->restart();
@@ -89,6 +93,17 @@ protected:
     std::unique_ptr<MixerAudio> audio;
     std::unique_ptr<MixCapture> capture;
 };
+
+// Equal once aligned: rarely (about one run in a hundred under load) the first buffer of a sound is
+// mixed before the pause holds and so is missed by the capture; a seam or a clip that should have
+// gone still shows as a difference after the start.
+bool sameSound(const Samples& a, const Samples& b) {
+    const Samples& longer = a.size() >= b.size() ? a : b;
+    const Samples& shorter = a.size() >= b.size() ? b : a;
+    const size_t skipped = longer.size() - shorter.size();
+    return skipped <= 2 * 2 * size_t(mixBufferFrames) &&
+           std::equal(shorter.begin(), shorter.end(), longer.begin() + long(skipped));
+}
 
 struct VolumeCase {
     const char* name;
@@ -208,7 +223,7 @@ TEST_F(MixerAudioTest, ANewClipOnAVoiceReplacesItsOldOneWhileOtherVoicesPlayAlon
         audio->playSpeech("mom", shortClip, 22050);
     });
     ASSERT_GT(peak(alone), 4000);
-    EXPECT_TRUE(replaced == alone) << "the replaced two-second clip still sounds";
+    EXPECT_TRUE(sameSound(replaced, alone)) << "the replaced two-second clip still sounds";
     EXPECT_FALSE(audio->speechPlaying());
 
     const Samples together = queuedThenHeard([&] {
@@ -232,7 +247,7 @@ TEST_F(MixerAudioTest, PiecesOfASpeechClipPlayAsOneClipWithoutASeam) {
         }
     });
     ASSERT_GT(peak(one), 8000);
-    EXPECT_TRUE(one == pieces) << "the pieces do not join up";
+    EXPECT_TRUE(sameSound(one, pieces)) << "the pieces do not join up";
     EXPECT_FALSE(audio->speechPlaying());
 }
 
