@@ -37,10 +37,11 @@ public:
     void playMusic(const std::string& file, bool loop) override { inner_->playMusic(file, loop); }
     void stopMusic() override { inner_->stopMusic(); }
     void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override {
-        if (firstPiece == 0) firstPiece = Clock::now().time_since_epoch().count();
+        stamp(samples);
         if (inner_) inner_->playSpeech(voice, std::move(samples), rate);
     }
     void appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override {
+        stamp(samples);
         if (inner_) inner_->appendSpeech(voice, std::move(samples), rate);
     }
     bool speechPlaying() const override { return inner_ && inner_->speechPlaying(); }
@@ -50,6 +51,10 @@ public:
     float masterVolume() const override { return inner_->masterVolume(); }
 
 private:
+    void stamp(const std::vector<int16_t>& samples) {
+        if (firstPiece == 0 && !samples.empty()) firstPiece = Clock::now().time_since_epoch().count();
+    }
+
     Audio* inner_;
 };
 

@@ -119,17 +119,13 @@ void EspeakSpeech::synthesise(const Request& request) {
     std::lock_guard engine(engineMutex);
     // A name espeak-ng does not know leaves the choice to espeak-ng: its default English voice.
     if (espeak_SetVoiceByName(request.voice.c_str()) != EE_OK) espeak_SetVoiceByName("en");
-    bool first = true;
+    // The new sentence silences the old one at once, even when it makes no sound itself.
+    audio_.playSpeech(request.voice, {}, rate_);
     // The check and the hand-over are not atomic: a piece of a replaced sentence may still reach the
     // audio, where the newer sentence on the same voice, synthesised after it, replaces it in turn.
     Synthesis synthesis = [&](const short* wav, int count) {
         if (stale(request.voice, request.generation)) return false;
-        std::vector<int16_t> piece(wav, wav + count);
-        if (first)
-            audio_.playSpeech(request.voice, std::move(piece), rate_);
-        else
-            audio_.appendSpeech(request.voice, std::move(piece), rate_);
-        first = false;
+        audio_.appendSpeech(request.voice, std::vector<int16_t>(wav, wav + count), rate_);
         return true;
     };
     espeak_Synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,

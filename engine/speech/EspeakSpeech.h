@@ -12,8 +12,9 @@
 
 namespace eng {
 
-// Speech on espeak-ng: synthesis on a worker thread; each piece goes to the audio as soon as it is
-// made (`Audio::playSpeech`, then `appendSpeech`), so speech starts before the sentence is done.
+// Speech on espeak-ng: synthesis on a worker thread. A sentence starts an empty clip on its voice
+// (`Audio::playSpeech`, which silences the one before) and each piece is appended as soon as it is
+// made (`appendSpeech`), so speech starts before the sentence is done.
 class EspeakSpeech : public Speech {
 public:
     struct Options {

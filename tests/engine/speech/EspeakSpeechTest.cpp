@@ -113,6 +113,12 @@ TEST(EspeakSpeech, ANewSentenceOnAVoiceReplacesTheOneStillBeingSynthesised) {
     ASSERT_FALSE(momClips.empty());
     EXPECT_LT(momClips.back(), size_t(speech.sampleRate()) * 3) << "the long sentence came after the short one";
     for (size_t size : momClips) EXPECT_LT(size, size_t(speech.sampleRate()) * 60) << "the replaced sentence was spoken in full";
+
+    speech.speak("en-us+f3", "");
+    ASSERT_TRUE(allSpoken(speech, audio));
+    const std::vector<int16_t> last = speechCalls(audio).back().samples;
+    EXPECT_TRUE(std::all_of(last.begin(), last.end(), [](int16_t s) { return std::abs(int(s)) < 100; }))
+        << "an empty sentence left the last one playing";
 }
 
 TEST(EspeakSpeech, MissingVoiceDataIsOneLogLineAndSilence) {
