@@ -1,7 +1,8 @@
 // One 1280x720 frame of 2,000 lit primitives and 100 UI widgets (a panel and a label each),
 // drawn by the GL renderer (llvmpipe under Xvfb) and counted by the null renderer; the Scene cases
 // build the same frame from scene objects (camera, light, mesh renderers) through the render
-// system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame.
+// system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame. The
+// Mirror cases draw the scene's frame with a planar mirror in view (/1) and without it (/0).
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
+#include "game/effects/MirrorReflection.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -258,5 +260,49 @@ void BM_SceneGlFramePresented(benchmark::State& state) {
     report(state, renderer.stats());
 }
 BENCHMARK(BM_SceneGlFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// A standing 16 x 10 mirror beyond the props, facing the camera: its reflection shows most of
+// them again. Made once, inactive until a case switches it on.
+eng::Object* mirror() {
+    static eng::Object* m = [] {
+        SceneSetup& s = scene();
+        eng::Object* o = s.engine.createObject("Mirror");
+        o->transform().setPosition({0, 5, 30});
+        o->transform().setEulerAngles({-90, 0, 0});
+        o->transform().setLocalScale({1.6f, 1, 1.0f});
+        o->addComponent<eng::MeshRenderer>(s.graphics.primitive(PrimitiveType::Plane),
+                                           s.graphics.addMaterial(Material{.shader = ShaderKind::Mirror}));
+        o->addComponent<MirrorReflection>();
+        o->setActive(false);
+        return o;
+    }();
+    return m;
+}
+
+// The scene's window frame with the mirror (1) or without it (0); compare the two.
+void BM_SceneGlMirror(benchmark::State& state) {
+    GlSetup& g = gl();
+    if (!g.ok) {
+        state.SkipWithError("no GL window (run under xvfb-run)");
+        return;
+    }
+    SceneSetup& s = scene();
+    GlRenderer renderer(s.graphics.resources());
+    mirror()->setActive(state.range(0) != 0);
+    for (auto _ : state) {
+        renderer.render(s.frame());
+        g.window->swap();
+        SDL_PumpEvents();
+    }
+    glFinish();
+    report(state, renderer.stats());
+    state.counters["cameras"] = renderer.stats().cameras;
+    if (const char* shot = std::getenv("FD_BENCH_MIRROR_SCREENSHOT"); shot && state.range(0)) {
+        renderer.render(s.frame());
+        g.window->saveScreenshot(shot);
+    }
+    mirror()->setActive(false);
+}
+BENCHMARK(BM_SceneGlMirror)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

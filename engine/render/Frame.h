@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/Font.h"
 #include "engine/render/Handles.h"
+#include "engine/render/Material.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -41,6 +42,17 @@ struct CameraView {
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: draws on layer n are seen
     RenderTextureHandle target{};          // none: the back buffer
     bool invertCulling = false;          // mirrors: front faces are the other winding
+    int pixelLightCount = 1;             // 0: lit draws are lit per vertex (a mirror's reflection)
+    // This view's own copies of materials: Frame::viewMaterials[first, first + count). Values that a
+    // will-render hook gave a shared material for this camera (a mirror's matrix) hold for this
+    // view even when a later camera sets them again in the same frame.
+    uint32_t firstViewMaterial = 0, viewMaterialCount = 0;
+};
+
+// A material as one camera's view saw it (see CameraView::firstViewMaterial).
+struct ViewMaterial {
+    MaterialHandle handle{};
+    Material material{};
 };
 
 struct MeshDraw {
@@ -125,6 +137,7 @@ struct Frame {
     // flat faces always are: it is exact for them). 0: only those.
     float vertexLitBelowPixels = 48.0f;
     std::vector<CameraView> cameras{};
+    std::vector<ViewMaterial> viewMaterials{};
     std::vector<MeshDraw> meshes{};
     std::vector<SpriteDraw> sprites{};
     DirectionalLight light{};
@@ -143,6 +156,7 @@ struct Frame {
     }
     void clear() {
         cameras.clear();
+        viewMaterials.clear();
         meshes.clear();
         sprites.clear();
         uiRects.clear();
