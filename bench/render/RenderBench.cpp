@@ -2,7 +2,7 @@
 // drawn by the GL renderer (llvmpipe under Xvfb) and counted by the null renderer; the Scene cases
 // build the same frame from scene objects (camera, light, mesh renderers) through the render
 // system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame. The
-// Mirror cases draw the scene's frame with a planar mirror in view (/1) and without it (/0).
+// Mirror case draws the scene's frame with a planar mirror in view and without it, side by side.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
@@ -18,6 +18,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -279,7 +280,10 @@ eng::Object* mirror() {
     return m;
 }
 
-// The scene's window frame with the mirror (1) or without it (0); compare the two.
+// The scene's window frame without the mirror and with it, alternately, so that the load of the
+// machine weighs on both alike: the counters msWithout and msWith are their mean times and
+// mirrorCost their ratio less one. Without it, the mirror's renderer is switched off (it keeps
+// its texture and camera, as a mirror out of view does).
 void BM_SceneGlMirror(benchmark::State& state) {
     GlSetup& g = gl();
     if (!g.ok) {
@@ -288,21 +292,42 @@ void BM_SceneGlMirror(benchmark::State& state) {
     }
     SceneSetup& s = scene();
     GlRenderer renderer(s.graphics.resources());
-    mirror()->setActive(state.range(0) != 0);
-    for (auto _ : state) {
+    eng::Object* m = mirror();
+    m->setActive(true);
+    auto* surface = m->getComponent<eng::MeshRenderer>();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent[2]{};
+    int cameras[2]{};
+    auto frame = [&](int withMirror) {
+        surface->setEnabled(withMirror != 0);
+        Clock::time_point t0 = Clock::now();
         renderer.render(s.frame());
         g.window->swap();
         SDL_PumpEvents();
+        glFinish();
+        spent[withMirror] += Clock::now() - t0;
+        cameras[withMirror] = renderer.stats().cameras;
+    };
+    frame(1);  // the first frame makes the texture and the reflection camera
+    spent[1] = {};
+    for (auto _ : state) {
+        frame(0);
+        frame(1);
     }
-    glFinish();
-    report(state, renderer.stats());
-    state.counters["cameras"] = renderer.stats().cameras;
-    if (const char* shot = std::getenv("FD_BENCH_MIRROR_SCREENSHOT"); shot && state.range(0)) {
+    const double n = double(state.iterations());
+    const double without = std::chrono::duration<double, std::milli>(spent[0]).count() / n;
+    const double with = std::chrono::duration<double, std::milli>(spent[1]).count() / n;
+    state.counters["msWithout"] = without;
+    state.counters["msWith"] = with;
+    state.counters["mirrorCost"] = with / without - 1;
+    state.counters["camerasWith"] = cameras[1];
+    state.counters["camerasWithout"] = cameras[0];
+    if (const char* shot = std::getenv("FD_BENCH_MIRROR_SCREENSHOT")) {
         renderer.render(s.frame());
         g.window->saveScreenshot(shot);
     }
-    mirror()->setActive(false);
+    m->setActive(false);
 }
-BENCHMARK(BM_SceneGlMirror)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SceneGlMirror)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace

@@ -158,6 +158,7 @@ void RenderSystem::renderCamera(Camera& camera) {
         v.view = camera.worldToCameraMatrix();
         v.projection = camera.projectionMatrix();
         v.viewport = camera.rect;
+        v.drawRect = camera.drawRect;
         switch (camera.clearFlags) {
             case CameraClear::Skybox: v.clearColor = skyColour(camera); break;
             case CameraClear::SolidColor: v.clearColor = camera.backgroundColor; break;

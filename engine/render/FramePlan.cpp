@@ -33,7 +33,9 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
     opaque_.clear();
     transparent_.clear();
 
-    const Frustum frustum(view.projection * view.view);
+    const ViewportRect& dr = view.drawRect;
+    const bool cropped = dr.x > 0 || dr.y > 0 || dr.w < 1 || dr.h < 1;
+    const Frustum frustum((cropped ? cropMatrix(dr) * view.projection : view.projection) * view.view);
     const glm::mat4 cameraToWorld = glm::inverse(view.view);
     const glm::vec3 eye(cameraToWorld[3]);
     const TextureHandle white = res.whiteTexture();

@@ -480,7 +480,14 @@ struct GlRenderer::Impl {
         } else if (view.clear == ClearMode::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glDisable(GL_SCISSOR_TEST);
+        const ViewportRect& dr = view.drawRect;
+        if (dr.x > 0 || dr.y > 0 || dr.w < 1 || dr.h < 1) {
+            int x0 = vx + int(std::floor(dr.x * float(vw))), y0 = vy + int(std::floor(dr.y * float(vh)));
+            int x1 = vx + int(std::ceil((dr.x + dr.w) * float(vw))), y1 = vy + int(std::ceil((dr.y + dr.h) * float(vh)));
+            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
 
         planner.plan(frame, view, res, plan);
         glm::mat4 viewProj = view.projection * view.view;
@@ -578,6 +585,7 @@ struct GlRenderer::Impl {
             glBindVertexArray(0);
         }
         glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }

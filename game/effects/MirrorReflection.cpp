@@ -30,6 +30,23 @@ bool hasReflectionTexture(const eng::render::Material& m) {
     return projects && m.projectedTextureProperty == "_ReflectionTex";
 }
 
+// The part of a view that a mesh covers, from its bounds' corners, widened by `margin` for the
+// texture's filtering; all of it when a corner lies behind the camera.
+eng::render::ViewportRect coveredRect(const glm::mat4& viewProj, const eng::render::Bounds& b, float margin) {
+    glm::vec2 lo(1.0f), hi(-1.0f);
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+        glm::vec4 clip = viewProj * glm::vec4(corner, 1.0f);
+        if (clip.w <= 1e-4f) return {};
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    lo = glm::clamp(lo * 0.5f + 0.5f - margin, 0.0f, 1.0f);
+    hi = glm::clamp(hi * 0.5f + 0.5f + margin, 0.0f, 1.0f);
+    return {lo.x, lo.y, std::max(hi.x - lo.x, 0.0f), std::max(hi.y - lo.y, 0.0f)};
+}
+
 }  // namespace
 
 void MirrorReflection::describe(eng::ClassInfo& c) { c.name = "MirrorReflection"; }
@@ -89,6 +106,13 @@ void MirrorReflection::OnWillRenderObject(eng::Camera& cam) {
             reflectionCamera->setProjectionMatrix(projection);
             reflectionCamera->cullingMask = m_ReflectLayers & ~(1u << 4);
             reflectionCamera->targetTexture = m_ReflectionTexture;
+            // The mirror samples its texture only where it lies on screen: the reflection draws
+            // that part alone (its picture is the same, the rest stays the clear colour).
+            reflectionCamera->drawRect = {};
+            if (const eng::render::Mesh* mesh = rs->resources().mesh(renderer->mesh()))
+                reflectionCamera->drawRect =
+                    coveredRect(cam.projectionMatrix() * cam.worldToCameraMatrix() * transform().localToWorld(),
+                                mesh->bounds, 2.0f / float(std::max(m_TextureSize, 1)));
 
             const int oldPixelLightCount = rs->perPixelLightCount();
             if (m_DisablePixelLights) rs->setPerPixelLightCount(0);

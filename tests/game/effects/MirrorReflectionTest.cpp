@@ -158,6 +158,16 @@ TEST_F(Mirror, ARenderGivesTheMaterialItsReflectionAndMatrix) {
     EXPECT_EQ(rs.perPixelLightCount(), 1);
     EXPECT_FALSE(rs.invertCulling());
 
+    // The reflection draws only where the 4 x 4 mirror lies on screen (x within +-2 / (5 tan 30
+    // deg x 16/9), y within +-2 / (5 tan 30 deg) of the middle), two texels wider.
+    const render::ViewportRect& dr = cams[0].drawRect;
+    const float margin = 2.0f / 256, hx = 0.5f * 0.4f / (0.57735f * 16 / 9), hy = 0.5f * 0.4f / 0.57735f;
+    EXPECT_NEAR(dr.x, 0.5f - hx - margin, 1e-3f);
+    EXPECT_NEAR(dr.w, 2 * (hx + margin), 1e-3f);
+    EXPECT_NEAR(dr.y, 0.5f - hy - margin, 1e-3f);
+    EXPECT_NEAR(dr.h, 2 * (hy + margin), 1e-3f);
+    EXPECT_EQ(cams[1].drawRect.w, 1);
+
     // The reflection camera sees the world through the mirror: the viewer reflected to z = 9.86.
     glm::mat4 reflected = glm::inverse(cams[0].view);
     EXPECT_NEAR(glm::length(glm::vec3(reflected[3]) - glm::vec3(0, 0, 9.86f)), 0, 1e-4f);
