@@ -67,10 +67,14 @@ TEST_F(NullRendering, TexturesShadersAndProjectedMaterialsSplitBatches) {
     MaterialHandle unlit = res.addMaterial(Material{.shader = ShaderKind::Unlit});
     MaterialHandle mirrorA = res.addMaterial(Material{.shader = ShaderKind::Projected});
     MaterialHandle mirrorB = res.addMaterial(Material{.shader = ShaderKind::Projected});
-    for (MaterialHandle m : {red, textured, unlit, mirrorA, mirrorB, red, textured}) addDraw(box, m, {0, 0, 0});
+    // A planar mirror's material carries its own matrix: one batch per material too.
+    MaterialHandle planarA = res.addMaterial(Material{.shader = ShaderKind::Mirror});
+    MaterialHandle planarB = res.addMaterial(Material{.shader = ShaderKind::Mirror});
+    for (MaterialHandle m : {red, textured, unlit, mirrorA, mirrorB, red, textured, planarA, planarB, planarA})
+        addDraw(box, m, {0, 0, 0});
     renderer.render(frame);
-    EXPECT_EQ(renderer.stats().meshBatches, 5);
-    EXPECT_EQ(renderer.stats().meshDraws, 7);
+    EXPECT_EQ(renderer.stats().meshBatches, 7);
+    EXPECT_EQ(renderer.stats().meshDraws, 10);
 }
 
 TEST_F(NullRendering, TheCullingMaskHidesLayers) {
