@@ -262,25 +262,30 @@ void BM_SceneGlFramePresented(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneGlFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// A standing 16 x 10 mirror beyond the props, facing the camera: its reflection shows most of
-// them again. Made once, inactive until a case switches it on.
-eng::Object* mirror() {
-    static eng::Object* m = [] {
-        SceneSetup& s = scene();
-        eng::Object* o = s.engine.createObject("Mirror");
+// Mirrors of the scene, made once, inactive until a case switches one on. 0: a standing 16 x 10
+// mirror beyond the props, facing the camera, whose reflection shows most of them again. 1: a
+// mirror floor under all the props, which covers most of the screen.
+eng::Object* mirror(int layout) {
+    static eng::Object* made[2] = {};
+    if (made[layout]) return made[layout];
+    SceneSetup& s = scene();
+    eng::Object* o = s.engine.createObject("Mirror");
+    if (layout == 0) {
         o->transform().setPosition({0, 5, 30});
         o->transform().setEulerAngles({-90, 0, 0});
         o->transform().setLocalScale({1.6f, 1, 1.0f});
-        o->addComponent<eng::MeshRenderer>(s.graphics.primitive(PrimitiveType::Plane),
-                                           s.graphics.addMaterial(Material{.shader = ShaderKind::Mirror}));
-        o->addComponent<MirrorReflection>();
-        o->setActive(false);
-        return o;
-    }();
-    return m;
+    } else {
+        o->transform().setPosition({0, 0.01f, 0});
+        o->transform().setLocalScale({6, 1, 4});
+    }
+    o->addComponent<eng::MeshRenderer>(s.graphics.primitive(PrimitiveType::Plane),
+                                       s.graphics.addMaterial(Material{.shader = ShaderKind::Mirror}));
+    o->addComponent<MirrorReflection>();
+    o->setActive(false);
+    return made[layout] = o;
 }
 
-// The scene's window frame without the mirror and with it, alternately, so that the load of the
+// The scene's window frame without a mirror and with it (the layout of mirror()), alternately, so that the load of the
 // machine weighs on both alike: the counters msWithout and msWith are their mean times and
 // mirrorCost their ratio less one. Without it, the mirror's renderer is switched off (it keeps
 // its texture and camera, as a mirror out of view does).
@@ -292,7 +297,7 @@ void BM_SceneGlMirror(benchmark::State& state) {
     }
     SceneSetup& s = scene();
     GlRenderer renderer(s.graphics.resources());
-    eng::Object* m = mirror();
+    eng::Object* m = mirror(int(state.range(0)));
     m->setActive(true);
     auto* surface = m->getComponent<eng::MeshRenderer>();
     using Clock = std::chrono::steady_clock;
@@ -328,6 +333,6 @@ void BM_SceneGlMirror(benchmark::State& state) {
     }
     m->setActive(false);
 }
-BENCHMARK(BM_SceneGlMirror)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_SceneGlMirror)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace
