@@ -26,37 +26,14 @@ void Image::flipVertically() {
     }
 }
 
-bool loadPng(const std::string& path, Image& out) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
-        Log::error("cannot read PNG " + path + ": " + img.message);
-        return false;
-    }
-    img.format = PNG_FORMAT_RGBA;
-    Image result;
-    result.width = int(img.width);
-    result.height = int(img.height);
-    result.pixels.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, result.pixels.data(), 0, nullptr)) {
-        Log::error("cannot decode PNG " + path + ": " + img.message);
-        png_image_free(&img);
-        return false;
-    }
-    out = std::move(result);
-    return true;
-}
+namespace {
+// The pictures of the game's own files: far larger than any it ships.
+constexpr png_uint_32 maxFileSide = 16384;
 
-bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error, int maxSide) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (size == 0 || !png_image_begin_read_from_memory(&img, data, size)) {
-        error = size == 0 ? "no bytes" : std::string("not a PNG: ") + img.message;
-        return false;
-    }
-    if (img.width == 0 || img.height == 0 || img.width > png_uint_32(maxSide) || img.height > png_uint_32(maxSide)) {
+// Decodes an opened picture into RGBA rows. One wider or taller than maxSide is refused from its
+// header, before any pixel memory is taken; `out` changes only when the whole picture decodes.
+bool finishRead(png_image& img, Image& out, std::string& error, png_uint_32 maxSide) {
+    if (img.width == 0 || img.height == 0 || img.width > maxSide || img.height > maxSide) {
         error = "a " + std::to_string(img.width) + "x" + std::to_string(img.height) + " picture is larger than " +
                 std::to_string(maxSide) + "x" + std::to_string(maxSide);
         png_image_free(&img);
@@ -74,6 +51,34 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error,
     }
     out = std::move(result);
     return true;
+}
+}  // namespace
+
+bool loadPng(const std::string& path, Image& out) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) {
+        Log::error("cannot read PNG " + path + ": " + img.message);
+        return false;
+    }
+    std::string error;
+    if (!finishRead(img, out, error, maxFileSide)) {
+        Log::error("cannot decode PNG " + path + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error, int maxSide) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (size == 0 || !png_image_begin_read_from_memory(&img, data, size)) {
+        error = size == 0 ? "no bytes" : std::string("not a PNG: ") + img.message;
+        return false;
+    }
+    return finishRead(img, out, error, png_uint_32(std::max(maxSide, 1)));
 }
 
 bool savePng(const std::string& path, const Image& image) {
