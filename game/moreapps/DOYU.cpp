@@ -11,15 +11,7 @@ void DOYU::onStarted() {
         if (auto* c = canvas->getComponent<eng::Canvas>()) c->setSortingOrder(5);
 }
 
-eng::Routine DOYU::Timer() {
-    int counter = 30;
-    for (;;) {
-        co_await eng::waitSeconds(1);
-        if (--counter < 0) break;
-    }
-    refreshMoreAppsPage("DOYU");
-    startRoutine(Timer());
-}
+eng::Routine DOYU::Timer() { return refreshCycle(*this, 30, "DOYU"); }
 
 void DOYU::describe(eng::ClassInfo& c) {
     c.name = "DOYU";

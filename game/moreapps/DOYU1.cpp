@@ -2,15 +2,7 @@
 
 #include "game/moreapps/RefreshTimer.h"
 
-eng::Routine DOYU1::Timer() {
-    int counter = 10;
-    for (;;) {
-        co_await eng::waitSeconds(1);
-        if (--counter < 0) break;
-    }
-    refreshMoreAppsPage("DOYU1");
-    startRoutine(Timer());
-}
+eng::Routine DOYU1::Timer() { return refreshCycle(*this, 10, "DOYU1"); }
 
 void DOYU1::describe(eng::ClassInfo& c) {
     c.name = "DOYU1";

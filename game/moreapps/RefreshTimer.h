@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-// The refresh of the more-apps page that DOYU and DOYU1 run at the end of each cycle: the live
-// page updates, or, when the page is gone (its scene unloaded), one warning and nothing else.
-void refreshMoreAppsPage(const char* who);
+// The refresh cycle of DOYU and DOYU1 on `owner`: `counter` + 1 one-second waits of game time,
+// then the live page updates (or, when the page is gone with its scene, one warning and nothing
+// else), then its "Timer" starts again on the same behaviour.
+eng::Routine refreshCycle(eng::Behaviour& owner, int counter, const char* who);
