@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 
+#include "engine/core/Services.h"
 #include "content/DataFields.h"
 #include "content/Assets.h"
 #include "content/SceneBasics.h"
@@ -75,7 +76,7 @@ public:
     glm::vec4 colour(const nlohmann::json& value, const std::string& path) const { return colours_.color(value, path); }
 
     void draw(eng::Object& o, eng::render::PrimitiveType type, const glm::vec4& c) {
-        eng::RenderSystem* renderer = eng::RenderSystem::current();
+        eng::RenderSystem* renderer = engine_.system<eng::RenderSystem>();
         if (!renderer) return;
         auto key = std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
         auto it = materials_.find(key);
@@ -207,7 +208,7 @@ eng::Object* buildStretch(eng::Engine& engine, eng::Object& trail, const nlohman
     }
     // A strong blue reads on the white floors, the grass and the road alike.
     const glm::vec4 lit{0.12f, 0.55f, 1.0f, 1};
-    eng::RenderSystem* renderer = eng::RenderSystem::current();
+    eng::RenderSystem* renderer = engine.system<eng::RenderSystem>();
     eng::render::TextureHandle round =
         renderer ? renderer->resources().loadTexture((Assets::folder() / trailDotFile).string()) : eng::render::TextureHandle{};
     float carried = 0;  // distance since the last marker, across corners
@@ -343,7 +344,7 @@ void buildGamePlayScene(eng::Engine& engine) {
     const auto& levelList = member(data, "levels");
     const auto& props = member(data, "props");
     if (!levelList.is_array() || levelList.size() != levelCount) bad(levelsFile, "levels", "ten levels");
-    int stored = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+    int stored = engine.services().store().read(ProgressKeys::CurentLevel);
 
     Shapes shapes(engine);
     eng::Camera* camera = addCameraAndLight(engine);

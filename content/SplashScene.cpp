@@ -21,7 +21,7 @@ void addPart(eng::Engine& engine, eng::Object* parent, const char* name, Primiti
     o->transform().setLocalPosition(position);
     o->transform().setLocalScale(scale);
     o->transform().setLocalEulerAngles(euler);
-    o->addComponent<eng::MeshRenderer>(eng::RenderSystem::current()->primitive(type), material);
+    o->addComponent<eng::MeshRenderer>(engine.system<eng::RenderSystem>()->primitive(type), material);
 }
 
 // A small house on a lawn with two trees, seen from the garden path, under the title.
@@ -29,7 +29,7 @@ void buildSplashScenery(eng::Engine& engine) {
     eng::Camera* camera = addCameraAndLight(engine);
     camera->transform().setPosition({0.6f, 1.9f, -8.5f});
     camera->transform().lookAt({0.2f, 2.1f, 0});
-    eng::RenderSystem* graphics = eng::RenderSystem::current();
+    eng::RenderSystem* graphics = engine.system<eng::RenderSystem>();
     if (!graphics) return;  // drawn by nobody: no meshes to make
     auto paint = [&](glm::vec3 c) { return graphics->addMaterial({.color = glm::vec4(c, 1)}); };
     auto lawn = paint({0.49f, 0.74f, 0.40f}), path = paint({0.86f, 0.80f, 0.68f});

@@ -80,7 +80,7 @@ void addPart(eng::Engine& engine, eng::Object& parent, const nlohmann::json& par
     if (part.contains("rot")) {
         if (auto rot = vec3(part, "rot", path)) o->transform().setLocalEulerAngles(*rot);
     }
-    if (eng::RenderSystem* renderer = eng::RenderSystem::current())
+    if (eng::RenderSystem* renderer = engine.system<eng::RenderSystem>())
         o->addComponent<eng::MeshRenderer>(renderer->primitive(*kind), materialFor(*renderer, *c));
 }
 

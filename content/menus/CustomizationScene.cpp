@@ -67,7 +67,7 @@ void buildStage(eng::Engine& engine, const UiLayout& colours, const nlohmann::js
     const auto& floorSpec = member(data, "floor");
     floor->transform().setLocalScale(vec3Or(floorSpec, "size", {4, 0.05f, 4}, "floor"));
     floor->transform().setLocalPosition({0, -0.025f, 0});
-    if (eng::RenderSystem* renderer = eng::RenderSystem::current()) {
+    if (eng::RenderSystem* renderer = engine.system<eng::RenderSystem>()) {
         eng::render::Material m;
         m.name = "shop floor";
         m.color = colours.color(

@@ -8,10 +8,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 namespace eng {
+
+class Services;
 
 // Systems that plug into the frame: physics (stepped in the fixed step), rendering, the GUI pass.
 class FrameSystem {
@@ -25,15 +28,40 @@ public:
 };
 
 // The engine: owns every object and component, orders the frame, keeps time, delayed calls,
-// routines and scenes. One engine is current at a time (Engine::current()).
+// routines and scenes. It runs on the application's Services, which must outlive it. One engine
+// runs at a time: weak references and the game's static instance fields resolve through it.
 class Engine {
 public:
-    Engine();
+    explicit Engine(Services& services);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    static Engine& current();
+    static Engine& current();  // the running engine, for Ref and Instance only: code asks its own engine
     static bool exists();
+
+    Services& services() const { return services_; }
+
+    // The engine's systems (render, physics, navigation, UI) by type; null when there is none.
+    // A system registers itself for its lifetime.
+    template <class T>
+    T* system() const {
+        auto it = namedSystems_.find(typeid(T));
+        return it == namedSystems_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    void setSystem(T* system) {
+        if (system) namedSystems_[typeid(T)] = system;
+        else namedSystems_.erase(typeid(T));
+    }
+
+    // The values of the game's static fields (Instance<V>), keyed by the field; they die with
+    // the engine. Made empty on first use.
+    template <class V>
+    V& staticValue(const void* field) {
+        auto& slot = statics_[field];
+        if (!slot) slot = std::shared_ptr<void>(new V{}, [](void* p) { delete static_cast<V*>(p); });
+        return *static_cast<V*>(slot.get());
+    }
 
     // Objects.
     Object* createObject(const std::string& name, Object* parent = nullptr);
@@ -148,6 +176,11 @@ private:
     void compactPhaseLists();
     void endBuild();
     void componentActivity(Component& c);
+
+    // First, so they outlive the objects and components that the teardown frees.
+    Services& services_;
+    std::unordered_map<std::type_index, void*> namedSystems_;
+    std::unordered_map<const void*, std::shared_ptr<void>> statics_;
 
     std::vector<ObjectSlot> objectSlots_;
     std::vector<uint32_t> freeObjects_;

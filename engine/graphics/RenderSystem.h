@@ -16,15 +16,14 @@ class MeshRenderer;
 // Gathers the scene's graphics components into a render::Frame in the engine's render phase:
 // every active mesh renderer and sprite once, the light, then the enabled cameras (render-texture
 // cameras first, then by depth). The front end appends the UI and draws frame() after the step.
-// Owns the render resources. One is current at a time (RenderSystem::current()); make it after
-// the engine and let it go first.
+// Owns the render resources. The engine's one (engine.system<RenderSystem>(), null when there is
+// none: builders then skip their visuals); make it after the engine and let it go first.
 class RenderSystem : public FrameSystem {
 public:
     explicit RenderSystem(Engine& engine);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
-    static RenderSystem* current();  // null when there is none (builders then skip their visuals)
 
     render::RenderResources& resources() { return resources_; }
     render::MeshHandle primitive(render::PrimitiveType type) { return resources_.primitive(type); }

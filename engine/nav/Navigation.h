@@ -24,7 +24,6 @@ public:
     ~Navigation() override;
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
-    static Navigation* current();  // null when none exists
 
     // (Re)builds or fetches the mesh for the colliders now in the world. False (logged) when there
     // is nothing walkable.

@@ -1,14 +1,13 @@
 #include "engine/net/HttpService.h"
 
 #include "engine/core/Trace.h"
-#include "engine/net/HttpClient.h"
 
 namespace eng {
 
 std::shared_ptr<HttpRequest> HttpService::get(std::string url) {
     auto request = std::make_shared<HttpRequest>(std::move(url));
     // The event's fields cost an allocation or two; a burst of requests with no trace skips them.
-    if (Trace& trace = Trace::get(); trace.enabled()) trace.emit("http_request", {{"url", request->url()}});
+    if (trace_ && trace_->enabled()) trace_->emit("http_request", {{"url", request->url()}});
     start(request);
     return request;
 }
@@ -26,20 +25,5 @@ void HttpService::finish(HttpRequest& request, long status, std::vector<uint8_t>
     request.done_ = true;
 }
 
-namespace Http {
-namespace {
-HttpService* current = nullptr;
-}
-
-HttpClient& client() {
-    static HttpClient real;
-    return real;
-}
-
-HttpService& get() { return current ? *current : client(); }
-
-void set(HttpService* service) { current = service; }
-
-}  // namespace Http
 
 }  // namespace eng

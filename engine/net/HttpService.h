@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class HttpClient;
+class Trace;
 
 // HTTP GET as game code sees it. The real client is HttpClient; tests use FakeHttpService.
 // Everything runs on the main thread: no locks, no callbacks, requests only change in poll().
@@ -22,19 +22,16 @@ public:
     // Called once per frame by the engine: advances the transfers without blocking.
     virtual void poll() = 0;
     virtual std::size_t pendingCount() const = 0;  // requests started and not yet done
+    void setTrace(Trace* trace) { trace_ = trace; }  // Services wires the run's trace in
 
 protected:
     virtual void start(const std::shared_ptr<HttpRequest>& request) = 0;
     // Marks the request done. A non-empty transportError wins; else a status outside 2xx is "HTTP n".
     static void finish(HttpRequest& request, long status, std::vector<uint8_t> body,
                        std::string transportError);
-};
 
-// The process-wide HTTP service that game code calls.
-namespace Http {
-HttpService& get();               // the real client unless a test swapped in another service
-void set(HttpService* service);   // the caller keeps ownership; nullptr restores the real client
-HttpClient& client();             // the real client, to configure its time-outs
-}  // namespace Http
+private:
+    Trace* trace_ = nullptr;
+};
 
 }  // namespace eng

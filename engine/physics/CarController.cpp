@@ -20,7 +20,7 @@ class CarRaycaster : public btVehicleRaycaster {
 public:
     explicit CarRaycaster(const Object& car) : car_(car) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        PhysicsWorld* world = PhysicsWorld::current();
+        PhysicsWorld* world = car_.engine().system<PhysicsWorld>();
         glm::vec3 a = bt::vec(from), d = bt::vec(to) - a;
         float length = glm::length(d);
         RaycastHit hit;
@@ -41,7 +41,7 @@ private:
 CarController::CarController() = default;
 
 CarController::~CarController() {
-    if (vehicle_ && PhysicsWorld::current()) PhysicsWorld::current()->detach(*this);
+    if (vehicle_ && engine().system<PhysicsWorld>()) engine().system<PhysicsWorld>()->detach(*this);
 }
 
 void CarController::describe(ClassInfo& c) {
@@ -56,7 +56,7 @@ void CarController::describe(ClassInfo& c) {
 
 bool CarController::ensureVehicle() {
     if (vehicle_) return true;
-    PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = engine().system<PhysicsWorld>();
     Rigidbody* rb = object().getComponent<Rigidbody>();
     if (!world || !rb || !rb->registered() || rb->isKinematic()) {
         if (!complained_)
@@ -104,7 +104,7 @@ bool CarController::ensureVehicle() {
 
 void CarController::dropVehicle() {
     if (vehicle_) {
-        if (PhysicsWorld* world = PhysicsWorld::current()) world->bulletWorld()->removeAction(vehicle_.get());
+        if (PhysicsWorld* world = engine().system<PhysicsWorld>()) world->bulletWorld()->removeAction(vehicle_.get());
         if (chassis_ && chassis_->bulletBody()) chassis_->bulletBody()->forceActivationState(ACTIVE_TAG);
     }
     vehicle_.reset();
@@ -113,7 +113,7 @@ void CarController::dropVehicle() {
 }
 
 void CarController::onDisabled() {
-    if (vehicle_) PhysicsWorld::current()->detach(*this);
+    if (vehicle_) engine().system<PhysicsWorld>()->detach(*this);
 }
 
 float CarController::speed() const {

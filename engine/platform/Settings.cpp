@@ -35,11 +35,6 @@ bool fits(Settings::Type type, const nlohmann::json& value) {
 
 }  // namespace
 
-Settings& Settings::get() {
-    static Settings settings;
-    return settings;
-}
-
 Settings::Settings() { declareBool(std::string(SettingKeys::networkReachable), true); }
 
 void Settings::declareBool(std::string key, bool defaultValue) { declare(std::move(key), Type::Bool, defaultValue); }

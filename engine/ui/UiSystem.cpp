@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
@@ -18,7 +19,6 @@ namespace eng {
 
 namespace {
 
-UiSystem* currentSystem = nullptr;
 
 constexpr int mousePointer = -1;
 constexpr int scriptPressPointer = -2;
@@ -44,17 +44,17 @@ float turnOnScreen(const glm::quat& rotation) {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), measure_(roughTextWidth) {
     engine_.addSystem(this);
-    currentSystem = this;
+    engine_.setSystem(this);
     for (Canvas* c : engine_.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled()) addCanvas(*c);
 }
 
 UiSystem::~UiSystem() {
     engine_.removeSystem(this);
-    if (currentSystem == this) currentSystem = nullptr;
+    Gui::setPass(nullptr);
+    if (engine_.system<UiSystem>() == this) engine_.setSystem<UiSystem>(nullptr);
 }
 
-UiSystem* UiSystem::current() { return currentSystem; }
 
 void UiSystem::setScreenSize(glm::ivec2 pixels) {
     if (pixels.x <= 0 || pixels.y <= 0) {
@@ -434,10 +434,12 @@ void UiSystem::render() {
     drawCanvases();
     guiButtons_.clear();
     guiPass_ = true;
+    Gui::setPass(this);
 }
 
 void UiSystem::gui() {
     guiPass_ = false;
+    Gui::setPass(nullptr);
     lastGuiButtons_ = std::move(guiButtons_);
     guiButtons_.clear();
     // The nodes point at objects that the end of the frame may destroy.

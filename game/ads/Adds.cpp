@@ -1,5 +1,6 @@
 #include "game/ads/Adds.h"
 
+#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -13,7 +14,7 @@
 #include "game/shell/ProgressKeys.h"
 
 void Adds::onCreated() {
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     store.write(ProgressKeys::banner, SmartBanner ? 1 : TopBanner ? 2 : 0);
     MediationNetwork::init(AddIds::Appkey());
     MediationNetwork::loadInterstitial();
@@ -23,8 +24,8 @@ void Adds::onCreated() {
 
 void Adds::onStarted() {
     engine().keepAcrossLoads(&object());
-    eng::Device::current().setKeepAwake(true);
-    InterstitialNetwork::setSdkKey(eng::Settings::get().getString(AdSettings::interstitialSdkKey));
+    services().device().setKeepAwake(true);
+    InterstitialNetwork::setSdkKey(services().settings().getString(AdSettings::interstitialSdkKey));
     InterstitialNetwork::initialize();
     InterstitialNetwork::preloadInterstitial();
     InterstitialNetwork::loadRewardedInterstitial();

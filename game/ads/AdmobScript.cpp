@@ -1,5 +1,6 @@
 #include "game/ads/AdmobScript.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -13,15 +14,15 @@
 #include "game/shell/ProgressKeys.h"
 
 namespace {
-eng::PrefStore& store() { return eng::Prefs::get(); }
+eng::PrefStore& store() { return eng::runningServices().store(); }
 }  // namespace
 
 AdmobScript::~AdmobScript() {
     // The run's adapter is gone: its class-wide ads belong to that run and go with it.
-    if (instance.handle() == handle()) {
+    if (instance.value().handle() == handle()) {
         instance = nullptr;
-        bannerView.reset();
-        interstitial.reset();
+        bannerView = nullptr;
+        interstitial = nullptr;
         reward = nullptr;
     }
 }
@@ -92,7 +93,7 @@ void AdmobScript::showInterstitial_Amazon() {
 }
 
 AdRequest AdmobScript::createAdRequest() const {
-    const eng::Settings& settings = eng::Settings::get();
+    const eng::Settings& settings = eng::runningServices().settings();
     return AdRequest::Builder()
         .addTestDevice("SIMULATOR")
         .addTestDevice(settings.getString(AdSettings::adTestDeviceId))
@@ -106,7 +107,7 @@ AdRequest AdmobScript::createAdRequest() const {
 
 void AdmobScript::RequestRewardBasedVideo() {
     if (RewardBasedVideoAd* r = reward.get())
-        r->loadAd(createAdRequest(), eng::Settings::get().getString(AdSettings::rewardedUnitId));
+        r->loadAd(createAdRequest(), eng::runningServices().settings().getString(AdSettings::rewardedUnitId));
 }
 
 void AdmobScript::ShowRewardBasedVideo() {
@@ -163,7 +164,7 @@ void AdmobScript::InitBannerTopCenter() {
 }
 
 void AdmobScript::InitBannerBottomLeft() {
-    const int y = eng::Device::current().screenSize().height / 9;
+    const int y = eng::runningServices().device().screenSize().height / 9;
     useBanner(BannerView::create(AddIds::AdmobBannerId(), AdSize::MediumRectangle(), 5, y));
 }
 

@@ -1,5 +1,6 @@
 #include "game/ads/BannerPlugin.h"
 
+#include "engine/core/Services.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "game/ads/AdNetworkHost.h"
@@ -65,7 +66,7 @@ void BannerPlugin::showBannerRelative(const std::string& unitId, PluginAdSize si
             fire(p->banner_, onAdFailedToLoad, error);
             return;
         }
-        auto s = eng::Device::current().screenSize();
+        auto s = p->services().device().screenSize();
         const glm::ivec2 screen{s.width, s.height};
         const glm::ivec2 px = banner.size.smart ? glm::ivec2{screen.x, smartBannerHeight(screen.y)}
                                                 : glm::ivec2{banner.size.width, banner.size.height};

@@ -1,5 +1,6 @@
 #include "game/ads/MediationNetwork.h"
 
+#include "engine/core/Services.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "game/ads/AdCard.h"
@@ -140,7 +141,7 @@ void MediationNetwork::hideBanner() {
 }
 
 void MediationNetwork::placeBanner() {
-    auto s = eng::Device::current().screenSize();
+    auto s = services().device().screenSize();
     const BannerAnchor anchor = bannerPosition_ == BannerPosition::Top ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
     strip_.show(net().displayName() + " banner 320x50", ::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }

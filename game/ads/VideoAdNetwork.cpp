@@ -1,5 +1,6 @@
 #include "game/ads/VideoAdNetwork.h"
 
+#include "engine/core/Services.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "game/ads/AdCard.h"
@@ -141,7 +142,7 @@ void VideoAdNetwork::hideBanner(bool destroy) {
 }
 
 void VideoAdNetwork::placeBanner() {
-    auto s = eng::Device::current().screenSize();
+    auto s = services().device().screenSize();
     const BannerAnchor anchor = bannerPosition_ == BannerPosition::TopCenter ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
     strip_.show(net().displayName() + " banner 320x50", ::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }

@@ -1,5 +1,6 @@
 #include "game/episode1/PlayerConditioner.h"
 
+#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/PrefStore.h"
@@ -20,7 +21,7 @@ void wear(const eng::Ref<eng::Object>& root, int item) {
 
 void PlayerConditioner::onCreated() {
     instance = this;
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     shirtno = store.read(ProgressKeys::ShirtNo);
     pentno = store.read(ProgressKeys::PentNo);
     hairno = store.read(ProgressKeys::HairNo);

@@ -1,5 +1,6 @@
 #include "game/episode1/Typing.h"
 
+#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
@@ -8,7 +9,7 @@
 #include "game/shell/ProgressKeys.h"
 
 void Typing::onStarted() {
-    currentLevel = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+    currentLevel = services().store().read(ProgressKeys::CurentLevel);
     txt = object().getComponent<eng::Text>();
     GameManager* gm = GameManager::instance.get();
     if (gm && currentLevel >= 0 && currentLevel < static_cast<int>(gm->Tasks.size()))

@@ -1,4 +1,5 @@
 #include "Recorder.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct PhaseRecorder : eng::Behaviour {
 }  // namespace
 
 TEST(FrameSystem, BeforeUpdateRunsOnceAfterThePhysicsStepsAndBeforeTheUpdates) {
-    eng::Engine e;
+    testsupport::TestEngine e;
     Journal j;
     SystemRecorder system(j);
     e.addSystem(&system);

@@ -253,7 +253,7 @@ TEST_F(GameManagerTest, SkipMovesOnWithANetworkAndOnlyAsksForTheVideoWithout) {
     for (Case c : {Case{true, 2, 6, 3, 7, true}, {true, 9, 9, 9, 9, true}, {false, 2, 6, 2, 6, false}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.network ? " online" : " offline"));
         SetUp();
-        eng::Settings::get().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
+        settings().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
         store().write(ProgressKeys::UnlockedLevel, c.unlocked);
         open(c.level);
         clearRecords();

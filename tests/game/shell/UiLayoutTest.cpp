@@ -43,7 +43,7 @@ TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndTheElementIsStillBuil
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node.dump());
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         UiLayout layout("menus/test.json");
         eng::Object* canvas = layout.canvas(*engine, "UI");
         auto* target = canvas->addComponent<LevelSelection>();
