@@ -26,6 +26,21 @@ protected:
     }
 };
 
+TEST_F(GameManagerTest, TheLiveInstancesAreForgottenWithTheirEngine) {
+    open(2);
+    ASSERT_TRUE(GameManager::instance);
+    ASSERT_TRUE(PlayerConditioner::instance);
+    ASSERT_TRUE(ArrowLookAt::instance);
+    newEngine();
+    // The new engine's first objects take the slots the old ones had.
+    engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
+    engine->createObject("Other")->addComponent<eng::Text>();
+    EXPECT_FALSE(GameManager::instance);
+    EXPECT_FALSE(PlayerConditioner::instance);
+    EXPECT_FALSE(Move::instance);
+    EXPECT_FALSE(ArrowLookAt::instance);
+}
+
 TEST_F(GameManagerTest, LevelStartPlacesTheMotherAndShowsThatLevelOnly) {
     struct Case {
         int level;
