@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -36,7 +35,9 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    static Engine& current();  // the running engine, for Ref and Instance only: code asks its own engine
+    // The running engine, for what has no object to ask: weak references, the game's class-wide
+    // fields (Instance) and its static facades. Code with an object asks its own engine.
+    static Engine& current();
     static bool exists();
 
     Services& services() const { return services_; }
@@ -45,13 +46,14 @@ public:
     // A system registers itself for its lifetime.
     template <class T>
     T* system() const {
-        auto it = namedSystems_.find(typeid(T));
-        return it == namedSystems_.end() ? nullptr : static_cast<T*>(it->second);
+        for (const auto& [key, s] : namedSystems_)
+            if (key == systemKey<T>()) return static_cast<T*>(s);
+        return nullptr;
     }
     template <class T>
     void setSystem(T* system) {
-        if (system) namedSystems_[typeid(T)] = system;
-        else namedSystems_.erase(typeid(T));
+        std::erase_if(namedSystems_, [](const auto& entry) { return entry.first == systemKey<T>(); });
+        if (system) namedSystems_.emplace_back(systemKey<T>(), system);
     }
 
     // The values of the game's static fields (Instance<V>), keyed by the field; they die with
@@ -137,6 +139,11 @@ public:
 
 private:
     friend class Object;
+    template <class T>
+    static const void* systemKey() {
+        static const char key = 0;  // one address per system type
+        return &key;
+    }
     struct ObjectSlot {
         std::unique_ptr<Object> object;
         uint32_t generation = 1;
@@ -179,7 +186,8 @@ private:
 
     // First, so they outlive the objects and components that the teardown frees.
     Services& services_;
-    std::unordered_map<std::type_index, void*> namedSystems_;
+    // A handful of systems, looked up every frame by agents and bodies: a short list beats a hash.
+    std::vector<std::pair<const void*, void*>> namedSystems_;
     std::unordered_map<const void*, std::shared_ptr<void>> statics_;
 
     std::vector<ObjectSlot> objectSlots_;
