@@ -1,8 +1,8 @@
 #include "app/Autopilot.h"
 
-#include "engine/core/Services.h"
 #include "app/NavRoute.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/CarController.h"

@@ -1,7 +1,7 @@
 #include "content/AdObjects.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

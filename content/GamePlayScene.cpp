@@ -1,6 +1,5 @@
 #include "content/GamePlayScene.h"
 
-#include "engine/core/Services.h"
 #include "content/DataFields.h"
 #include "content/Assets.h"
 #include "content/SceneBasics.h"
@@ -10,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"

@@ -1,7 +1,7 @@
 #include "game/ads/AdNetworkHost.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -1,8 +1,8 @@
 #include "game/ads/Adds.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"

@@ -1,7 +1,7 @@
 #include "game/ads/AdmobScript.h"
 
-#include "engine/core/Instance.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"

@@ -1,7 +1,7 @@
 #include "game/ads/BannerPlugin.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "game/ads/AdNetworkHost.h"
 #include "game/ads/BannerLayout.h"

@@ -1,7 +1,7 @@
 #include "game/ads/MediationNetwork.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "game/ads/AdCard.h"
 #include "game/ads/AdNetworkHost.h"

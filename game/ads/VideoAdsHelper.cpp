@@ -1,7 +1,7 @@
 #include "game/ads/VideoAdsHelper.h"
 
-#include "engine/core/Instance.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"

@@ -1,7 +1,7 @@
 #include "game/analytics/AnalyticsLogger.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/net/HttpService.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"

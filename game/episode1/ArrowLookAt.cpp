@@ -1,7 +1,7 @@
 #include "game/episode1/ArrowLookAt.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"

@@ -1,10 +1,10 @@
 #include "game/episode1/GameManager.h"
 
-#include "engine/core/Services.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Services.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CarCamera.h"
 #include "engine/physics/CarController.h"

@@ -1,8 +1,8 @@
 #include "game/episode1/Move.h"
 
-#include "engine/core/Services.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

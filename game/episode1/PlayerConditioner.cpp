@@ -1,7 +1,7 @@
 #include "game/episode1/PlayerConditioner.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"

@@ -1,8 +1,8 @@
 #include "game/episode1/Typing.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"
 #include "game/episode1/GameManager.h"

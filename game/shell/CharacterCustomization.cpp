@@ -1,8 +1,8 @@
 #include "game/shell/CharacterCustomization.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/ads/AddsCalling.h"
 #include "game/analytics/GoogleAnalytics.h"

@@ -1,7 +1,7 @@
 #include "game/shell/ModeSelection.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AddsCalling.h"

@@ -1,7 +1,7 @@
 #include "game/shell/splash.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "game/shell/SceneNames.h"
 
