@@ -3,10 +3,13 @@
 #include "app/Autopilot.h"
 #include "app/DesktopWindow.h"
 #include "app/Script.h"
+#include "content/Assets.h"
 #include "content/GameScenes.h"
 #include "content/GameSettings.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/nav/Navigation.h"
@@ -16,11 +19,13 @@
 #include "engine/platform/FilePrefStore.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
-#include "engine/net/HttpService.h"
-#include "engine/net/UrlOpener.h"
+#include "engine/net/DesktopUrlOpener.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/speech/EspeakSpeech.h"
 #include "engine/ui/UiFrameBridge.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/AddIds.h"
 
 #include <SDL.h>
 
@@ -56,17 +61,26 @@ std::vector<ScriptCommand> loadScript(const std::string& file) {
 }  // namespace
 
 int runApp(const CommandLine& options) {
-    if (!options.traceFile.empty()) eng::Trace::get().openFile(options.traceFile);
-    eng::Settings& settings = eng::Settings::get();
+    // The run's services: declared before the engine, so they outlive it.
+    eng::Trace trace;
+    if (!options.traceFile.empty()) trace.openFile(options.traceFile);
+    eng::Log::ToTrace logToTrace(trace);
+    eng::Settings settings;
     declareGameSettings(settings);
     if (!options.settingsFile.empty()) settings.loadFile(options.settingsFile);
-
     eng::DataFolder folder(options.dataDir);
-    eng::Prefs::set(std::make_unique<eng::FilePrefStore>(folder.path()));
+    eng::FilePrefStore store(folder.path());
     eng::Device device(folder, settings);
-    eng::Device::setCurrent(&device);
+    eng::HttpClient http;
+    eng::DesktopUrlOpener desktopUrls;
     HeadlessUrlOpener headlessUrls;
-    if (options.headless) eng::Urls::set(&headlessUrls);
+    // A headless run mixes into SDL's dummy driver: the sounds and speech run as they would, unheard.
+    eng::MixerAudio audio({Assets::folder().string(), options.headless ? "dummy" : ""});
+    eng::EspeakSpeech speech(audio);
+    eng::Services services({trace, settings, store, device, http,
+                            options.headless ? static_cast<eng::UrlOpener&>(headlessUrls) : desktopUrls, &audio,
+                            &speech});
+    AddIds::load(settings);
 
     std::unique_ptr<DesktopWindow> window;
     if (!options.headless) {
@@ -79,8 +93,12 @@ int runApp(const CommandLine& options) {
 
     int exitCode = 0;
     {
-        eng::Engine engine;
+        eng::Engine engine(services);
         eng::Http::pollEveryFrame(engine);
+        // The game's audio volume (silenced while paused) is the mixer's master volume.
+        engine.addSystem(eng::FramePhase::LateUpdates, eng::systemOrder::audioVolume, "audio volume", nullptr, [&] {
+            if (audio.masterVolume() != engine.audioVolume()) audio.setMasterVolume(engine.audioVolume());
+        });
         eng::RenderSystem graphics(engine);
         eng::PhysicsWorld physics(engine);
         eng::Navigation navigation(engine);
@@ -98,7 +116,7 @@ int runApp(const CommandLine& options) {
         if (eng::render::Font* font = graphics.resources().font({})) ui.setTextMeasure(eng::fontTextMeasure(*font));
         registerGameScenes(engine);
         engine.onSceneChanged([&](const std::string& name) {
-            eng::Prefs::get().flush();
+            store.flush();
             if (headless)
                 std::printf("scene %-18s at %6.2f s\n", ("\"" + name + "\"").c_str(), engine.time().time);
         });
@@ -170,9 +188,7 @@ int runApp(const CommandLine& options) {
             }
         }
     }
-    eng::Prefs::get().flush();
-    eng::Device::setCurrent(nullptr);
-    eng::Urls::set(nullptr);
-    eng::Trace::get().close();
+    store.flush();
+    trace.close();
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/CarController.h"
@@ -98,8 +99,8 @@ void Autopilot::menus(const std::string& scene) {
             pressOnce("SelectEpisode");
         } else if (!pressed_ && now() >= pressAt_) {
             // One level asked for: straight into it, as the level list would start it.
-            eng::Prefs::get().write(ProgressKeys::CurentLevel, *request_.level);
-            eng::Prefs::get().flush();
+            engine_.services().store().write(ProgressKeys::CurentLevel, *request_.level);
+            engine_.services().store().flush();
             engine_.loadScene(std::string(SceneNames::GamePlay));
             pressed_ = true;
         }
@@ -212,7 +213,7 @@ glm::vec3 Autopilot::nextCorner(const glm::vec3& from, eng::Object& target) {
     if (level_.routeTarget.get() != &target || t - level_.routedAt >= routeSeconds) {
         level_.routeTarget = &target;
         level_.routedAt = t;
-        eng::Navigation* nav = eng::Navigation::current();
+        eng::Navigation* nav = engine_.system<eng::Navigation>();
         if (nav && !nav->mesh()) nav->buildFromScene();
         level_.route = nav && nav->mesh() ? nav->mesh()->findPath(from, goal, targetReach) : std::vector<glm::vec3>{};
     }
@@ -281,7 +282,7 @@ void Autopilot::endLevel(bool completed, const std::string& reason) {
                        (completed ? "completed in " + seconds(r.seconds) +
                                         (gm ? " (" + std::to_string(gm->secondsLeft()) + " s left)" : "")
                                   : "failed after " + seconds(r.seconds) + ", " + reason);
-    eng::Trace::get().emit("autoplay_level", {{"level", r.level}, {"completed", completed}, {"seconds", r.seconds},
+    engine_.services().trace().emit("autoplay_level", {{"level", r.level}, {"completed", completed}, {"seconds", r.seconds},
                                               {"seconds_left", gm ? gm->secondsLeft() : 0}, {"reason", reason}});
     report_(line);
 }

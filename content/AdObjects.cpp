@@ -1,6 +1,7 @@
 #include "content/AdObjects.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,7 +35,7 @@ eng::Object* makeAmazonAdObject(eng::Engine& engine) {
 }  // namespace
 
 void createPersistentAdObjects(eng::Engine& engine) {
-    const eng::Settings& settings = eng::Settings::get();
+    const eng::Settings& settings = engine.services().settings();
     auto* adds = engine.createObject("AdsManager")->addComponent<Adds>();
     adds->SmartBanner = settings.getBool(AdSettings::smartBanner);
     adds->TopBanner = settings.getBool(AdSettings::topBanner);

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/data/DataReader.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -177,7 +178,7 @@ public:
           library_(levelsData_["props"]) {}
 
     void build() {
-        stored_ = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+        stored_ = engine_.services().store().read(ProgressKeys::CurentLevel);
         camera_ = addCameraAndLight(engine_);
         softenTheSun();
         buildWorld();
@@ -426,7 +427,7 @@ private:
 
     eng::render::TextureHandle trailDot() {
         if (!trailDot_)
-            if (eng::RenderSystem* renderer = eng::RenderSystem::current())
+            if (eng::RenderSystem* renderer = engine_.system<eng::RenderSystem>())
                 trailDot_ = renderer->resources().loadTexture((Assets::folder() / trailDotFile).string());
         return trailDot_.value_or(eng::render::TextureHandle{});
     }

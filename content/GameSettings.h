@@ -3,4 +3,4 @@
 
 // Declares every setting the game reads (ads, ad ids, analytics), so that the `--settings` file
 // can override them. The front end calls it before it loads the file.
-void declareGameSettings(eng::Settings& settings = eng::Settings::get());
+void declareGameSettings(eng::Settings& settings);

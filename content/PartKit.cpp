@@ -46,7 +46,7 @@ PartKit::PartKit(eng::Engine& engine) : PartKit(engine, Palette::fromStyle()) {}
 PartKit::PartKit(eng::Engine& engine, Palette palette) : engine_(engine), palette_(std::move(palette)) {}
 
 void PartKit::paint(eng::Object& o, PrimitiveType shape, const glm::vec4& colour) const {
-    if (eng::RenderSystem* renderer = eng::RenderSystem::current())
+    if (eng::RenderSystem* renderer = engine_.system<eng::RenderSystem>())
         o.addComponent<eng::MeshRenderer>(renderer->primitive(shape), materialFor(*renderer, colour));
 }
 

@@ -20,7 +20,7 @@ void buildSplashScenery(eng::Engine& engine) {
     eng::Camera* camera = addCameraAndLight(engine);
     camera->transform().setPosition({0.6f, 1.9f, -8.5f});
     camera->transform().lookAt({0.2f, 2.1f, 0});
-    eng::RenderSystem* graphics = eng::RenderSystem::current();
+    eng::RenderSystem* graphics = engine.system<eng::RenderSystem>();
     if (!graphics) return;  // drawn by nobody: no meshes to make
     PartKit kit(engine);
     auto paint = [](glm::vec3 c) { return glm::vec4(c, 1); };

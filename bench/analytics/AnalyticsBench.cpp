@@ -7,6 +7,7 @@
 #include "game/core/AddIds.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/analytics/GoogleAnalytics.h"
+#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -78,21 +79,16 @@ class Game {
 public:
     explicit Game(const std::string& endpoint, std::chrono::milliseconds timeout = 60s) {
         eng::Log::setQuiet(true);
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
-        declareAnalyticsSettings();
-        eng::Settings::get().loadString(R"({"analyticsEndpoint": ")" + endpoint + R"("})", "bench settings");
-        AddIds::load();
+        declareAnalyticsSettings(doubles.settings);
+        doubles.settings.loadString(R"({"analyticsEndpoint": ")" + endpoint + R"("})", "bench settings");
+        AddIds::load(doubles.settings);
         client.setTimeout(timeout);
-        eng::Http::set(&client);
-        engine.emplace();
+        engine.emplace(services);
         engine->scenes().add("Splash", 0, [](eng::Engine& e) { addAnalyticsObjects(e); });
         engine->loadFirstScene();
         frame();
     }
-    ~Game() {
-        engine.reset();
-        eng::Http::set(nullptr);
-    }
+    ~Game() { engine.reset(); }
 
     void frame() {
         client.poll();
@@ -103,7 +99,9 @@ public:
         for (int i = 0; i < hitsPerFrame; ++i) GoogleAnalytics::instance.LogScreen("Level " + std::to_string(i % 10) + " Start");
     }
 
+    testsupport::TestServices doubles{testsupport::traceOff};
     eng::HttpClient client;
+    eng::Services services{{doubles.trace, doubles.settings, doubles.store, doubles.device, client, doubles.urls}};
     std::optional<eng::Engine> engine;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ struct Sleeper : eng::Behaviour {
 
 // One frame with 10,000 behaviours that each have a frame update.
 void FrameWithUpdatingBehaviours(benchmark::State& state) {
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) engine.createObject("ticker")->addComponent<Ticker>();
     engine.step(1.0 / 60);
@@ -27,7 +28,7 @@ BENCHMARK(FrameWithUpdatingBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond
 
 // One frame with 10,000 routines that wait game seconds.
 void FrameWithWaitingRoutines(benchmark::State& state) {
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         auto* s = engine.createObject("sleeper")->addComponent<Sleeper>();
@@ -41,7 +42,7 @@ BENCHMARK(FrameWithWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // An empty frame: the fixed cost of the frame's phases.
 void EmptyFrame(benchmark::State& state) {
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     for (auto _ : state) engine.step(1.0 / 60);
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);

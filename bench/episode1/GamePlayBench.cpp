@@ -17,6 +17,7 @@
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerTurn.h"
 #include "game/core/ProgressKeys.h"
+#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +29,7 @@ constexpr double frameSeconds = 1.0 / 60;
 // What a headless run has around "Game Play": physics, navigation, the render system with the
 // null renderer, the UI, a store and the analytics logger (over a fake HTTP service).
 struct Headless {
-    eng::FakeHttpService http;
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     eng::RenderSystem graphics{engine};
     eng::PhysicsWorld physics{engine};
     eng::Navigation navigation{engine};
@@ -38,18 +38,14 @@ struct Headless {
 
     explicit Headless(int level) {
         eng::Log::setQuiet(true);
-        eng::Http::set(&http);
-        static const bool declared = (declareGameSettings(eng::Settings::get()), true);
-        (void)declared;
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
-        eng::Prefs::get().write(ProgressKeys::CurentLevel, level);
+        declareGameSettings(engine.settings);
+        engine.store.write(ProgressKeys::CurentLevel, level);
         ui.setScreenSize({1280, 720});
         ui.setTargetFrame(&graphics.frame());
         addAnalyticsObjects(engine);
         engine.scenes().add("Splash", 0, [](eng::Engine&) {});
         engine.scenes().add("Game Play", 1, buildGamePlayScene);
     }
-    ~Headless() { eng::Http::set(nullptr); }
 
     void frame() {
         engine.step(frameSeconds);

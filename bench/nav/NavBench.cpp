@@ -5,6 +5,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,7 @@ void house(eng::Engine& e) {
 
 void BM_NavMeshBuildHouse(benchmark::State& state) {
     eng::Log::setQuiet(true);
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     eng::PhysicsWorld physics(engine);
     house(engine);
     std::vector<glm::vec3> v;
@@ -46,7 +47,7 @@ BENCHMARK(BM_NavMeshBuildHouse)->Unit(benchmark::kMillisecond);
 // A whole gameplay frame of the house with 20 agents walking between rooms.
 void BM_Navigation20AgentsFrame(benchmark::State& state) {
     eng::Log::setQuiet(true);
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     eng::PhysicsWorld physics(engine);
     eng::Navigation nav(engine);
     house(engine);

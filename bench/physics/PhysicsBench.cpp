@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@
 namespace {
 // 200 boxes over a floor with 50 trigger volumes scattered among them: the figure DESIGN.md sets.
 struct Scene {
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     eng::PhysicsWorld world{engine};
     std::vector<eng::Rigidbody*> bodies;
     Scene() {

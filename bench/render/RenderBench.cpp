@@ -12,6 +12,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 #include "game/effects/MirrorReflection.h"
+#include "tests/support/TestServices.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -175,7 +176,7 @@ BENCHMARK(BM_NullFrame)->Unit(benchmark::kMicrosecond);
 // The same picture built from scene objects: a camera, the sun and 2,000 mesh renderers, the
 // primitives grouped under 40 row objects so world matrices walk a parent chain as in a level.
 struct SceneSetup {
-    eng::Engine engine;
+    testsupport::TestEngine engine{testsupport::traceOff};
     eng::RenderSystem graphics{engine};
     explicit SceneSetup(glm::ivec2 size) {
         eng::Log::setQuiet(true);

@@ -5,6 +5,7 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,7 @@ std::string cutscene(int n) {
 }
 
 struct Scene {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     std::vector<eng::TimelinePlayer*> players;
     std::vector<std::shared_ptr<const eng::Timeline>> timelines;
 

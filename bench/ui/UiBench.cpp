@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,7 @@ void buildMenu(eng::Engine& e, int widgets) {
 }
 
 void BM_UiLayoutAndDrawList(benchmark::State& state) {
-    eng::Engine e;
+    testsupport::TestEngine e{testsupport::traceOff};
     eng::UiSystem ui(e);
     ui.setScreenSize({1280, 720});
     buildMenu(e, int(state.range(0)));
@@ -60,7 +61,7 @@ void BM_UiLayoutAndDrawList(benchmark::State& state) {
 BENCHMARK(BM_UiLayoutAndDrawList)->Arg(100);
 
 void BM_UiFrameWithHeldPointer(benchmark::State& state) {
-    eng::Engine e;
+    testsupport::TestEngine e{testsupport::traceOff};
     eng::UiSystem ui(e);
     ui.setScreenSize({1280, 720});
     buildMenu(e, int(state.range(0)));

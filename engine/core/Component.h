@@ -6,6 +6,7 @@ namespace eng {
 class Object;
 class Transform;
 class Engine;
+class Services;
 
 // Anything attached to an object. Owned by the Engine; reach it through a Ref when not owned.
 class Component {
@@ -14,6 +15,7 @@ public:
     Object& object() const { return *object_; }
     Transform& transform() const;
     Engine& engine() const;
+    Services& services() const;  // the engine's services: store, device, HTTP, URLs, trace, settings
     Handle handle() const { return handle_; }
     bool destroyed() const { return destroyed_; }
 
@@ -26,6 +28,7 @@ private:
     friend class Engine;
     friend class Object;
     Object* object_ = nullptr;
+    Engine* engine_ = nullptr;  // kept apart from the object: a freed component may outlive it
     Handle handle_;
     bool destroyed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ std::atomic<uint32_t> lastEngineSerial{0};
 Object* resolveObject(Handle h) { return currentEngine ? currentEngine->object(h) : nullptr; }
 Component* resolveComponent(Handle h) { return currentEngine ? currentEngine->component(h) : nullptr; }
 
-Engine::Engine() : serial_(++lastEngineSerial) {
+Engine::Engine(Services& services) : services_(services), serial_(++lastEngineSerial) {
     assert(!currentEngine && "one engine at a time");
     currentEngine = this;
 }
@@ -33,6 +34,11 @@ Engine::~Engine() {
         }
     routines_.clear();
     routinesByOwner_.clear();
+    // A static field's value may touch another one as it goes (a banner forgetting its view).
+    while (!statics_.empty()) {
+        auto dying = std::move(statics_);
+        statics_.clear();
+    }
     currentEngine = nullptr;
 }
 
@@ -82,6 +88,7 @@ Object* Engine::createObject(const std::string& name, Object* parent) {
 }
 
 void Engine::attach(Object& o, std::unique_ptr<Component> owned, Behaviour* b, unsigned phases) {
+    owned->engine_ = this;
     uint32_t index;
     if (!freeComponents_.empty()) {
         index = freeComponents_.back();
@@ -316,7 +323,7 @@ void Engine::setTimeScale(double scale) {
     }
     if (scale == time_.timeScale) return;
     time_.timeScale = scale;
-    Trace::get().emit("time_scale", {{"value", scale}});
+    services_.trace().emit("time_scale", {{"value", scale}});
 }
 
 void Engine::setAudioVolume(float v) { audioVolume_ = std::clamp(v, 0.0f, 1.0f); }
@@ -545,7 +552,7 @@ void Engine::activateScene(const std::string& name) {
 
     activeScene_ = entry->name;
     activeSceneIndex_ = entry->buildIndex;
-    Trace::get().emit("scene_loaded", {{"name", entry->name}, {"index", entry->buildIndex}});
+    services_.trace().emit("scene_loaded", {{"name", entry->name}, {"index", entry->buildIndex}});
     {
         BuildScope scope(*this);
         entry->build(*this);
@@ -664,7 +671,7 @@ void Engine::step(double realSeconds) {
     ++time_.frameCount;
     time_.time += time_.deltaTime;
     time_.unscaledTime += time_.unscaledDeltaTime;
-    Trace::get().setClock(time_.frameCount, time_.time);
+    services_.trace().setClock(time_.frameCount, time_.time);
 
     // Every phase: the systems ordered before the engine's own work, the work, the systems after.
     // Each phase's reason to be where it is: engine/core/README.md.

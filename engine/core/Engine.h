@@ -15,16 +15,46 @@
 
 namespace eng {
 
+class Services;
+
 // The engine: owns every object and component, orders the frame, keeps time, delayed calls,
-// routines and scenes. One engine is current at a time (Engine::current()).
+// routines and scenes. It runs on the application's Services, which must outlive it. One engine
+// runs at a time: weak references and the game's static instance fields resolve through it.
 class Engine {
 public:
-    Engine();
+    explicit Engine(Services& services);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+    // The running engine, for what has no object to ask: weak references, the game's class-wide
+    // fields (Instance) and its static facades. Code with an object asks its own engine.
     static Engine& current();
     static bool exists();
+
+    Services& services() const { return services_; }
+
+    // The engine's systems (render, physics, navigation, UI) by type; null when there is none.
+    // A system registers itself for its lifetime.
+    template <class T>
+    T* system() const {
+        for (const auto& [key, s] : namedSystems_)
+            if (key == systemKey<T>()) return static_cast<T*>(s);
+        return nullptr;
+    }
+    template <class T>
+    void setSystem(T* system) {
+        std::erase_if(namedSystems_, [](const auto& entry) { return entry.first == systemKey<T>(); });
+        if (system) namedSystems_.emplace_back(systemKey<T>(), system);
+    }
+
+    // The values of the game's static fields (Instance<V>), keyed by the field; they die with
+    // the engine. Made from `initial` on first use.
+    template <class V>
+    V& staticValue(const void* field, const V& initial = V{}) {
+        auto& slot = statics_[field];
+        if (!slot) slot = std::shared_ptr<void>(new V(initial), [](void* p) { delete static_cast<V*>(p); });
+        return *static_cast<V*>(slot.get());
+    }
 
     // Objects.
     Object* createObject(const std::string& name, Object* parent = nullptr);
@@ -107,6 +137,11 @@ public:
 
 private:
     friend class Object;
+    template <class T>
+    static const void* systemKey() {
+        static const char key = 0;  // one address per system type
+        return &key;
+    }
     struct ObjectSlot {
         std::unique_ptr<Object> object;
         uint32_t generation = 1;
@@ -157,7 +192,13 @@ private:
     void endBuild();
     void componentActivity(Component& c);
 
+    // First, so they outlive the objects and components that the teardown frees.
+    Services& services_;
     const uint32_t serial_;  // unique in the process; every handle this engine gives carries it
+    // A handful of systems, looked up every frame by agents and bodies: a short list beats a hash.
+    std::vector<std::pair<const void*, void*>> namedSystems_;
+    std::unordered_map<const void*, std::shared_ptr<void>> statics_;
+
     std::vector<ObjectSlot> objectSlots_;
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> componentSlots_;

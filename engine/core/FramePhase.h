@@ -31,6 +31,7 @@ constexpr int httpPoll = 0;
 constexpr int physicsWorld = 0;  // after the behaviours' physics-step callbacks
 constexpr int uiInput = 0;
 constexpr int navigation = 0;
+constexpr int audioVolume = 0;  // after the late updates: the engine's audio volume to the mixer
 constexpr int uiDraw = 0;
 constexpr int render = 0;
 constexpr int guiOpen = -10;    // opens the GUI pass, before the behaviours' GUI callbacks

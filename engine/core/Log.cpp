@@ -7,10 +7,11 @@
 namespace eng::Log {
 namespace {
 bool quiet = false;
+Trace* sink = nullptr;
 
 void write(const char* level, std::string_view text) {
     if (!quiet) std::cerr << '[' << level << "] " << text << '\n';
-    Trace::get().emit("log", {{"level", level}, {"text", text}});
+    if (sink && sink->enabled()) sink->emit("log", {{"level", level}, {"text", text}});
 }
 }  // namespace
 
@@ -18,5 +19,7 @@ void info(std::string_view text) { write("info", text); }
 void warning(std::string_view text) { write("warning", text); }
 void error(std::string_view text) { write("error", text); }
 void setQuiet(bool q) { quiet = q; }
+void setTrace(Trace* t) { sink = t; }
+Trace* trace() { return sink; }
 
 }  // namespace eng::Log

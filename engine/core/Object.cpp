@@ -101,6 +101,7 @@ bool Object::isChildOf(const Object* ancestor) const {
 void Object::refreshActiveInHierarchy(bool parentActive) { activeInHierarchy_ = parentActive && activeSelf_; }
 
 Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const { return *engine_; }
+Services& Component::services() const { return engine_->services(); }
 
 }  // namespace eng

@@ -4,11 +4,6 @@
 
 namespace eng {
 
-Trace& Trace::get() {
-    static Trace trace;
-    return trace;
-}
-
 bool Trace::openFile(const std::string& path) {
     file_.close();
     file_.open(path, std::ios::out | std::ios::trunc);

@@ -9,10 +9,9 @@ namespace eng {
 
 // The run's event trace: JSON lines, one event each, written as they happen so a killed run keeps
 // what came before. Tests may capture the events in memory instead. Cheap to skip when off.
+// The run's trace belongs to its Services.
 class Trace {
 public:
-    static Trace& get();
-
     bool openFile(const std::string& path);   // false (and an error on stderr) when it cannot be opened
     void captureInMemory(bool on);            // keeps every event in captured()
     void close();

@@ -1,5 +1,6 @@
 #include "engine/graphics/Camera.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/graphics/RenderSystem.h"
@@ -8,7 +9,7 @@ namespace eng {
 
 glm::vec2 Camera::pixelSize() const {
     glm::vec2 target(1280, 720);
-    if (RenderSystem* system = RenderSystem::current()) {
+    if (RenderSystem* system = engine().system<RenderSystem>()) {
         target = glm::vec2(system->screenSize());
         if (targetTexture) {
             if (const render::RenderTexture* rt = system->resources().renderTexture(targetTexture))
@@ -44,7 +45,7 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 }
 
 void Camera::render() {
-    RenderSystem* system = RenderSystem::current();
+    RenderSystem* system = engine().system<RenderSystem>();
     if (!system || !system->inRenderPhase()) {
         Log::warning("camera '" + object().name() + "': render() outside the render phase draws nothing");
         return;
@@ -52,13 +53,13 @@ void Camera::render() {
     system->renderCamera(*this);
 }
 
-Camera* Camera::main() {
-    RenderSystem* system = RenderSystem::current();
+Camera* Camera::main(Engine& engine) {
+    RenderSystem* system = engine.system<RenderSystem>();
     return system ? system->mainCamera() : nullptr;
 }
 
-Camera* Camera::current() {
-    RenderSystem* system = RenderSystem::current();
+Camera* Camera::current(Engine& engine) {
+    RenderSystem* system = engine.system<RenderSystem>();
     return system ? system->renderingCamera() : nullptr;
 }
 

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Engine;
+
 // How a camera starts its picture. Skybox fills with the sky (the object's Skybox material colour,
 // else the default sky); SolidColor with the background colour.
 enum class CameraClear : uint8_t { Skybox, SolidColor, Depth, Nothing };
@@ -57,9 +59,9 @@ public:
     void render();
 
     // The first enabled camera tagged "MainCamera"; null if none.
-    static Camera* main();
+    static Camera* main(Engine& engine);
     // The camera being drawn while will-render hooks run; null outside them.
-    static Camera* current();
+    static Camera* current(Engine& engine);
 
 private:
     std::optional<float> aspect_;

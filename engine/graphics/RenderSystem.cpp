@@ -12,8 +12,6 @@
 
 namespace eng {
 namespace {
-RenderSystem* current_ = nullptr;
-
 template <class T>
 T* as(SceneGraphic* g) {
     return static_cast<T*>(g);
@@ -21,7 +19,7 @@ T* as(SceneGraphic* g) {
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
-    current_ = this;
+    engine_.setSystem(this);
     engine_.addSystem(FramePhase::Render, systemOrder::render, "render", this, [this] { render(); });
     // A scene built before the system existed is picked up as it stands.
     for (SceneGraphic* g : engine_.findObjectsOfType<SceneGraphic>()) track(*g);
@@ -31,10 +29,8 @@ RenderSystem::~RenderSystem() {
     for (auto& list : lists_)
         for (SceneGraphic* g : list) g->slot_ = -1;
     engine_.removeSystems(this);
-    if (current_ == this) current_ = nullptr;
+    if (engine_.system<RenderSystem>() == this) engine_.setSystem<RenderSystem>(nullptr);
 }
-
-RenderSystem* RenderSystem::current() { return current_; }
 
 void RenderSystem::setScreenSize(glm::ivec2 pixels) { screen_ = glm::max(pixels, glm::ivec2(1)); }
 

@@ -17,15 +17,14 @@ class MeshRenderer;
 // every active mesh renderer and sprite once, the light, then the enabled cameras (render-texture
 // cameras first, then by depth). The UI system appends the UI in the GUI phase; the front end draws
 // frame() after the step.
-// Owns the render resources. One is current at a time (RenderSystem::current()); make it after
-// the engine and let it go first.
+// Owns the render resources. The engine's one (engine.system<RenderSystem>(), null when there is
+// none: builders then skip their visuals); make it after the engine and let it go first.
 class RenderSystem {
 public:
     explicit RenderSystem(Engine& engine);
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
-    static RenderSystem* current();  // null when there is none (builders then skip their visuals)
 
     render::RenderResources& resources() { return resources_; }
     render::MeshHandle primitive(render::PrimitiveType type) { return resources_.primitive(type); }

@@ -1,11 +1,12 @@
 #include "engine/graphics/SceneGraphic.h"
 
+#include "engine/core/Engine.h"
 #include "engine/graphics/RenderSystem.h"
 
 namespace eng {
 
 void SceneGraphic::onActivityChanged(bool activeInHierarchy) {
-    RenderSystem* system = RenderSystem::current();
+    RenderSystem* system = engine().system<RenderSystem>();
     if (!system) return;
     if (activeInHierarchy)
         system->track(*this);
@@ -14,7 +15,7 @@ void SceneGraphic::onActivityChanged(bool activeInHierarchy) {
 }
 
 void SceneGraphic::onRemoved() {
-    if (RenderSystem* system = RenderSystem::current()) system->untrack(*this);
+    if (RenderSystem* system = engine().system<RenderSystem>()) system->untrack(*this);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/hud/NavigationMarker.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/graphics/Camera.h"
@@ -28,7 +29,7 @@ void NavigationMarker::setMarker(Image* marker) {
 }
 
 // A camera that was chosen and then destroyed is gone, not replaced by the main one.
-Camera* NavigationMarker::camera() const { return cameraSet_ ? camera_.get() : Camera::main(); }
+Camera* NavigationMarker::camera() const { return cameraSet_ ? camera_.get() : Camera::main(engine()); }
 
 // The outermost canvas above the marker lays it out.
 Canvas* NavigationMarker::canvasOf(const Image& image) const {
@@ -65,7 +66,7 @@ void NavigationMarker::onLateUpdate() {
         return;
     }
 
-    glm::vec2 screen = UiSystem::current() ? glm::vec2(UiSystem::current()->screenSize()) : canvas->referenceResolution();
+    glm::vec2 screen = engine().system<UiSystem>() ? glm::vec2(engine().system<UiSystem>()->screenSize()) : canvas->referenceResolution();
     glm::vec2 size = canvas->sizeFor(screen);
     glm::vec2 viewMin = glm::vec2(cam->rect.x, cam->rect.y) * size;
     glm::vec2 viewSize = glm::vec2(cam->rect.w, cam->rect.h) * size;

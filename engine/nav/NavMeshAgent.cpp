@@ -20,7 +20,7 @@ float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(
 
 NavMeshAgent::~NavMeshAgent() {
     // The engine's teardown frees behaviours without disabling them first.
-    if (Navigation* nav = Navigation::current()) nav->remove(*this);
+    if (Navigation* nav = engine().system<Navigation>()) nav->remove(*this);
 }
 
 void NavMeshAgent::describe(ClassInfo& c) {
@@ -31,19 +31,19 @@ void NavMeshAgent::describe(ClassInfo& c) {
 }
 
 void NavMeshAgent::onEnabled() {
-    if (Navigation* nav = Navigation::current())
+    if (Navigation* nav = engine().system<Navigation>())
         nav->add(*this);
     else
         Log::error("navigation agent on '" + object().name() + "' has no Navigation to walk on");
 }
 
 void NavMeshAgent::onDisabled() {
-    if (Navigation* nav = Navigation::current()) nav->remove(*this);
+    if (Navigation* nav = engine().system<Navigation>()) nav->remove(*this);
     moving_ = false;
 }
 
 void NavMeshAgent::join() {
-    Navigation* nav = Navigation::current();
+    Navigation* nav = engine().system<Navigation>();
     glm::vec3 p;
     if (!nav->nearest(transform().position(), p)) {
         Log::warning("navigation agent on '" + object().name() + "' is not near the navigation mesh; it stands still");
@@ -75,7 +75,7 @@ void NavMeshAgent::pushParams() {
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.obstacleAvoidanceType = 3;
-    Navigation::current()->crowd()->updateAgentParameters(index_, &params);
+    engine().system<Navigation>()->crowd()->updateAgentParameters(index_, &params);
 }
 
 void NavMeshAgent::setSpeed(float metresPerSecond) {
@@ -84,7 +84,7 @@ void NavMeshAgent::setSpeed(float metresPerSecond) {
 }
 
 void NavMeshAgent::requestTarget() {
-    dtCrowd* crowd = Navigation::current()->crowd();
+    dtCrowd* crowd = engine().system<Navigation>()->crowd();
     dtPolyRef ref = 0;
     float p[3];
     crowd->getNavMeshQuery()->findNearestPoly(&destination_.x, crowd->getQueryHalfExtents(), crowd->getFilter(0),
@@ -96,7 +96,7 @@ void NavMeshAgent::requestTarget() {
 }
 
 bool NavMeshAgent::setDestination(const glm::vec3& target) {
-    Navigation* nav = Navigation::current();
+    Navigation* nav = engine().system<Navigation>();
     glm::vec3 snapped;
     if (nav && nav->mesh() && !nav->nearest(target, snapped, 4)) {
         Log::warning("navigation agent on '" + object().name() + "' got a destination off the navigation mesh");
@@ -113,7 +113,7 @@ bool NavMeshAgent::setDestination(const glm::vec3& target) {
 
 void NavMeshAgent::resetPath() {
     hasDestination_ = false;
-    if (index_ >= 0) Navigation::current()->crowd()->resetMoveTarget(index_);
+    if (index_ >= 0) engine().system<Navigation>()->crowd()->resetMoveTarget(index_);
     moving_ = false;
 }
 
@@ -121,7 +121,7 @@ void NavMeshAgent::setStopped(bool stopped) {
     stopped_ = stopped;
     if (index_ < 0) return;
     if (stopped) {
-        Navigation::current()->crowd()->resetMoveTarget(index_);
+        engine().system<Navigation>()->crowd()->resetMoveTarget(index_);
         moving_ = false;
     } else if (hasDestination_) {
         requestTarget();
@@ -129,7 +129,7 @@ void NavMeshAgent::setStopped(bool stopped) {
 }
 
 bool NavMeshAgent::warp(const glm::vec3& position) {
-    Navigation* nav = Navigation::current();
+    Navigation* nav = engine().system<Navigation>();
     transform().setPosition(position);
     if (!nav || !nav->mesh()) return false;
     if (index_ >= 0) nav->crowd()->removeAgent(index_);
@@ -140,21 +140,21 @@ bool NavMeshAgent::warp(const glm::vec3& position) {
 
 bool NavMeshAgent::pathPending() const {
     if (index_ < 0 || !moving_) return false;
-    unsigned char s = Navigation::current()->crowd()->getAgent(index_)->targetState;
+    unsigned char s = engine().system<Navigation>()->crowd()->getAgent(index_)->targetState;
     return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 bool NavMeshAgent::hasPath() const {
     if (index_ < 0 || !moving_) return false;
-    const dtCrowdAgent* ag = Navigation::current()->crowd()->getAgent(index_);
+    const dtCrowdAgent* ag = engine().system<Navigation>()->crowd()->getAgent(index_);
     return ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
 }
 
 float NavMeshAgent::remainingDistance() const {
     if (!hasDestination_) return 0;
     if (!hasPath()) return flatDistance(lastPosition_, destination_);
-    dtCrowd* crowd = Navigation::current()->crowd();
+    dtCrowd* crowd = engine().system<Navigation>()->crowd();
     const dtCrowdAgent* ag = crowd->getAgent(index_);
     constexpr int maxCorners = 32;
     float corners[maxCorners * 3];
@@ -173,12 +173,12 @@ float NavMeshAgent::remainingDistance() const {
 
 glm::vec3 NavMeshAgent::velocity() const {
     if (index_ < 0) return glm::vec3(0);
-    const float* v = Navigation::current()->crowd()->getAgent(index_)->vel;
+    const float* v = engine().system<Navigation>()->crowd()->getAgent(index_)->vel;
     return {v[0], v[1], v[2]};
 }
 
 void NavMeshAgent::follow() {
-    Navigation* nav = Navigation::current();
+    Navigation* nav = engine().system<Navigation>();
     if (index_ < 0) return;
     // Something else moved the object (a level start, a cutscene): carry on from there.
     if (glm::distance(transform().position(), lastPosition_) > 0.01f && !warp(transform().position())) return;

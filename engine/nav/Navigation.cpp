@@ -13,7 +13,6 @@
 
 namespace eng {
 namespace {
-Navigation* currentNavigation = nullptr;
 constexpr int maxAgents = 64;
 
 uint64_t fnv(uint64_t h, const void* data, size_t size) {
@@ -24,8 +23,8 @@ uint64_t fnv(uint64_t h, const void* data, size_t size) {
 }  // namespace
 
 Navigation::Navigation(Engine& engine, NavBuildSettings settings) : engine_(engine), settings_(settings) {
-    assert(!currentNavigation && "one navigation at a time");
-    currentNavigation = this;
+    assert(!engine.system<Navigation>() && "one navigation at a time");
+    engine.setSystem(this);
     crowd_ = dtAllocCrowd();
     engine_.addSystem(FramePhase::Navigation, systemOrder::navigation, "navigation", this, [this] { update(); });
     engine_.addSceneUnloadListener(this, [this] { stale_ = true; });
@@ -37,16 +36,15 @@ Navigation::~Navigation() {
     if (Engine::exists())
         for (NavMeshAgent* a : agents_) a->index_ = -1;
     dtFreeCrowd(crowd_);
-    currentNavigation = nullptr;
+    engine_.setSystem<Navigation>(nullptr);
 }
 
-Navigation* Navigation::current() { return currentNavigation; }
 
 bool Navigation::buildFromScene() {
     stale_ = false;
     vertices_.clear();
     indices_.clear();
-    if (PhysicsWorld* physics = PhysicsWorld::current())
+    if (PhysicsWorld* physics = engine_.system<PhysicsWorld>())
         for (const Collider* c : physics->colliders())
             if (!c->isTrigger() && !c->bodyObject()) c->appendTriangles(vertices_, indices_);
     // The same floors with the same settings give the same mesh: key the cache by the geometry.

@@ -25,7 +25,6 @@ public:
     ~Navigation();
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
-    static Navigation* current();  // null when none exists
 
     // (Re)builds or fetches the mesh for the colliders now in the world. False (logged) when there
     // is nothing walkable.

@@ -1,15 +1,15 @@
 #include "engine/net/HttpService.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
-#include "engine/net/HttpClient.h"
 
 namespace eng {
 
 std::shared_ptr<HttpRequest> HttpService::get(std::string url, std::size_t maxBodyBytes) {
     auto request = std::make_shared<HttpRequest>(std::move(url), maxBodyBytes);
     // The event's fields cost an allocation or two; a burst of requests with no trace skips them.
-    if (Trace& trace = Trace::get(); trace.enabled()) trace.emit("http_request", {{"url", request->url()}});
+    if (trace_ && trace_->enabled()) trace_->emit("http_request", {{"url", request->url()}});
     start(request);
     return request;
 }
@@ -35,21 +35,10 @@ std::string HttpService::bodyTooLargeError(std::size_t maxBodyBytes) {
 }
 
 namespace Http {
-namespace {
-HttpService* current = nullptr;
-}
-
-HttpClient& client() {
-    static HttpClient real;
-    return real;
-}
-
-HttpService& get() { return current ? *current : client(); }
-
-void set(HttpService* service) { current = service; }
 
 void pollEveryFrame(Engine& engine) {
-    engine.addSystem(FramePhase::HttpPoll, systemOrder::httpPoll, "HTTP poll", nullptr, [] { get().poll(); });
+    engine.addSystem(FramePhase::HttpPoll, systemOrder::httpPoll, "HTTP poll", nullptr,
+                     [&engine] { engine.services().http().poll(); });
 }
 
 }  // namespace Http

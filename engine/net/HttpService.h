@@ -9,7 +9,7 @@
 namespace eng {
 
 class Engine;
-class HttpClient;
+class Trace;
 
 // HTTP GET as game code sees it. The real client is HttpClient; tests use FakeHttpService.
 // Everything runs on the main thread: no locks, no callbacks, requests only change in poll().
@@ -24,6 +24,7 @@ public:
     // Called once per frame by the engine: advances the transfers without blocking.
     virtual void poll() = 0;
     virtual std::size_t pendingCount() const = 0;  // requests started and not yet done
+    void setTrace(Trace* trace) { trace_ = trace; }  // Services wires the run's trace in
 
 protected:
     virtual void start(const std::shared_ptr<HttpRequest>& request) = 0;
@@ -32,15 +33,15 @@ protected:
     static void finish(HttpRequest& request, long status, std::vector<uint8_t> body,
                        std::string transportError);
     static std::string bodyTooLargeError(std::size_t maxBodyBytes);
+
+private:
+    Trace* trace_ = nullptr;
 };
 
-// The process-wide HTTP service that game code calls.
 namespace Http {
-HttpService& get();               // the real client unless a test swapped in another service
-void set(HttpService* service);   // the caller keeps ownership; nullptr restores the real client
-HttpClient& client();             // the real client, to configure its time-outs
-// Polls the service in the engine's first phase, so a routine waiting on a request that finished
-// since the last frame resumes in this frame, and every phase sees the same state of the transfers.
+// Polls the engine's HTTP service in its first phase, so a routine waiting on a request that
+// finished since the last frame resumes in this frame, and every phase sees the same state of the
+// transfers.
 void pollEveryFrame(Engine& engine);
 }  // namespace Http
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/net/DesktopUrlOpener.h"
 
 #include <cctype>
 
@@ -30,24 +29,8 @@ bool UrlOpener::open(const std::string& url) {
                    "\": only http://, https://, market:// and amzn:// URLs without spaces are opened");
         return false;
     }
-    Trace::get().emit("open_url", {{"url", url}});
+    if (trace_) trace_->emit("open_url", {{"url", url}});
     return launch(url);
 }
-
-namespace Urls {
-namespace {
-UrlOpener* current = nullptr;
-
-UrlOpener& desktop() {
-    static DesktopUrlOpener opener;
-    return opener;
-}
-}  // namespace
-
-UrlOpener& get() { return current ? *current : desktop(); }
-
-void set(UrlOpener* opener) { current = opener; }
-
-}  // namespace Urls
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 
 namespace eng {
 
+class Trace;
+
 // Opens a URL in the system (the browser, or a store app on Android). Only http://, https://,
 // market:// and amzn:// URLs pass; anything else is one error line and nothing is opened.
 class UrlOpener {
@@ -15,15 +17,13 @@ public:
     bool open(const std::string& url);
     // One of the four schemes (any letter case), something after "://", no spaces or controls.
     static bool isAllowed(std::string_view url);
+    void setTrace(Trace* trace) { trace_ = trace; }  // Services wires the run's trace in
 
 protected:
     virtual bool launch(const std::string& url) = 0;  // url already passed isAllowed
-};
 
-// The process-wide opener that game code calls.
-namespace Urls {
-UrlOpener& get();             // the desktop opener unless a test swapped in another
-void set(UrlOpener* opener);  // the caller keeps ownership; nullptr restores the desktop opener
-}  // namespace Urls
+private:
+    Trace* trace_ = nullptr;
+};
 
 }  // namespace eng

@@ -21,7 +21,7 @@ class CarRaycaster : public btVehicleRaycaster {
 public:
     explicit CarRaycaster(const Object& car) : car_(car) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        PhysicsWorld* world = PhysicsWorld::current();
+        PhysicsWorld* world = car_.engine().system<PhysicsWorld>();
         glm::vec3 a = bt::vec(from), d = bt::vec(to) - a;
         float length = glm::length(d);
         RaycastHit hit;
@@ -43,7 +43,7 @@ private:
 CarController::CarController() = default;
 
 CarController::~CarController() {
-    if (vehicle_ && PhysicsWorld::current()) PhysicsWorld::current()->detach(*this);
+    if (vehicle_ && engine().system<PhysicsWorld>()) engine().system<PhysicsWorld>()->detach(*this);
 }
 
 void CarController::describe(ClassInfo& c) {
@@ -58,7 +58,7 @@ void CarController::describe(ClassInfo& c) {
 
 bool CarController::ensureVehicle() {
     if (vehicle_) return true;
-    PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = engine().system<PhysicsWorld>();
     Rigidbody* rb = object().getComponent<Rigidbody>();
     if (!world || !rb || !rb->registered() || rb->isKinematic()) {
         if (!complained_)
@@ -106,7 +106,7 @@ bool CarController::ensureVehicle() {
 
 void CarController::dropFromWorld() {
     if (vehicle_) {
-        if (PhysicsWorld* world = PhysicsWorld::current()) PhysicsInternals::world(*world).removeAction(vehicle_.get());
+        if (PhysicsWorld* world = engine().system<PhysicsWorld>()) PhysicsInternals::world(*world).removeAction(vehicle_.get());
         if (btRigidBody* body = chassis_ ? PhysicsInternals::body(*chassis_) : nullptr)
             body->forceActivationState(ACTIVE_TAG);
     }
@@ -116,7 +116,7 @@ void CarController::dropFromWorld() {
 }
 
 void CarController::onDisabled() {
-    if (vehicle_) PhysicsWorld::current()->detach(*this);
+    if (vehicle_) engine().system<PhysicsWorld>()->detach(*this);
 }
 
 float CarController::speed() const {

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletConvert.h"
@@ -56,7 +57,7 @@ void Collider::onRemoved() {
 void Collider::refresh() {
     bool wanted = enabled_ && !removed_ && object().activeInHierarchy();
     if (wanted && !world_) {
-        PhysicsWorld* w = PhysicsWorld::current();
+        PhysicsWorld* w = engine().system<PhysicsWorld>();
         if (!w) {
             Log::error("collider on '" + object().name() + "' has no physics world to join; create a PhysicsWorld");
             return;

@@ -14,7 +14,6 @@
 
 namespace eng {
 namespace {
-PhysicsWorld* currentWorld = nullptr;
 
 // Broadphase groups: static things never pair with each other, so a floor full of triggers and
 // furniture costs nothing until a body comes near.
@@ -106,8 +105,8 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
-    assert(!currentWorld && "one physics world at a time");
-    currentWorld = this;
+    assert(!engine.system<PhysicsWorld>() && "one physics world at a time");
+    engine.setSystem(this);
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     // Static and sleeping things keep their bounds; we refresh the ones we move.
     impl_->world.setForceUpdateAllAabbs(false);
@@ -146,10 +145,9 @@ PhysicsWorld::~PhysicsWorld() {
         c->standalone_.reset();
         c->shape_.reset();
     }
-    currentWorld = nullptr;
+    engine_.setSystem<PhysicsWorld>(nullptr);
 }
 
-PhysicsWorld* PhysicsWorld::current() { return currentWorld; }
 
 btDiscreteDynamicsWorld& PhysicsInternals::world(const PhysicsWorld& world) { return world.impl_->world; }
 

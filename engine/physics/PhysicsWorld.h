@@ -26,12 +26,10 @@ struct RaycastHit {
 // at least one side is a trigger and at least one side moves with a Rigidbody.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine);  // adds itself to the engine's systems
+    explicit PhysicsWorld(Engine& engine);  // adds itself to the engine's systems (system<PhysicsWorld>())
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-    // The live world, or null when none exists.
-    static PhysicsWorld* current();
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletConvert.h"
@@ -26,7 +27,7 @@ void Rigidbody::onRemoved() {
 void Rigidbody::refresh() {
     bool wanted = !removed_ && object().activeInHierarchy();
     if (wanted && !world_) {
-        PhysicsWorld* w = PhysicsWorld::current();
+        PhysicsWorld* w = engine().system<PhysicsWorld>();
         if (!w) {
             Log::error("rigidbody on '" + object().name() + "' has no physics world to join; create a PhysicsWorld");
             return;

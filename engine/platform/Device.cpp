@@ -64,27 +64,16 @@ std::string loadOrCreateDeviceId(const DataFolder& folder) {
 Device::Device(const DataFolder& folder, const Settings& settings)
     : settings_(settings), id_(loadOrCreateDeviceId(folder)), dataPath_(folder.path()) {}
 
+Device::Device(const Settings& settings) : Device(newDeviceId(), settings) {}
+
 Device::Device(std::string id, const Settings& settings) : settings_(settings), id_(std::move(id)) {}
-
-namespace {
-Device* currentDevice = nullptr;
-}  // namespace
-
-Device& Device::current() {
-    if (currentDevice) return *currentDevice;
-    static Device detached(newDeviceId(), Settings::get());
-    return detached;
-}
-
-void Device::setCurrent(Device* device) { currentDevice = device; }
 
 bool Device::networkReachable() const { return settings_.getBool(SettingKeys::networkReachable); }
 
 void Device::setKeepAwake(bool on) {
     if (on == keepAwake_) return;
     keepAwake_ = on;
-    Trace& trace = Trace::get();
-    if (trace.enabled()) trace.emit("keep_awake", {{"value", on}});
+    if (trace_ && trace_->enabled()) trace_->emit("keep_awake", {{"value", on}});
     if (keepAwakeHook_) keepAwakeHook_(on);
 }
 

@@ -9,6 +9,7 @@
 namespace eng {
 
 class DataFolder;
+class Trace;
 
 // Facts about the device the game runs on, and the keep-awake switch.
 class Device {
@@ -22,13 +23,12 @@ public:
     static constexpr std::string_view applicationVersion = "1.0";
 
     // Reads the device id from `device_id` in the folder, or creates it there once. `settings`
-    // must outlive the device (the run's Settings::get() does).
-    explicit Device(const DataFolder& folder, const Settings& settings = Settings::get());
-
-    // The run's device, set by the front end. Without one, a device that keeps nothing on disk
-    // (its id lasts for this process only), so tests and tools never touch the user's folder.
-    static Device& current();
-    static void setCurrent(Device* device);
+    // must outlive the device.
+    Device(const DataFolder& folder, const Settings& settings);
+    // A device that keeps nothing on disk: a new id for this process only, or the given one
+    // (tests and tools).
+    explicit Device(const Settings& settings);
+    Device(std::string id, const Settings& settings);
 
     // A random UUID-like hex string, the same on every run with this data folder.
     const std::string& id() const { return id_; }
@@ -46,11 +46,11 @@ public:
     // disables the screen saver there); setting the current value again does nothing.
     void setKeepAwake(bool on);
     void setKeepAwakeHook(std::function<void(bool)> hook) { keepAwakeHook_ = std::move(hook); }
+    void setTrace(Trace* trace) { trace_ = trace; }  // Services wires the run's trace in
 
 private:
-    explicit Device(std::string id, const Settings& settings);
-
     const Settings& settings_;
+    Trace* trace_ = nullptr;
     std::string id_;
     std::filesystem::path dataPath_;
     ScreenSize screen_;

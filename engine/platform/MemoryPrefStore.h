@@ -10,6 +10,10 @@ namespace eng {
 class MemoryPrefStore : public PrefStore {
 public:
     int flushCount() const { return flushCount_; }
+    void clear() {  // every key gone, as on a fresh install
+        values_.clear();
+        flushCount_ = 0;
+    }
 
 protected:
     std::optional<int32_t> lookup(std::string_view key) const override;

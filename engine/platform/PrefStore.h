@@ -6,6 +6,8 @@
 
 namespace eng {
 
+class Trace;
+
 // The key/value preference store of signed 32-bit integers that the game keeps its progress in.
 // Writes are visible to every later read at once; flush() makes them durable. Main thread only.
 // The public calls are the one place that traces: every write is a `pref_write` event, every
@@ -18,18 +20,15 @@ public:
     bool has(std::string_view key) const { return lookup(key).has_value(); }      // ever written
     void write(std::string_view key, int32_t value);
     void flush();
+    void setTrace(Trace* trace) { trace_ = trace; }  // Services wires the run's trace in
 
 protected:
     virtual std::optional<int32_t> lookup(std::string_view key) const = 0;
     virtual void doWrite(std::string_view key, int32_t value) = 0;
     virtual void doFlush() = 0;
-};
 
-// The game's store for the run. Set it once at start-up, before anything reads it: set() destroys
-// the previous store. Without a set() it is a MemoryPrefStore, so tests and tools never crash.
-namespace Prefs {
-PrefStore& get();
-void set(std::unique_ptr<PrefStore> store);
-}  // namespace Prefs
+private:
+    Trace* trace_ = nullptr;
+};
 
 }  // namespace eng

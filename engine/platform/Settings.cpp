@@ -42,11 +42,6 @@ nlohmann::json valueOf(Settings::Type type, const DataNode& node) {
 
 }  // namespace
 
-Settings& Settings::get() {
-    static Settings settings;
-    return settings;
-}
-
 Settings::Settings() { declareBool(std::string(SettingKeys::networkReachable), true); }
 
 void Settings::declareBool(std::string key, bool defaultValue) { declare(std::move(key), Type::Bool, defaultValue); }

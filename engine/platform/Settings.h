@@ -10,12 +10,10 @@ namespace eng {
 // The run's settings: a registry of known keys, each with a type and a default, overridden by the
 // JSON object of `--settings FILE`. Modules declare their keys at start-up, before the front end
 // loads the file; they read typed values at any time. A bad file or value is an error line and the
-// run goes on with defaults. Main thread only.
+// run goes on with defaults. Main thread only. The run's settings belong to its Services.
 class Settings {
 public:
     enum class Type { Bool, Int, Float, String, Object };
-
-    static Settings& get();  // the run's settings
 
     Settings();  // declares the platform's own keys (networkReachable)
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/data/DataReader.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -117,8 +118,8 @@ std::shared_ptr<const Timeline> Timeline::bind(std::shared_ptr<const TimelineAss
     for (const auto& track : a.fades)
         t->fades_.push_back(b.component<CanvasGroup>(track.object, track.path, "CanvasGroup", bindings.fade, "fade group"));
     for (const auto& s : a.signals) t->signals_.push_back(b.signal(s.path, s.object, s.operation, s.argument));
-    t->audio_ = bindings.audio;
-    t->speech_ = bindings.speech;
+    t->audio_ = bindings.audio ? bindings.audio : engine.services().audio();
+    t->speech_ = bindings.speech ? bindings.speech : engine.services().speech();
     t->asset_ = std::move(asset);
     return t;
 }

@@ -18,7 +18,8 @@ class Object;
 class Speech;
 
 // What a cutscene drives besides its named objects: the camera and fade group that tracks without
-// an object use, and the sound and speech services (null: silent).
+// an object use, and the sound and speech (null: the engine's services(), which may have none:
+// silent).
 struct TimelineBindings {
     Camera* camera = nullptr;
     CanvasGroup* fade = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
+#include "engine/core/Services.h"
 
 namespace eng {
 
@@ -18,7 +18,7 @@ void Button::onReleased(bool clicked) {
 }
 
 void Button::click() {
-    Trace::get().emit("button", {{"operation", binding_.operation},
+    services().trace().emit("button", {{"operation", binding_.operation},
                                  {"arg", describeArg(binding_.argument)},
                                  {"object", object().name()}});
     // A listener may remove the listeners, rebind the button or destroy its object: run a copy,

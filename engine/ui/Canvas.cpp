@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -16,11 +17,11 @@ float Canvas::scaleFor(glm::vec2 screen) const {
 }
 
 void Canvas::onEnabled() {
-    if (UiSystem* ui = UiSystem::current()) ui->addCanvas(*this);
+    if (UiSystem* ui = engine().system<UiSystem>()) ui->addCanvas(*this);
 }
 
 void Canvas::onDisabled() {
-    if (UiSystem* ui = UiSystem::current()) ui->removeCanvas(*this);
+    if (UiSystem* ui = engine().system<UiSystem>()) ui->removeCanvas(*this);
 }
 
 }  // namespace eng

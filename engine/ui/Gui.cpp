@@ -6,10 +6,9 @@ namespace eng::Gui {
 
 namespace {
 
-UiSystem* pass() {
-    UiSystem* ui = UiSystem::current();
-    return ui && ui->inGuiPass() ? ui : nullptr;
-}
+UiSystem* running = nullptr;
+
+UiSystem* pass() { return running && running->inGuiPass() ? running : nullptr; }
 
 void addText(UiSystem& ui, const PixelRect& r, const std::string& text, TextHAlign h, TextVAlign v) {
     UiTextCommand t;
@@ -55,5 +54,7 @@ void texture(const PixelRect& r, uint32_t id) {
     c.texture = id;
     ui->guiDrawList().add(c);
 }
+
+void setPass(UiSystem* ui) { running = ui; }
 
 }  // namespace eng::Gui

@@ -10,6 +10,10 @@
 // of every canvas. Rectangles are in screen pixels, origin top-left, y down. Outside the GUI
 // pass (or without a UiSystem) the calls draw nothing and buttons report no click. A GUI button
 // also keeps pointers from the canvases under it (judged by the last GUI pass's buttons).
+namespace eng {
+class UiSystem;
+}
+
 namespace eng::Gui {
 
 void label(const PixelRect& r, const std::string& text);
@@ -28,5 +32,9 @@ struct Style {
     glm::vec4 textureTint{1, 1, 1, 1};
 };
 Style& style();
+
+// The UI system whose GUI pass is running; the UI system sets it around the pass. The calls have
+// no object to ask, so the pass in progress is the one process-wide thing they read.
+void setPass(UiSystem* ui);
 
 }  // namespace eng::Gui

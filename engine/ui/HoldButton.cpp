@@ -1,7 +1,7 @@
 #include "engine/ui/HoldButton.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
+#include "engine/core/Services.h"
 
 namespace eng {
 
@@ -38,7 +38,7 @@ void HoldButton::fire(const char* phase, const OperationBinding& binding,
                       const std::vector<std::function<void()>>& listeners) {
     // Name the button by its press operation when the release has none of its own.
     const OperationBinding& named = binding.bound() ? binding : press_;
-    Trace::get().emit("hold_button", {{"operation", named.operation},
+    services().trace().emit("hold_button", {{"operation", named.operation},
                                       {"arg", describeArg(named.argument)},
                                       {"object", object().name()},
                                       {"phase", phase}});

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
@@ -19,7 +20,6 @@ namespace eng {
 
 namespace {
 
-UiSystem* currentSystem = nullptr;
 
 constexpr int mousePointer = -1;
 constexpr int scriptPressPointer = -2;
@@ -52,17 +52,17 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), measure_(roughTextWidth) {
         if (target_) appendUi(drawList_, *target_);
     });
     engine_.addSceneUnloadListener(this, [this] { sceneUnloading(); });
-    currentSystem = this;
+    engine_.setSystem(this);
     for (Canvas* c : engine_.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled()) addCanvas(*c);
 }
 
 UiSystem::~UiSystem() {
     engine_.removeSystems(this);
-    if (currentSystem == this) currentSystem = nullptr;
+    Gui::setPass(nullptr);
+    if (engine_.system<UiSystem>() == this) engine_.setSystem<UiSystem>(nullptr);
 }
 
-UiSystem* UiSystem::current() { return currentSystem; }
 
 void UiSystem::setScreenSize(glm::ivec2 pixels) {
     if (pixels.x <= 0 || pixels.y <= 0) {
@@ -445,10 +445,12 @@ void UiSystem::render() {
 void UiSystem::beginGui() {
     guiButtons_.clear();
     guiPass_ = true;
+    Gui::setPass(this);
 }
 
 void UiSystem::gui() {
     guiPass_ = false;
+    Gui::setPass(nullptr);
     lastGuiButtons_ = std::move(guiButtons_);
     guiButtons_.clear();
     // The nodes point at objects that the end of the frame may destroy.

@@ -26,17 +26,16 @@ class Selectable;
 // graphic's selectable, so clicks run their listeners at that fixed point, against the layout the
 // player saw. In the UI phase it lays out again and draws the canvases by sorting order; the
 // behaviours' GUI pass then adds its commands on top, and at its end the finished list goes into
-// the target frame, if one is set. drawList() is complete once Engine::step returns. One UI system
-// is current at a time.
+// the target frame, if one is set. drawList() is complete once Engine::step returns. One per
+// engine (system<UiSystem>()).
 class UiSystem {
 public:
-    // Registers with the engine, becomes current and picks up the canvases already enabled.
+    // Registers with the engine and picks up the canvases already enabled.
     // Make it after the engine and drop it before.
     explicit UiSystem(Engine& engine);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
-    static UiSystem* current();  // null when there is none
 
     void setScreenSize(glm::ivec2 pixels);
     glm::ivec2 screenSize() const { return screen_; }

@@ -20,4 +20,4 @@ inline constexpr std::string_view developmentBuild = "developmentBuild";  // boo
 }  // namespace AdSettings
 
 // Declares the keys above and those of `AddIds`; the front end calls it before it loads the file.
-void declareAdSettings(eng::Settings& settings = eng::Settings::get());
+void declareAdSettings(eng::Settings& settings);

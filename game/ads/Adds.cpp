@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
@@ -13,7 +14,7 @@
 #include "game/core/ProgressKeys.h"
 
 void Adds::onCreated() {
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     store.write(ProgressKeys::banner, SmartBanner ? 1 : TopBanner ? 2 : 0);
     eng::MediationNetwork::init(AddIds::Appkey());
     eng::MediationNetwork::loadInterstitial();
@@ -23,8 +24,8 @@ void Adds::onCreated() {
 
 void Adds::onStarted() {
     engine().keepAcrossLoads(&object());
-    eng::Device::current().setKeepAwake(true);
-    eng::InterstitialNetwork::setSdkKey(eng::Settings::get().getString(AdSettings::interstitialSdkKey));
+    services().device().setKeepAwake(true);
+    eng::InterstitialNetwork::setSdkKey(services().settings().getString(AdSettings::interstitialSdkKey));
     eng::InterstitialNetwork::initialize();
     eng::InterstitialNetwork::preloadInterstitial();
     eng::InterstitialNetwork::loadRewardedInterstitial();

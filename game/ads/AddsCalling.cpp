@@ -1,5 +1,6 @@
 #include "game/ads/AddsCalling.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/platform/Device.h"
@@ -15,7 +16,7 @@
 #include "game/core/ProgressKeys.h"
 
 namespace {
-int read(std::string_view key) { return eng::Prefs::get().read(key); }
+int read(std::string_view key) { return eng::runningServices().store().read(key); }
 
 AdmobScript* adapter(std::string_view operation) {
     AdmobScript* a = AdmobScript::instance.get();
@@ -64,17 +65,17 @@ std::string AddsCalling::storePage(const std::string& applicationId, bool amazon
 }
 
 void AddsCalling::Show_Rating() {
-    eng::Urls::get().open(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
+    eng::runningServices().urls().open(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
     ScreenLogger::current().LogScreen("RU");
 }
 
 void AddsCalling::More_Games() {
     if (read(ProgressKeys::AmazonAds) != 0) return Show_Rating();
-    eng::Urls::get().open(AddIds::MoreGamesURL());
+    eng::runningServices().urls().open(AddIds::MoreGamesURL());
 }
 
 void AddsCalling::Open_PrivacyPolicy() {
-    eng::Urls::get().open(eng::Settings::get().getString(AdSettings::privacyPolicyURL));
+    eng::runningServices().urls().open(eng::runningServices().settings().getString(AdSettings::privacyPolicyURL));
 }
 
 void AddsCalling::Top_Banner() { AdmobScript::BannerTC(); }
@@ -89,7 +90,7 @@ void AddsCalling::Pannels_Banner() {
 void AddsCalling::Remove_Banner() {
     AdmobScript::Hidee();
     eng::MediationNetwork::hideBanner();
-    eng::Prefs::get().write(ProgressKeys::banner, 0);
+    eng::runningServices().store().write(ProgressKeys::banner, 0);
 }
 
 void AddsCalling::Admob_Banner_Failed() {

@@ -2,6 +2,7 @@
 #include "game/ads/AddsCalling.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
@@ -14,15 +15,15 @@
 #include "game/core/ProgressKeys.h"
 
 namespace {
-eng::PrefStore& store() { return eng::Prefs::get(); }
+eng::PrefStore& store() { return eng::runningServices().store(); }
 }  // namespace
 
 AdmobScript::~AdmobScript() {
     // The run's adapter is gone: its class-wide ads belong to that run and go with it.
-    if (instance.handle() == handle()) {
+    if (instance.value().handle() == handle()) {
         instance = nullptr;
-        bannerView.reset();
-        interstitial.reset();
+        bannerView = nullptr;
+        interstitial = nullptr;
         reward = nullptr;
     }
 }
@@ -93,7 +94,7 @@ void AdmobScript::showInterstitial_Amazon() {
 }
 
 eng::AdRequest AdmobScript::createAdRequest() const {
-    const eng::Settings& settings = eng::Settings::get();
+    const eng::Settings& settings = eng::runningServices().settings();
     return eng::AdRequest::Builder()
         .addTestDevice("SIMULATOR")
         .addTestDevice(settings.getString(AdSettings::adTestDeviceId))
@@ -107,7 +108,7 @@ eng::AdRequest AdmobScript::createAdRequest() const {
 
 void AdmobScript::RequestRewardBasedVideo() {
     if (eng::RewardBasedVideoAd* r = reward.get())
-        r->loadAd(createAdRequest(), eng::Settings::get().getString(AdSettings::rewardedUnitId));
+        r->loadAd(createAdRequest(), eng::runningServices().settings().getString(AdSettings::rewardedUnitId));
 }
 
 void AdmobScript::ShowRewardBasedVideo() {
@@ -165,7 +166,7 @@ void AdmobScript::InitBannerTopCenter() {
 }
 
 void AdmobScript::InitBannerBottomLeft() {
-    const int y = eng::Device::current().screenSize().height / 9;
+    const int y = eng::runningServices().device().screenSize().height / 9;
     useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::MediumRectangle(), 5, y));
 }
 

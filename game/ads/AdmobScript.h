@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 #include "engine/standins/ads/AdRequest.h"
 #include "engine/standins/ads/BannerView.h"
 #include "engine/standins/ads/InterstitialAd.h"
@@ -13,10 +14,10 @@
 // is loaded, the fallback chain over the other networks. One per run, kept across scene loads.
 class AdmobScript : public eng::Behaviour {
 public:
-    static inline eng::Ref<AdmobScript> instance;
-    static inline std::shared_ptr<eng::BannerView> bannerView;      // the banner placed last
-    static inline std::shared_ptr<eng::InterstitialAd> interstitial;  // the interstitial requested last
-    static inline eng::Ref<eng::RewardBasedVideoAd> reward;          // the network's single rewarded video
+    static inline eng::Instance<eng::Ref<AdmobScript>> instance;
+    static inline eng::Instance<std::shared_ptr<eng::BannerView>> bannerView;      // the banner placed last
+    static inline eng::Instance<std::shared_ptr<eng::InterstitialAd>> interstitial;  // the interstitial requested last
+    static inline eng::Instance<eng::Ref<eng::RewardBasedVideoAd>> reward;          // the network's single rewarded video
 
     ~AdmobScript() override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/core/AddIds.h"
 #include "game/ads/AddsCalling.h"
@@ -9,7 +10,7 @@
 #include "game/core/ProgressKeys.h"
 
 void MainMenuIH::onStarted() {
-    if (eng::Prefs::get().read(ProgressKeys::AmazonAds) != 1) return;
+    if (services().store().read(ProgressKeys::AmazonAds) != 1) return;
     const std::string name(amazonAdTemplate);
     if (!engine().hasTemplate(name)) {
         eng::Log::error("MainMenuIH: no object template \"" + name + "\" is registered; the Amazon ad object is not placed");
@@ -19,7 +20,7 @@ void MainMenuIH::onStarted() {
 }
 
 void MainMenuIH::onDisabled() {
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     const bool amazon = store.read(ProgressKeys::AmazonAds) == 1;
     const int banner = store.read(ProgressKeys::banner);
     if (banner == 2 || banner == 1) {

@@ -1,6 +1,7 @@
 #include "game/ads/VideoAdsHelper.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
@@ -36,7 +37,7 @@ void VideoAdsHelper::onStarted() {
         eng::Log::error("VideoAdsHelper: the video ad game id (AddIds.VideoAdId) is not set; it is required");
         return;
     }
-    const bool development = eng::Settings::get().getBool(AdSettings::developmentBuild);
+    const bool development = services().settings().getBool(AdSettings::developmentBuild);
     if (enableTestMode && !development)
         eng::Log::warning("VideoAdsHelper: test mode needs a development build; initialising without it");
     const bool testMode = development && enableTestMode;
@@ -73,11 +74,11 @@ void VideoAdsHelper::ShowAd(const std::string& zoneID, Callback handleFinished, 
         eng::Log::warning("Unable to show ad. The ad placement zone " + zone.value_or("default") + " is not ready.");
         return;
     }
-    eng::Prefs::get().write(ProgressKeys::POP, 1);
-    eng::Prefs::get().write(ProgressKeys::Show_Ads, 1);
+    eng::runningServices().store().write(ProgressKeys::POP, 1);
+    eng::runningServices().store().write(ProgressKeys::Show_Ads, 1);
     eng::Log::info("Showing ad now...");
     if (!resultListener) resultListener = &VideoAdsHelper::HandleShowResult;
-    eng::VideoAdNetwork::show(zone, {resultListener});
+    eng::VideoAdNetwork::show(zone, {resultListener.value()});
 }
 
 void VideoAdsHelper::HandleShowResult(eng::VideoAdNetwork::ShowResult result) {
@@ -85,20 +86,20 @@ void VideoAdsHelper::HandleShowResult(eng::VideoAdNetwork::ShowResult result) {
     switch (result) {
         case eng::VideoAdNetwork::ShowResult::Failed:
             eng::Log::error("The ad failed to be shown.");
-            chosen = &_handleFailed;
+            chosen = &_handleFailed.value();
             break;
         case eng::VideoAdNetwork::ShowResult::Skipped:
             eng::Log::warning("The ad was skipped before reaching the end.");
-            chosen = &_handleSkipped;
+            chosen = &_handleSkipped.value();
             break;
         case eng::VideoAdNetwork::ShowResult::Finished:
             eng::Log::info("The ad was successfully shown.");
-            chosen = &_handleFinished;
+            chosen = &_handleFinished.value();
             break;
     }
     // Copies: a callback may start the next ShowAd, which replaces the stored ones.
     Callback outcome = chosen ? *chosen : Callback();
-    Callback after = _onContinue;
+    Callback after = _onContinue.value();
     if (outcome) outcome();
     if (after) after();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Routine.h"
 #include "engine/standins/ads/VideoAdNetwork.h"
 
@@ -15,10 +16,10 @@ public:
     bool enableTestMode = false;  // test ads; only in a development build
 
     // The callbacks of the latest ShowAd call, ready or not; each call overwrites all four.
-    static inline Callback _handleFinished;
-    static inline Callback _handleSkipped;
-    static inline Callback _handleFailed;
-    static inline Callback _onContinue;
+    static inline eng::Instance<Callback> _handleFinished;
+    static inline eng::Instance<Callback> _handleSkipped;
+    static inline eng::Instance<Callback> _handleFailed;
+    static inline eng::Instance<Callback> _onContinue;
 
     static bool isShowing();
     static bool isSupported();
@@ -42,5 +43,5 @@ public:
     static void describe(eng::ClassInfo& c);
 
 private:
-    static inline std::function<void(eng::VideoAdNetwork::ShowResult)> resultListener;  // made on the first show
+    static inline eng::Instance<std::function<void(eng::VideoAdNetwork::ShowResult)>> resultListener;  // made on the first show
 };

@@ -1,6 +1,7 @@
 #include "game/analytics/AnalyticsLogger.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/net/HttpService.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
@@ -70,8 +71,7 @@ bool isEndpoint(std::string_view s) {
     return true;
 }
 
-std::string readEndpoint() {
-    const eng::Settings& settings = eng::Settings::get();
+std::string readEndpoint(const eng::Settings& settings) {
     std::string fallback(AnalyticsLogger::defaultEndpoint);
     std::string key(AnalyticsLogger::endpointKey);
     if (!settings.isDeclared(key)) {
@@ -102,19 +102,19 @@ void AnalyticsLogger::onStarted() { fillFields(); }
 void AnalyticsLogger::fillFields() {
     if (filled) return;
     filled = true;
-    const eng::Device& device = eng::Device::current();
+    const eng::Device& device = services().device();
     eng::Device::ScreenSize screen = device.screenSize();
     screenRes = std::to_string(screen.width) + "x" + std::to_string(screen.height);
     clientID = device.id();
-    endpoint = readEndpoint();
+    endpoint = readEndpoint(services().settings());
     fillOwnFields();
 }
 
-void AnalyticsLogger::usePlaceholderInFirstScene(bool (*condition)()) {
-    if (engine().activeSceneIndex() == 0 && condition()) propertyID = placeholderID;
+void AnalyticsLogger::usePlaceholderInFirstScene(bool (*condition)(int storeFlag)) {
+    if (engine().activeSceneIndex() == 0 && condition(storeFlag())) propertyID = placeholderID;
 }
 
-int AnalyticsLogger::storeFlag() { return eng::Prefs::get().read(ProgressKeys::AmazonAds); }
+int AnalyticsLogger::storeFlag() const { return services().store().read(ProgressKeys::AmazonAds); }
 
 void AnalyticsLogger::LogScreen(std::string title) { send(hitUrl("appview", {{"cd", title}})); }
 
@@ -164,7 +164,7 @@ std::string AnalyticsLogger::hitUrl(std::string_view type, std::initializer_list
 }
 
 void AnalyticsLogger::send(std::string url) {
-    std::shared_ptr<eng::HttpRequest> request = eng::Http::get().get(std::move(url));
+    std::shared_ptr<eng::HttpRequest> request = services().http().get(std::move(url));
     // The HTTP service keeps a request it runs alive by itself; the routine is the logger's hold on it.
     if (object().activeInHierarchy()) startRoutine(Process(std::move(request)));
 }

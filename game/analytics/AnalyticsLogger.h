@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/net/HttpRequest.h"
@@ -39,8 +40,8 @@ protected:
     virtual void fillOwnFields() {}
     // The store variants' rule: in the build's first scene, a logger whose condition holds sends
     // under the placeholder id from then on.
-    void usePlaceholderInFirstScene(bool (*condition)());
-    static int storeFlag();  // the progress store's "AmazonAds"
+    void usePlaceholderInFirstScene(bool (*condition)(int storeFlag));
+    int storeFlag() const;  // the progress store's "AmazonAds"
 
 private:
     void fillFields();
@@ -89,7 +90,7 @@ private:
         eng::Log::warning(eng::classInfoOf<Logger>().name + ": no logger of this class exists yet; the " + hit +
                           " hit is skipped. Put one in the first scene");
     }
-    eng::Ref<Logger> logger_;
+    eng::Instance<eng::Ref<Logger>> logger_;  // lives in the running engine, dies with it
 };
 
 // The life of a logger class: the first one created claims `instance` and survives scene loads;
@@ -114,6 +115,6 @@ public:
 private:
     // Compares handles, not pointers through the engine: also right while the engine tears down.
     void release() {
-        if (instance.logger_.handle() == handle()) instance.logger_ = nullptr;
+        if (instance.logger_.value().handle() == handle()) instance.logger_ = nullptr;
     }
 };

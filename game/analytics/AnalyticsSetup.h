@@ -4,7 +4,7 @@
 
 // Declares the settings the loggers read: `analyticsEndpoint` (scheme://host[:port], by default the
 // public collection endpoint) and `AddIds` (field overrides). Call before the settings file loads.
-void declareAnalyticsSettings(eng::Settings& settings = eng::Settings::get());
+void declareAnalyticsSettings(eng::Settings& settings);
 
 // The splash's loggers, one object each, kept across loads: "GoogleAnalytics" (every screen logs
 // through it), "GoogleAnalytics_Android" and "GoogleAnalytics_Amazon" (the more-apps page). The

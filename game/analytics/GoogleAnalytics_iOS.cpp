@@ -5,4 +5,4 @@ void GoogleAnalytics_iOS::describe(eng::ClassInfo& c) {
     c.operations.add("LogScreen", &GoogleAnalytics_iOS::LogScreen);
 }
 
-void GoogleAnalytics_iOS::onUpdate() { usePlaceholderInFirstScene([] { return true; }); }
+void GoogleAnalytics_iOS::onUpdate() { usePlaceholderInFirstScene([](int) { return true; }); }

@@ -1,5 +1,6 @@
 #include "game/core/AdFacade.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 
 #include <string>
@@ -20,9 +21,13 @@ public:
 };
 
 Skipping skipping;
-AdFacade* inUse = &skipping;
+// Handed over per running engine, so a facade wired into one run is never called from the next.
+eng::Instance<AdFacade*> inUse;
 }  // namespace
 
-AdFacade& AdFacade::current() { return *inUse; }
+AdFacade& AdFacade::current() {
+    AdFacade* facade = inUse;
+    return facade ? *facade : skipping;
+}
 
-void AdFacade::use(AdFacade* facade) { inUse = facade ? facade : &skipping; }
+void AdFacade::use(AdFacade* facade) { inUse = facade; }

@@ -2,7 +2,8 @@
 
 // The ad requests that screens and controllers make, as the folders outside ads/ see them. The
 // ads folder's facade (AddsCalling) is the one implementation; whoever wires the game (the scene
-// registration, a test fixture) hands it over once with `use`. Nothing comes back to the caller.
+// registration, a test fixture) hands it over once per running engine with `use`. Nothing comes
+// back to the caller.
 class AdFacade {
 public:
     virtual ~AdFacade() = default;
@@ -13,7 +14,8 @@ public:
     virtual void More_Games() = 0;
     virtual void Open_PrivacyPolicy() = 0;
 
-    // The facade in use; before `use`, one that logs a warning per request and skips it.
+    // The running engine's facade; before `use` (or with no engine), one that logs a warning per
+    // request and skips it.
     static AdFacade& current();
     // Null goes back to the skipping one.
     static void use(AdFacade* facade);

@@ -142,16 +142,16 @@ void apply(Values& values, const Field& field, const nlohmann::json& value) {
 
 struct State {
     Values values;
-    bool loaded = false;
 };
 
+// Class-wide like the fields it stands for: read-only data that any code may ask for, engine or
+// not, set once when the run's settings are loaded.
 State& state() {
     static State s;
     return s;
 }
 
 const Values& values() {
-    if (!state().loaded) AddIds::load();
     return state().values;
 }
 
@@ -172,7 +172,6 @@ void AddIds::load(const eng::Settings& settings) {
         apply(fresh, *field, value);
     }
     state().values = std::move(fresh);
-    state().loaded = true;
 }
 
 const std::string& AddIds::AdmobBannerId() { return values().AdmobBannerId; }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 // The game's ad network accounts, its analytics tracking ids and the data of its two store builds
-// (Google Play and Amazon). Class-wide and read-only: filled on first use from the defaults, with
-// the fields of the `AddIds` setting over them. The defaults are test units and placeholders of
+// (Google Play and Amazon). Class-wide and read-only: the defaults until load() puts the fields of
+// the `AddIds` setting over them (the front end does once the settings file is read). The defaults are test units and placeholders of
 // the right form; the real accounts come from the settings file. Secrets (the keystore passwords)
 // have no value in code at all.
 class AddIds {
@@ -14,10 +14,10 @@ public:
     static constexpr std::string_view settingKey = "AddIds";
 
     // Declares the `AddIds` setting (an object of field overrides); at start-up, before the file loads.
-    static void declareSettings(eng::Settings& settings = eng::Settings::get());
+    static void declareSettings(eng::Settings& settings);
     // Fills every field again: defaults, then the setting's fields. An unknown field, a wrong type
     // or a value not of the field's form is an error line naming the field; the rest applies.
-    static void load(const eng::Settings& settings = eng::Settings::get());
+    static void load(const eng::Settings& settings);
 
     static const std::string& AdmobBannerId();        // primary network banner unit
     static const std::string& AdmobInterstitialId();  // primary network interstitial unit, Google Play

@@ -1,5 +1,6 @@
 #include "game/core/ScreenLogger.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -17,7 +18,8 @@ public:
 };
 
 Skipping skipping;
-ScreenLogger* live[3] = {};
+// The claims live in the running engine, so they go with it; with no engine there is none.
+eng::Instance<ScreenLogger*> live[3];
 }  // namespace
 
 ScreenLogger& ScreenLogger::current(Tracker tracker) {
@@ -28,6 +30,6 @@ ScreenLogger& ScreenLogger::current(Tracker tracker) {
 void ScreenLogger::claim(ScreenLogger* logger, Tracker tracker) { live[int(tracker)] = logger; }
 
 void ScreenLogger::release(const ScreenLogger* logger) {
-    for (ScreenLogger*& l : live)
+    for (auto& l : live)
         if (l == logger) l = nullptr;
 }

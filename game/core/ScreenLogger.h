@@ -4,7 +4,7 @@
 // The game's analytics loggers as the folders outside analytics/ see them: the live
 // `GoogleAnalytics` claims the game's tracker when it claims its class-wide instance, the store
 // builds' loggers (`GoogleAnalytics_Android`, `GoogleAnalytics_Amazon`) claim theirs, and each
-// lets its tracker go when it dies.
+// lets its tracker go when it dies. The claims live in the running engine.
 class ScreenLogger {
 public:
     enum class Tracker { Game, GooglePlay, Amazon };

@@ -62,7 +62,7 @@ void MirrorReflection::onDestroyed() { FreeMirrorObjects(); }
 
 void MirrorReflection::FreeMirrorObjects() {
     if (m_ReflectionTexture) {
-        if (eng::RenderSystem* rs = eng::RenderSystem::current()) rs->resources().removeRenderTexture(m_ReflectionTexture);
+        if (eng::RenderSystem* rs = engine().system<eng::RenderSystem>()) rs->resources().removeRenderTexture(m_ReflectionTexture);
         m_ReflectionTexture = {};
     }
     for (const ReflectionCamera& rc : m_ReflectionCameras)
@@ -71,7 +71,7 @@ void MirrorReflection::FreeMirrorObjects() {
 }
 
 void MirrorReflection::OnWillRenderObject(eng::Camera& cam) {
-    eng::RenderSystem* rs = eng::RenderSystem::current();
+    eng::RenderSystem* rs = engine().system<eng::RenderSystem>();
     auto* renderer = object().getComponent<eng::MeshRenderer>();
     if (!rs || !isActiveAndEnabled() || !renderer || !renderer->sharedMaterial() || !renderer->enabled() ||
         s_InsideRendering)
@@ -80,7 +80,7 @@ void MirrorReflection::OnWillRenderObject(eng::Camera& cam) {
 
     eng::Camera* reflectionCamera = nullptr;
     CreateMirrorObjects(cam, reflectionCamera);
-    if (eng::Camera* mainCamera = eng::Camera::main()) cam.farClipPlane = mainCamera->farClipPlane;
+    if (eng::Camera* mainCamera = eng::Camera::main(engine())) cam.farClipPlane = mainCamera->farClipPlane;
 
     const glm::vec3 pos = transform().position();
     const glm::vec3 normal = transform().up();
@@ -150,7 +150,7 @@ void MirrorReflection::OnWillRenderObject(eng::Camera& cam) {
 }
 
 void MirrorReflection::CreateMirrorObjects(eng::Camera& currentCamera, eng::Camera*& reflectionCamera) {
-    eng::render::RenderResources& res = eng::RenderSystem::current()->resources();
+    eng::render::RenderResources& res = engine().system<eng::RenderSystem>()->resources();
     const std::string id = std::to_string(object().instanceId());
     if (!m_ReflectionTexture || !res.renderTexture(m_ReflectionTexture) || m_OldReflectionTextureSize != m_TextureSize) {
         if (m_ReflectionTexture) res.removeRenderTexture(m_ReflectionTexture);

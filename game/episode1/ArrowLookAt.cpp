@@ -1,6 +1,7 @@
 #include "game/episode1/ArrowLookAt.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
@@ -13,7 +14,7 @@ void ArrowLookAt::onStarted() {
         eng::Log::error("ArrowLookAt: no GameManager in the scene; the arrow has no target");
         return;
     }
-    int level = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+    int level = services().store().read(ProgressKeys::CurentLevel);
     Target = ep1::childAt(ep1::childAt(gm->levels.get(), level, "ArrowLookAt", "the levels root"), 1, "ArrowLookAt",
                           "the level");
 }

@@ -15,7 +15,7 @@ glm::vec3 FollowCamera::at(float reach) const {
 }
 
 float FollowCamera::clearReach(const eng::Object& mother) const {
-    eng::PhysicsWorld* world = eng::PhysicsWorld::current();
+    eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
     if (!world || steps < 1) return 1;
     const eng::Transform& t = mother.transform();
     glm::vec3 from = t.transformPoint(pivot);

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Services.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CarCamera.h"
 #include "engine/physics/CarController.h"
@@ -60,14 +61,14 @@ std::string levelNumber(int level) { return std::to_string(level + 1); }
 
 void GameManager::onCreated() {
     instance = this;
-    currentLevel = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+    currentLevel = services().store().read(ProgressKeys::CurentLevel);
     showObject(Env, true);
 }
 
 void GameManager::onStarted() {
     engine().setTimeScale(1);
     eng::Object* root = levels.get();
-    int stored = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+    int stored = services().store().read(ProgressKeys::CurentLevel);
     if (!root || stored < 0 || stored >= root->childCount()) {
         eng::Log::error(std::string(who) + ": \"CurentLevel\" is " + std::to_string(stored) +
                         ", which names no level of the levels root; playing level 0");
@@ -144,7 +145,7 @@ void GameManager::extratime() {
 void GameManager::ads() { AdFacade::current().Show_Rewarded_Ads(); }
 
 void GameManager::LevelCompletefunction() {
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     Progress::addCompletionPoints(store);
     Progress::unlockNextOnCompletion(store, ProgressKeys::CurentLevel, ProgressKeys::UnlockedLevel);
     LevelCompleteStuff();
@@ -154,7 +155,7 @@ void GameManager::LevelCompleteStuff() { showObject(gameWinDailog, true); }
 
 void GameManager::Next() {
     cancelInvoke("Next");
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     if (store.read(ProgressKeys::CurentLevel) > lastLevel - 1) {
         // Past the last level the day goes on with a random earlier one; 8 and 9 are never drawn.
         store.write(ProgressKeys::CurentLevel, eng::Random::range(0, 8));
@@ -216,8 +217,8 @@ void GameManager::SkipOpen() {
 
 void GameManager::SkipYes() {
     engine().setTimeScale(1);
-    if (eng::Device::current().networkReachable()) {
-        eng::PrefStore& store = eng::Prefs::get();
+    if (services().device().networkReachable()) {
+        eng::PrefStore& store = services().store();
         if (store.read(ProgressKeys::CurentLevel) <= lastLevel - 1) {
             store.write(ProgressKeys::CurentLevel, store.read(ProgressKeys::CurentLevel) + 1);
             Progress::unlockOnSkip(store, ProgressKeys::UnlockedLevel);
@@ -254,7 +255,7 @@ eng::Object* GameManager::level() const {
 eng::Object* GameManager::levelChild(int index) const { return ep1::childAt(level(), index, who, "the level"); }
 
 void GameManager::advanceTrail(int hide, int show) {
-    int stored = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+    int stored = services().store().read(ProgressKeys::CurentLevel);
     if (stored < 0 || stored >= static_cast<int>(Trails.size())) {
         eng::Log::error(std::string(who) + ": no trail for level " + std::to_string(stored));
         return;

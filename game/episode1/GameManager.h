@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
     static constexpr float dropCompleteDelay = 2;   // a drop completes the level this much later
     static constexpr float fillPerSecond = 0.15f;   // press and hold: full after about 6.7 s
 
-    static inline eng::Ref<GameManager> instance;  // the live controller; set when it is created
+    static inline eng::Instance<eng::Ref<GameManager>> instance;  // the live controller; set when it is created
 
     eng::Ref<eng::Object> Env;              // the environment root; activated when created
     eng::Ref<eng::Object> pauseDailog;

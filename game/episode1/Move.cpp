@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -45,7 +46,7 @@ void Move::walkChanged() {
     GameManager* gm = GameManager::instance.get();
     if (anim) anim->setBool(gm && gm->holding ? "HoldWalk" : "Walk", vertical == 1);
     if (TutDone || !gm) return;
-    if (eng::Prefs::get().read(ProgressKeys::CurentLevel) != 0) {
+    if (services().store().read(ProgressKeys::CurentLevel) != 0) {
         ep1::setActive(gm->LeftRightBaloon.get(), false);
     } else {
         ep1::setActive(gm->Baloon1.get(), false);
@@ -58,7 +59,7 @@ void Move::walkChanged() {
 void Move::onPhysicsStep() {
     auto dt = static_cast<float>(eng::Time::fixedDeltaTime);
     eng::Transform& t = transform();
-    if (eng::PhysicsWorld* world = eng::PhysicsWorld::current(); world && rb) {
+    if (eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>(); world && rb) {
         bool grounded = world->raycast(t.position(), -glm::vec3(0, 1, 0), groundRay, nullptr,
                                        eng::Layers::defaultRaycastLayers, false, &object());
         if (grounded)
@@ -75,7 +76,7 @@ void Move::EndFunction() {
         eng::Log::error("Move.EndFunction: no GameManager in the scene");
         return;
     }
-    if (eng::Prefs::get().read(ProgressKeys::CurentLevel) == 4) {
+    if (services().store().read(ProgressKeys::CurentLevel) == 4) {
         eng::Object* level = ep1::childAt(gm->levels.get(), 4, who, "the levels root");
         ep1::setActive(ep1::childAt(level, 3, who, "level 4"), false);
         eng::Object* vehicle = ep1::childAt(level, 1, who, "level 4");

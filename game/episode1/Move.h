@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 
 namespace eng {
 class Animator;
@@ -14,7 +15,7 @@ public:
     static constexpr float walkSpeed = 2;
     static constexpr float groundRay = 0.05f;  // how far below her feet counts as standing
 
-    static inline eng::Ref<Move> instance;  // the live mover; set when it starts
+    static inline eng::Instance<eng::Ref<Move>> instance;  // the live mover; set when it starts
 
     void onStarted() override;
     void onUpdate() override;  // the walk keys

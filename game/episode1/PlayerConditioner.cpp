@@ -1,6 +1,7 @@
 #include "game/episode1/PlayerConditioner.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"
@@ -20,7 +21,7 @@ void wear(const eng::Ref<eng::Object>& root, int item) {
 
 void PlayerConditioner::onCreated() {
     instance = this;
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     shirtno = store.read(ProgressKeys::ShirtNo);
     pentno = store.read(ProgressKeys::PentNo);
     hairno = store.read(ProgressKeys::HairNo);

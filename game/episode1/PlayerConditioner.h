@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 
 // The mother's trigger handler: which step she stands at (the last "Action", "EnterPoint" or
 // "ActionContinue" trigger touched) and which button shows for it. Dresses her in the stored
 // outfit when it is created.
 class PlayerConditioner : public eng::Behaviour {
 public:
-    static inline eng::Ref<PlayerConditioner> instance;  // the live handler; set when it is created
+    static inline eng::Instance<eng::Ref<PlayerConditioner>> instance;  // the live handler; set when it is created
 
     eng::Ref<eng::Object> CollInfo;        // the trigger object of the current step
     eng::Ref<eng::Object> BabyChild;       // the baby in her arms

@@ -2,13 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"
 #include "game/episode1/GameManager.h"
 #include "game/core/ProgressKeys.h"
 
 void Typing::onStarted() {
-    currentLevel = eng::Prefs::get().read(ProgressKeys::CurentLevel);
+    currentLevel = services().store().read(ProgressKeys::CurentLevel);
     txt = object().getComponent<eng::Text>();
     GameManager* gm = GameManager::instance.get();
     if (gm && currentLevel >= 0 && currentLevel < static_cast<int>(gm->Tasks.size()))

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/speech/Speech.h"
 #include "engine/ui/Text.h"
 
@@ -14,5 +15,5 @@ void SpeakExample::onStarted() {
         eng::Log::error("SpeakExample on '" + who + "': no text label on the object; nothing to say");
         return;
     }
-    if (speech) speech->speak(speech->findVoice(voiceName), txt->text());
+    if (eng::Speech* s = speech ? speech : services().speech()) s->speak(s->findVoice(voiceName), txt->text());
 }

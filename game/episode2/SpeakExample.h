@@ -15,7 +15,7 @@ public:
     explicit SpeakExample(std::string voice = {}) : voiceName(std::move(voice)) {}
 
     eng::Ref<eng::Text> txt;
-    eng::Speech* speech = nullptr;  // null: silent
+    eng::Speech* speech = nullptr;  // null: the engine's (services().speech()); none there: silent
 
     const std::string& voice() const { return voiceName; }
 

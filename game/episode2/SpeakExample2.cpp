@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/speech/Speech.h"
 #include "engine/ui/Text.h"
 
@@ -29,6 +30,7 @@ void SpeakExample2::Speak() {
 }
 
 void SpeakExample2::SpeakNow() {
+    eng::Speech* s = speech ? speech : services().speech();
     if (eng::Text* label = txt.get())
-        if (speech) speech->speak(speech->findVoice(voiceName), label->text());
+        if (s) s->speak(s->findVoice(voiceName), label->text());
 }

@@ -15,7 +15,7 @@ public:
     static constexpr float delaySeconds = 1;
 
     eng::Ref<eng::Text> txt;
-    eng::Speech* speech = nullptr;  // null: silent
+    eng::Speech* speech = nullptr;  // null: the engine's (services().speech()); none there: silent
 
     void Speak();
     void SpeakNow();

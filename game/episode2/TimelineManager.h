@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Instance.h"
 #include "game/episode2/Cutscene.h"
 
 #include <memory>
@@ -48,5 +49,5 @@ public:
 
 private:
     // Held as a component: a handle left from an engine that is gone may name another class's slot.
-    static inline eng::Ref<eng::Component> _Instance;
+    static inline eng::Instance<eng::Ref<eng::Component>> _Instance;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 // The ids the more-apps page has placed while this object lives.
 class BundleIdList : public eng::Behaviour {
 public:
-    static inline eng::Ref<BundleIdList> instance;  // set when it is created
+    static inline eng::Instance<eng::Ref<BundleIdList>> instance;  // set when it is created
 
     std::vector<std::string> urls;           // every id placed; only grows, may repeat
     std::vector<std::string> onlyOnDisplay;  // placed and not yet clicked

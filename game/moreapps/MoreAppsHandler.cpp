@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/data/DataReader.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/net/HttpService.h"
@@ -30,10 +31,10 @@
 namespace {
 constexpr const char* prefix = "MoreAppsPage: ";
 
-bool amazonBuild() { return eng::Prefs::get().read("AmazonAds") == 1; }
+bool amazonBuild(const eng::Engine& engine) { return engine.services().store().read("AmazonAds") == 1; }
 
-void logScreen(const std::string& label) {
-    ScreenLogger::current(amazonBuild() ? ScreenLogger::Tracker::Amazon : ScreenLogger::Tracker::GooglePlay).LogScreen(label);
+void logScreen(const eng::Engine& engine, const std::string& label) {
+    ScreenLogger::current(amazonBuild(engine) ? ScreenLogger::Tracker::Amazon : ScreenLogger::Tracker::GooglePlay).LogScreen(label);
 }
 
 bool isWebUrl(std::string_view url) {
@@ -66,7 +67,7 @@ bool MoreAppsHandler::isPlainPackageName(std::string_view id) {
 
 void MoreAppsHandler::onCreated() {
     instance = this;
-    const eng::Settings& settings = eng::Settings::get();
+    const eng::Settings& settings = services().settings();
     if (configFileUrl.empty()) configFileUrl = settings.getString(MoreAppsSettingKeys::configUrl);
     int seedValue = settings.getInt(MoreAppsSettingKeys::randomSeed);
     random_.seed(seedValue != 0 ? unsigned(seedValue) : std::random_device{}());
@@ -96,7 +97,7 @@ eng::Routine MoreAppsHandler::DownloadJsonDescriptor() {
         eng::Log::info(std::string(prefix) + "no descriptor address is set; the page stays as it is");
         co_return;
     }
-    auto request = eng::Http::get().get(configFileUrl, maxDescriptorBytes);
+    auto request = services().http().get(configFileUrl, maxDescriptorBytes);
     co_await request;
     if (!request->error().empty()) {
         eng::Log::error(std::string(prefix) + "WWW error: " + request->error());
@@ -177,7 +178,7 @@ eng::Routine MoreAppsHandler::updateUI(bool forceReplace) {
         clearList();
         ItemContainer item{iconSprite(i), desc.Items[size_t(i)].AppTitle, getBtnAction(id(i))};
         addItem(item);
-        logScreen(item.appName);
+        logScreen(engine(), item.appName);
     }
     if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
@@ -193,7 +194,7 @@ eng::Routine MoreAppsHandler::downloadImage(int index) {
         co_yield false;
         co_return;
     }
-    auto request = eng::Http::get().get(url, maxIconBytes);
+    auto request = services().http().get(url, maxIconBytes);
     co_await request;
     if (!request->error().empty()) {
         eng::Log::error(std::string(prefix) + "WWW error: " + request->error());
@@ -227,10 +228,10 @@ std::function<void()> MoreAppsHandler::getBtnAction(const std::string& id) {
             return;
         }
         eng::Engine& engine = h->engine();
-        h->link = amazonBuild() ? "amzn://apps/android?p=" + id : "https://play.google.com/store/apps/details?id=" + id;
-        logScreen(id);
+        h->link = amazonBuild(engine) ? "amzn://apps/android?p=" + id : "https://play.google.com/store/apps/details?id=" + id;
+        logScreen(engine, id);
         if (isPlainPackageName(id))
-            eng::Urls::get().open(h->link);
+            engine.services().urls().open(h->link);
         else
             eng::Log::error(std::string(prefix) + "not opening a store link for the id \"" + id +
                             "\": a store id has only letters, digits, '_' and '.'");
@@ -252,11 +253,11 @@ std::function<void()> MoreAppsHandler::getBtnAction(const std::string& id) {
 
 bool MoreAppsHandler::isAppInstalled(const std::string& bundleID) {
     eng::Log::info(" ********LaunchOtherApp " + bundleID);
-    return installedApps().hasLaunchIntent(bundleID);
+    return installedApps(services().settings()).hasLaunchIntent(bundleID);
 }
 
 std::filesystem::path MoreAppsHandler::descriptorPath() const {
-    return eng::Device::current().dataPath() / descriptorFileName;
+    return services().device().dataPath() / descriptorFileName;
 }
 
 bool MoreAppsHandler::descriptorExists() const {
@@ -265,12 +266,12 @@ bool MoreAppsHandler::descriptorExists() const {
 }
 
 std::filesystem::path MoreAppsHandler::iconPath(int index) const {
-    return eng::Device::current().dataPath() / ("MoreAppIcon_" + std::to_string(index) + ".png");
+    return services().device().dataPath() / ("MoreAppIcon_" + std::to_string(index) + ".png");
 }
 
 eng::render::TextureHandle MoreAppsHandler::iconSprite(int index) {
     releaseIcon();
-    eng::RenderSystem* graphics = eng::RenderSystem::current();
+    eng::RenderSystem* graphics = engine().system<eng::RenderSystem>();
     if (!graphics) return {};
     eng::FileRead read = eng::readFile(iconPath(index));
     if (!read.ok) return {};
@@ -287,7 +288,7 @@ eng::render::TextureHandle MoreAppsHandler::iconSprite(int index) {
 
 void MoreAppsHandler::releaseIcon() {
     if (icon_.isNone()) return;
-    if (eng::RenderSystem* graphics = eng::RenderSystem::current()) graphics->resources().removeTexture(icon_);
+    if (eng::RenderSystem* graphics = engine().system<eng::RenderSystem>()) graphics->resources().removeTexture(icon_);
     icon_ = {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 #include "game/moreapps/MoreAppsDescriptor.h"
 #include "engine/render/Handles.h"
 
@@ -28,8 +29,8 @@ struct ItemContainer {
 // installed, with its icon, its title and a button to its store page.
 class MoreAppsHandler : public eng::Behaviour {
 public:
-    static inline eng::Ref<MoreAppsHandler> instance;  // set when it is created
-    static inline bool _updatesChecked = false;         // a download was started in this run
+    static inline eng::Instance<eng::Ref<MoreAppsHandler>> instance;  // set when it is created
+    static inline eng::Instance<bool> _updatesChecked;                 // a download was started in this run
 
     static constexpr std::string_view descriptorFileName = "Quorvel_MoreApps.json";
     // Downloads are untrusted: a descriptor or an icon larger than these is refused.

@@ -11,8 +11,8 @@ void declareMoreAppsSettings(eng::Settings& settings) {
     settings.declareString(std::string(MoreAppsSettingKeys::installedApps), "");
 }
 
-eng::PackageQuery installedApps() {
-    std::string list = eng::Settings::get().getString(MoreAppsSettingKeys::installedApps);
+eng::PackageQuery installedApps(const eng::Settings& settings) {
+    std::string list = settings.getString(MoreAppsSettingKeys::installedApps);
     std::set<std::string> ids;
     for (size_t start = 0; start <= list.size();) {
         size_t comma = std::min(list.find(',', start), list.size());

@@ -16,4 +16,4 @@ inline constexpr std::string_view installedApps = "installedApps";   // comma-se
 void declareMoreAppsSettings(eng::Settings& settings);
 
 // The launch-intent question of the device, answered from the `installedApps` setting.
-eng::PackageQuery installedApps();
+eng::PackageQuery installedApps(const eng::Settings& settings);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
@@ -36,19 +37,19 @@ void PopupView::onDisabled() {
 void PopupView::onStarted() { invoke("ShowRNow", 2); }
 
 void PopupView::onUpdate() {
-    if (internet && !eng::Device::current().networkReachable()) {
+    if (internet && !services().device().networkReachable()) {
         OnMessagePopUp();
         internet = false;
     }
 }
 
 void PopupView::ShowRNow() {
-    if (eng::Prefs::get().read("POP") == 1) OnRatePopUp();
+    if (services().store().read("POP") == 1) OnRatePopUp();
 }
 
 void PopupView::OnRatePopUp() {
-    const eng::Settings& settings = eng::Settings::get();
-    const bool amazon = eng::Prefs::get().read("AmazonAds") == 1;
+    const eng::Settings& settings = services().settings();
+    const bool amazon = services().store().read("AmazonAds") == 1;
     std::string link = settings.getString(amazon ? PopupSettingKeys::amazonPrefix : PopupSettingKeys::googlePlayPrefix) +
                        std::string(eng::Device::applicationId);
     eng::NativePopup::get(engine())->showRatePopup("Like this game?",
@@ -63,7 +64,7 @@ void PopupView::OnMessagePopUp() {
 
 void PopupView::OnDialogPopUp() {
     eng::NativePopup::get(engine())->showDialog("Pellworth", "Do you wants to know about Pellworth", "Yes", "No",
-                                                eng::Settings::get().getString(PopupSettingKeys::knowAboutUrl));
+                                                services().settings().getString(PopupSettingKeys::knowAboutUrl));
 }
 
 void PopupView::OnRateUSPopupComplete(eng::PopupOutcome outcome) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 #include "engine/standins/popups/NativePopup.h"
 
 #include <string_view>
@@ -20,7 +21,7 @@ void declarePopupSettings(eng::Settings& settings);
 // that there is no internet, and offers the know-about page; the answers are only logged.
 class PopupView : public eng::Behaviour {
 public:
-    static inline bool internet = true;  // the no-connection message may still be shown this run
+    static inline eng::Instance<bool> internet{true};  // the no-connection message may still be shown this run
 
     void OnRatePopUp();
     void OnMessagePopUp();

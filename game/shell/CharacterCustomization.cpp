@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/core/AdFacade.h"
 #include "game/core/ScreenLogger.h"
@@ -48,7 +49,7 @@ eng::Object* childOf(const eng::Object* root, int index, std::string_view what) 
 void CharacterCustomization::onStarted() {
     engine().setTimeScale(1);
     instance = this;
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     shirtno = store.read(ProgressKeys::ShirtNo);
     pentno = store.read(ProgressKeys::PentNo);
     hairno = store.read(ProgressKeys::HairNo);
@@ -91,7 +92,7 @@ void CharacterCustomization::pick(Category category, int item) {
     for (eng::Object* root : outfitRoots)
         for (int k = 0; k < itemsPerCategory && k < root->childCount(); ++k) root->child(k)->setActive(false);
 
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     bool free = info.itemZeroFree && item == 0;
     if (free || Progress::owns(store, info.ownershipPrefix, item)) {
         store.write(ProgressKeys::ownershipKey(info.ownershipPrefix, item), 1);
@@ -110,7 +111,7 @@ void CharacterCustomization::UnlockYesFunction() {
             if (!panels->child(c)->activeInHierarchy()) continue;
             const CategoryInfo& info = categoryInfo[c];
             int item = indexOf(static_cast<Category>(c));
-            eng::PrefStore& store = eng::Prefs::get();
+            eng::PrefStore& store = services().store();
             store.write(ProgressKeys::ownershipKey(info.ownershipPrefix, item), 1);
             store.write(info.selectedKey, item);
             ScreenLogger::current().LogScreen(std::to_string(item) + std::string(info.analyticsSuffix));
@@ -145,7 +146,7 @@ void CharacterCustomization::BackBtnFun() {
 }
 
 void CharacterCustomization::dressFromStore() {
-    const eng::PrefStore& store = eng::Prefs::get();
+    const eng::PrefStore& store = services().store();
     for (int c = 0; c < categoryCount; ++c) {
         const CategoryInfo& info = categoryInfo[c];
         // No hat is worn until one was chosen; every other category wears item 0 by default.

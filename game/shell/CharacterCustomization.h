@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 
 #include <vector>
 
@@ -9,7 +10,7 @@
 class CharacterCustomization : public eng::Behaviour {
 public:
     static constexpr int itemsPerCategory = 5;
-    static inline eng::Ref<CharacterCustomization> instance;  // the live shop; set when it starts
+    static inline eng::Instance<eng::Ref<CharacterCustomization>> instance;  // the live shop; set when it starts
 
     eng::Ref<eng::Object> Camera;           // the shop camera
     eng::Ref<eng::Object> CamMovePoints;    // child i: the camera's pose for category i

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/core/AdFacade.h"
 #include "game/core/ScreenLogger.h"
@@ -13,14 +14,14 @@ void LevelSelection::onStarted() {
     // Gameplay can be left while paused.
     engine().setTimeScale(1);
     instance = this;
-    unlockLevelNum = eng::Prefs::get().read(ProgressKeys::UnlockedLevel);
+    unlockLevelNum = services().store().read(ProgressKeys::UnlockedLevel);
     eng::Log::info("Unlocked Level : " + std::to_string(unlockLevelNum));
     refresh();
     ScreenLogger::current().LogScreen("Level Selection EP1");
 }
 
 void LevelSelection::PlayLevel(int lvl) {
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     // Durable before the scene changes, even if the game is killed while the level loads.
     store.write(ProgressKeys::CurentLevel, lvl);
     store.flush();
@@ -31,7 +32,7 @@ void LevelSelection::PlayLevel(int lvl) {
 
 void LevelSelection::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
-    eng::Prefs::get().write(ProgressKeys::UnlockedLevel, i);
+    services().store().write(ProgressKeys::UnlockedLevel, i);
     refresh();
     AdFacade::current().Show_Rewarded_Ads();
     ScreenLogger::current().LogScreen(" RV Level " + std::to_string(i + 1) + " EP1");
@@ -52,7 +53,7 @@ void LevelSelection::refresh() {
         eng::Log::error("LevelSelection: `levels` has no child 0 holding the level buttons");
         return;
     }
-    LevelButtons::refresh(*list->child(0), eng::Prefs::get(), ProgressKeys::UnlockedLevel);
+    LevelButtons::refresh(*list->child(0), services().store(), ProgressKeys::UnlockedLevel);
 }
 
 void LevelSelection::describe(eng::ClassInfo& c) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 
 namespace eng {
 class Text;
@@ -10,7 +11,7 @@ class Text;
 class LevelSelection : public eng::Behaviour {
 public:
     static constexpr float secondsBeforeGameplay = 3;
-    static inline eng::Ref<LevelSelection> instance;  // the live list; set when it starts
+    static inline eng::Instance<eng::Ref<LevelSelection>> instance;  // the live list; set when it starts
 
     eng::Ref<eng::Object> loading;    // the loading overlay
     eng::Ref<eng::Text> LoadingText;  // present on the overlay; not written here

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/core/AdFacade.h"
 #include "game/core/ScreenLogger.h"
@@ -19,7 +20,7 @@ void LevelSelectionEP2::onStarted() {
 }
 
 void LevelSelectionEP2::PlayLevel(int lvl) {
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     // Durable before the scene changes, even if the game is killed while the level loads.
     store.write(ProgressKeys::Ep2_currentLvl, lvl);
     store.flush();
@@ -30,7 +31,7 @@ void LevelSelectionEP2::PlayLevel(int lvl) {
 
 void LevelSelectionEP2::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
-    eng::Prefs::get().write(ProgressKeys::EP2_UnlockedLevel, i);
+    services().store().write(ProgressKeys::EP2_UnlockedLevel, i);
     refresh();
     AdFacade::current().Show_Rewarded_Ads();
     ScreenLogger::current().LogScreen(" RV Level " + std::to_string(i + 1) + " EP2");
@@ -59,7 +60,7 @@ void LevelSelectionEP2::refresh() {
         eng::Log::error("LevelSelectionEP2: `levels` has no child 0 holding the level buttons");
         return;
     }
-    LevelButtons::refresh(*list->child(0), eng::Prefs::get(), ProgressKeys::EP2_UnlockedLevel);
+    LevelButtons::refresh(*list->child(0), services().store(), ProgressKeys::EP2_UnlockedLevel);
 }
 
 void LevelSelectionEP2::describe(eng::ClassInfo& c) {

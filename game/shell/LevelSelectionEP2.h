@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Instance.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ class Text;
 // Back going through an asynchronous load shown on a progress bar.
 class LevelSelectionEP2 : public eng::Behaviour {
 public:
-    static inline eng::Ref<LevelSelectionEP2> instance;  // the live list; set when it starts
+    static inline eng::Instance<eng::Ref<LevelSelectionEP2>> instance;  // the live list; set when it starts
 
     eng::Ref<eng::Object> loading;        // the loading overlay
     eng::Ref<eng::Text> LoadingText;      // present on the overlay; not written here

@@ -1,6 +1,7 @@
 #include "game/shell/ModeSelection.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "game/core/AdFacade.h"
@@ -10,7 +11,7 @@
 #include "game/core/SceneNames.h"
 
 void ModeSelection::onStarted() {
-    if (eng::Prefs::get().read(ProgressKeys::epv) == 1) openEpisode2Button();
+    if (services().store().read(ProgressKeys::epv) == 1) openEpisode2Button();
     ScreenLogger::current().LogScreen("Mode Selection");
 }
 
@@ -20,7 +21,7 @@ void ModeSelection::LoadEpisode1() {
 }
 
 void ModeSelection::LoadEpisode2() {
-    eng::PrefStore& store = eng::Prefs::get();
+    eng::PrefStore& store = services().store();
     if (store.read(ProgressKeys::epv) != 0) {
         startRoutine(Loading(std::string(SceneNames::LevelSelectionEp2)));
         ScreenLogger::current().LogScreen("EP 2 Selected");

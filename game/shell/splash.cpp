@@ -1,11 +1,12 @@
 #include "game/shell/splash.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "game/core/SceneNames.h"
 
 void splash::onStarted() {
-    eng::Device::current().setKeepAwake(true);
+    services().device().setKeepAwake(true);
     invoke("wait", secondsOnScreen);
 }
 

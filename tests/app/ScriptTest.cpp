@@ -3,12 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
 TEST(Script, ParsesEveryCommandAndSkipsBadLinesWithAnError) {
     eng::Log::setQuiet(true);
-    eng::Trace::get().captureInMemory(true);
+    testsupport::TestServices services;
     auto commands = parseScript(
         "# a comment\n"
         "wait 1.5\n"
@@ -31,10 +32,9 @@ TEST(Script, ParsesEveryCommandAndSkipsBadLinesWithAnError) {
     EXPECT_EQ(std::get<int>(commands[3].arg), 3);
     EXPECT_EQ(std::get<std::string>(commands[4].arg), "en-gb");
     EXPECT_EQ(commands[6].kind, ScriptCommand::Kind::Release);
-    auto errors = eng::Trace::get().capturedOfType("log");
+    auto errors = services.trace.capturedOfType("log");
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0]["text"].get<std::string>().find("test.script:9"), std::string::npos);
-    eng::Trace::get().captureInMemory(false);
 }
 
 TEST(Script, ArgumentsReadAsTheirNaturalType) {
@@ -61,7 +61,7 @@ struct EdgeWatcher : eng::Behaviour {
 
 // Waits count real time: a script goes on while the game stands still (time scale 0).
 TEST(Script, PlayerWaitsRealTimeAndTapsKeysForOneFrame) {
-    eng::Engine e;
+    testsupport::TestEngine e;
     e.setTimeScale(0);
     auto* watcher = e.createObject("w")->addComponent<EdgeWatcher>();
     std::vector<std::string> pressed;

@@ -61,7 +61,7 @@ TEST_F(ContentTest, EveryDataFileLoadsThroughItsRealLoaderWithoutAnError) {
         int levels = scene == "Game Play" ? 10 : 1;
         for (int level = 0; level < levels; ++level) {
             SCOPED_TRACE(scene + " at level " + std::to_string(level));
-            eng::Trace::get().clearCaptured();
+            trace().clearCaptured();
             build(scene, level);
             ASSERT_EQ(engine->activeScene(), scene);
             for (const std::string& line : errors()) ADD_FAILURE() << line;
@@ -166,7 +166,7 @@ TEST_F(ContentTest, EveryScenePlaysOnWithAnyOneOfItsFilesUnreadable) {
         assets.write(r.file, "{");
         for (const char* scene : r.scenes) {
             SCOPED_TRACE(std::string(r.file) + " in " + scene);
-            eng::Trace::get().clearCaptured();
+            trace().clearCaptured();
             build(scene, 4);
             step(120);
             EXPECT_EQ(engine->activeScene(), scene);

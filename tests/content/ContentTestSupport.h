@@ -19,15 +19,11 @@
 namespace content_test {
 
 // The menu fixture with the real builders of every scene that reads data, a physics world and
-// the navigation, and the game's class-wide instances cleared.
+// the navigation.
 class ContentTest : public menu_test::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        GameManager::instance = nullptr;
-        PlayerConditioner::instance = nullptr;
-        Move::instance = nullptr;
-        ArrowLookAt::instance = nullptr;
         world.emplace(*engine);
         nav.emplace(*engine);
         scenes({{"Main Menu", buildMainMenuScene},
@@ -36,7 +32,7 @@ protected:
                 {"LevelSelection", buildLevelSelectionScene},
                 {"LevelSelectionEp2", buildLevelSelectionEp2Scene},
                 {"Game Play", buildGamePlayScene}});
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
     }
 
     void TearDown() override {
@@ -52,7 +48,7 @@ protected:
         open(scene);
     }
 
-    static std::vector<std::string> errors() { return logLines("error"); }
+    std::vector<std::string> errors() const { return logLines("error"); }
 
     std::optional<eng::PhysicsWorld> world;
     std::optional<eng::Navigation> nav;

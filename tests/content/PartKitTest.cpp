@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/episode1/TranslateObject.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@ namespace {
 
 class PartKitTest : public testing::Test {
 protected:
-    void SetUp() override {
-        eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
-    }
-    void TearDown() override { eng::Trace::get().captureInMemory(false); }
+    void SetUp() override { eng::Log::setQuiet(true); }
 
     // Builds the parts of `text` under a new root.
     eng::Object* build(const PartKit& kit, const char* text) {
@@ -29,9 +25,9 @@ protected:
         kit.parts(*root, eng::DataDocument::parse(text, "parts.json"));
         return root;
     }
-    static std::vector<std::string> errors() {
+    std::vector<std::string> errors() const {
         std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().capturedOfType("log"))
+        for (const auto& e : engine.trace.capturedOfType("log"))
             if (e["level"] == "error") out.push_back(e["text"]);
         return out;
     }
@@ -39,7 +35,7 @@ protected:
         return o->getComponent<eng::MeshRenderer>()->sharedMaterial();
     }
 
-    eng::Engine engine;
+    testsupport::TestEngine engine;
 };
 
 TEST_F(PartKitTest, PartsOfOneColourShareOneMaterialAndEachShapeItsPrimitive) {

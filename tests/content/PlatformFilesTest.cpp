@@ -2,6 +2,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/FilePrefStore.h"
 #include "engine/platform/Settings.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,18 @@ class PlatformFiles : public testing::Test {
 protected:
     void SetUp() override {
         eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);
-        eng::Trace::get().captureInMemory(false);
     }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().capturedOfType("log"))
+        for (const auto& e : doubles.trace.capturedOfType("log"))
             if (e["level"] == "error") out.push_back(e["text"]);
         return out;
     }
+    testsupport::TestServices doubles;  // its trace gets the log
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("fd-platform-files-" + std::to_string(::getpid()));
 };

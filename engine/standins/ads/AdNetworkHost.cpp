@@ -1,6 +1,7 @@
 #include "engine/standins/ads/AdNetworkHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,8 +14,8 @@
 namespace eng {
 
 namespace {
-glm::vec2 screenSize() {
-    auto s = eng::Device::current().screenSize();
+glm::vec2 screenSize(const eng::Device& device) {
+    auto s = device.screenSize();
     return {float(s.width), float(s.height)};
 }
 }  // namespace
@@ -44,7 +45,7 @@ void AdNetworkHost::build() {
     eng::Object* banners = e.createObject("AdBanners", &object());
     auto* canvas = banners->addComponent<eng::Canvas>();
     canvas->setSortingOrder(bannerSortingOrder);
-    canvas->setReferenceResolution(screenSize());
+    canvas->setReferenceResolution(screenSize(services().device()));
     banners_ = banners;
 }
 
@@ -90,7 +91,7 @@ eng::Object* AdNetworkHost::addStrip(const std::string& label, const eng::PixelR
 
 void AdNetworkHost::onUpdate() {
     if (auto* canvas = banners_ ? banners_->getComponent<eng::Canvas>() : nullptr)
-        canvas->setReferenceResolution(screenSize());
+        canvas->setReferenceResolution(screenSize(services().device()));
     if (timers_.empty()) return;
     const double now = engine().time().unscaledTime + 1e-9;
     // A finished load may start the next one: take the due timers out before running them.

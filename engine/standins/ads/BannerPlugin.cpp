@@ -1,6 +1,7 @@
 #include "engine/standins/ads/BannerPlugin.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/standins/ads/AdNetworkHost.h"
 #include "engine/standins/ads/BannerLayout.h"
@@ -67,7 +68,7 @@ void BannerPlugin::showBannerRelative(const std::string& unitId, PluginAdSize si
             fire(p->banner_, onAdFailedToLoad, error);
             return;
         }
-        auto s = eng::Device::current().screenSize();
+        auto s = p->services().device().screenSize();
         const glm::ivec2 screen{s.width, s.height};
         const glm::ivec2 px = banner.size.smart ? glm::ivec2{screen.x, smartBannerHeight(screen.y)}
                                                 : glm::ivec2{banner.size.width, banner.size.height};

@@ -1,5 +1,6 @@
 #include "engine/standins/ads/BannerView.h"
 
+#include "engine/core/Instance.h"
 #include "engine/platform/Device.h"
 #include "engine/standins/ads/BannerLayout.h"
 #include "engine/standins/ads/StandInNetwork.h"
@@ -71,7 +72,7 @@ void BannerView::hide() {
 }
 
 void BannerView::place() {
-    auto s = eng::Device::current().screenSize();
+    auto s = eng::runningServices().device().screenSize();
     const glm::ivec2 screen{s.width, s.height};
     const glm::ivec2 px = size_.pixels(screen);
     eng::PixelRect r{float(x_), float(y_), float(px.x), float(px.y)};

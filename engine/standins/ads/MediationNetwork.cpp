@@ -1,6 +1,7 @@
 #include "engine/standins/ads/MediationNetwork.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/standins/ads/AdCard.h"
 #include "engine/standins/ads/AdNetworkHost.h"
@@ -142,7 +143,7 @@ void MediationNetwork::hideBanner() {
 }
 
 void MediationNetwork::placeBanner() {
-    auto s = eng::Device::current().screenSize();
+    auto s = services().device().screenSize();
     const BannerAnchor anchor = bannerPosition_ == BannerPosition::Top ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
     strip_.show(net().displayName() + " banner 320x50", eng::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }

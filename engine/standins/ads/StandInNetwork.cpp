@@ -1,5 +1,6 @@
 #include "engine/standins/ads/StandInNetwork.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Settings.h"
@@ -9,7 +10,7 @@ namespace eng {
 
 StandInNetwork::Behaviour StandInNetwork::behaviour() const {
     Behaviour b;
-    eng::Settings& settings = eng::Settings::get();
+    eng::Settings& settings = eng::runningServices().settings();
     if (!settings.isDeclared(settingKey)) return b;
     nlohmann::json all = settings.getObject(settingKey);
     auto it = all.find(id_);
@@ -41,7 +42,7 @@ StandInNetwork::Behaviour StandInNetwork::behaviour() const {
 }
 
 void StandInNetwork::trace(std::string_view op, nlohmann::json fields) const {
-    eng::Trace& t = eng::Trace::get();
+    eng::Trace& t = eng::runningServices().trace();
     if (!t.enabled()) return;
     fields["network"] = id_;
     fields["op"] = op;

@@ -1,6 +1,7 @@
 #include "engine/standins/ads/VideoAdNetwork.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Device.h"
 #include "engine/standins/ads/AdCard.h"
 #include "engine/standins/ads/AdNetworkHost.h"
@@ -143,7 +144,7 @@ void VideoAdNetwork::hideBanner(bool destroy) {
 }
 
 void VideoAdNetwork::placeBanner() {
-    auto s = eng::Device::current().screenSize();
+    auto s = services().device().screenSize();
     const BannerAnchor anchor = bannerPosition_ == BannerPosition::TopCenter ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
     strip_.show(net().displayName() + " banner 320x50", eng::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }

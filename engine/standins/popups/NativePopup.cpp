@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/ui/Canvas.h"
@@ -110,7 +111,7 @@ void NativePopup::show(Kind kind, const std::string& title, const std::string& m
     labels_ = std::move(labels);
     outcomes_ = std::move(outcomes);
     link_ = link;
-    Trace::get().emit("popup", {{"kind", kindName(kind)}, {"title", title}, {"message", message}, {"buttons", labels_}});
+    services().trace().emit("popup", {{"kind", kindName(kind)}, {"title", title}, {"message", message}, {"buttons", labels_}});
 
     Object* dialog = engine().createObject("Popup", canvas_.get());
     dialog_ = dialog;
@@ -150,8 +151,8 @@ void NativePopup::answer(int index) {
     showing_ = false;
     if (Object* d = dialog_.get()) engine().destroy(d);
     dialog_ = nullptr;
-    if ((outcome == PopupOutcome::Rated || outcome == PopupOutcome::Yes) && !link_.empty()) Urls::get().open(link_);
-    Trace::get().emit("popup_answer", {{"kind", kindName(kind)}, {"outcome", popupOutcomeName(outcome)}});
+    if ((outcome == PopupOutcome::Rated || outcome == PopupOutcome::Yes) && !link_.empty()) services().urls().open(link_);
+    services().trace().emit("popup_answer", {{"kind", kindName(kind)}, {"outcome", popupOutcomeName(outcome)}});
     // A listener may add or remove listeners: call a copy.
     std::vector<Entry> listeners = listeners_;
     for (const Entry& e : listeners)

@@ -2,6 +2,7 @@
 #include "engine/anim/BlendShapes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::shared_ptr<eng::AnimatorController> mother() {
 }
 
 struct Character {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::Object* root = engine.createObject("Mother");
     Animator* anim;
     Character() {
@@ -142,7 +143,7 @@ TEST(Animator, ParameterTypeIsFixedByItsFirstWrite) {
 }
 
 TEST(BlendShapes, WeightsAreClampedAndUnsetOnesReadZero) {
-    eng::Engine e;
+    testsupport::TestEngine e;
     auto* shapes = e.createObject("Face")->addComponent<eng::BlendShapes>();
     shapes->setWeight("Smile", 140);
     shapes->setWeight("Blink", -5);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "tests/engine/audio/MixCapture.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -252,8 +253,7 @@ TEST_F(MixerAudioTest, PiecesOfASpeechClipPlayAsOneClipWithoutASeam) {
 }
 
 TEST_F(MixerAudioTest, AnUnreadableFileIsOneLogLineAndSilence) {
-    Trace::get().captureInMemory(true);
-    Trace::get().clearCaptured();
+    testsupport::TestServices doubles;
     const Samples s = playedOut(
         [&] {
             audio->playEffect("sounds/missing.ogg");
@@ -261,8 +261,7 @@ TEST_F(MixerAudioTest, AnUnreadableFileIsOneLogLineAndSilence) {
             audio->playMusic("music/missing.ogg");
         },
         false);
-    const auto lines = Trace::get().capturedOfType("log");
-    Trace::get().captureInMemory(false);
+    const auto lines = doubles.trace.capturedOfType("log");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0]["text"].get<std::string>().find("sounds/missing.ogg"), std::string::npos);
     EXPECT_NE(lines[1]["text"].get<std::string>().find("music/missing.ogg"), std::string::npos);
@@ -272,8 +271,7 @@ TEST_F(MixerAudioTest, AnUnreadableFileIsOneLogLineAndSilence) {
 TEST(MixerAudioWithoutDevice, IsOneLogLineAndEveryCallIsSilentButVolumesAreKept) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Log::setQuiet(true);
-    Trace::get().captureInMemory(true);
-    Trace::get().clearCaptured();
+    testsupport::TestServices doubles;
     {
         MixerAudio audio({fixtureAssets().string(), "", mixRate, mixBufferFrames});
         EXPECT_FALSE(audio.open());
@@ -289,8 +287,7 @@ TEST(MixerAudioWithoutDevice, IsOneLogLineAndEveryCallIsSilentButVolumesAreKept)
         EXPECT_FLOAT_EQ(audio.volume(AudioGroup::Speech), 1);
         EXPECT_FLOAT_EQ(audio.masterVolume(), 0);
     }
-    EXPECT_EQ(Trace::get().capturedOfType("log").size(), 1u);
-    Trace::get().captureInMemory(false);
+    EXPECT_EQ(doubles.trace.capturedOfType("log").size(), 1u);
     Log::setQuiet(false);
 }
 

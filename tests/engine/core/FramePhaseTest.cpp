@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "engine/core/Trace.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ void recordEveryPhase(eng::Engine& e, Journal& j) {
 }  // namespace
 
 TEST(FramePhases, OneFrameRunsEveryPhaseInItsPlaceWithTheEngineWorkBetweenEarlyAndLateSystems) {
-    eng::Engine e;
+    testsupport::TestEngine e;
     Journal j;
     recordEveryPhase(e, j);
     e.scenes().add("Fixture", 0, [&j](eng::Engine& en) {
@@ -94,9 +95,7 @@ TEST(FramePhases, OneFrameRunsEveryPhaseInItsPlaceWithTheEngineWorkBetweenEarlyA
 
 TEST(FramePhases, SystemsRunByTheirOrderNeverByWhenTheyWereAdded) {
     eng::Log::setQuiet(true);
-    eng::Trace::get().captureInMemory(true);
-    eng::Trace::get().clearCaptured();
-    eng::Engine e;
+    testsupport::TestEngine e;
     Journal j;
     for (int order : {5, -3, 2, 0})
         e.addSystem(eng::FramePhase::Updates, order, "o" + std::to_string(order), &j,
@@ -105,12 +104,11 @@ TEST(FramePhases, SystemsRunByTheirOrderNeverByWhenTheyWereAdded) {
     e.addSystem(eng::FramePhase::Updates, 2, "a2", &j, [&j] { j.add("a2"); });
     e.step(1.0 / 60);
     EXPECT_EQ(j.lines, (Lines{"-3", "0", "a2", "2", "5"}));
-    EXPECT_EQ(eng::Trace::get().capturedOfType("log").size(), 1u);
-    eng::Trace::get().captureInMemory(false);
+    EXPECT_EQ(e.trace.capturedOfType("log").size(), 1u);
 }
 
 TEST(FramePhases, SystemsAddedWhileTheirPhaseRunsStartNextFrameAndRemovedOnesStopAtOnce) {
-    eng::Engine e;
+    testsupport::TestEngine e;
     Journal j;
     int owner = 0;
     e.addSystem(eng::FramePhase::LateUpdates, 0, "adds", &j, [&] {

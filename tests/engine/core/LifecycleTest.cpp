@@ -1,4 +1,5 @@
 #include "Recorder.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ using eng::Object;
 using Lines = std::vector<std::string>;
 
 TEST(Lifecycle, CallbacksRunInContractOrder) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* o = e.createObject("a");
     auto* r = o->addComponent<Recorder>(j, "a");
@@ -23,7 +24,7 @@ TEST(Lifecycle, CallbacksRunInContractOrder) {
 }
 
 TEST(Lifecycle, InactiveObjectGetsNoCallbacksUntilActivated) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* o = e.createObject("a");
     o->setActive(false);
@@ -36,7 +37,7 @@ TEST(Lifecycle, InactiveObjectGetsNoCallbacksUntilActivated) {
 }
 
 TEST(Lifecycle, ParentActivationReachesChildrenParentFirst) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* parent = e.createObject("p");
     Object* child = e.createObject("c", parent);
@@ -61,7 +62,7 @@ TEST(Lifecycle, ParentActivationReachesChildrenParentFirst) {
 }
 
 TEST(Lifecycle, DisabledBehaviourStartsOnlyOnceEnabled) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* o = e.createObject("a");
     o->setActive(false);
@@ -79,7 +80,7 @@ TEST(Lifecycle, DisabledBehaviourStartsOnlyOnceEnabled) {
 }
 
 TEST(Lifecycle, BuildScopeDelaysCallbacksUntilTheWholeTreeExists) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     struct Finder : eng::Behaviour {
         Journal* j;
@@ -95,7 +96,7 @@ TEST(Lifecycle, BuildScopeDelaysCallbacksUntilTheWholeTreeExists) {
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameWithChildren) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* parent = e.createObject("p");
     Object* child = e.createObject("c", parent);
@@ -111,7 +112,7 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameWithChildren) {
 }
 
 TEST(Lifecycle, DestroyWithDelayCountsGameTime) {
-    Engine e;
+    testsupport::TestEngine e;
     Object* o = e.createObject("a");
     eng::Ref<Object> ref(o);
     e.destroy(o, 1.0f);
@@ -126,7 +127,7 @@ TEST(Lifecycle, DestroyWithDelayCountsGameTime) {
 }
 
 TEST(Lifecycle, SlotReuseDoesNotReviveOldReferences) {
-    Engine e;
+    testsupport::TestEngine e;
     Object* a = e.createObject("a");
     eng::Ref<Object> old(a);
     e.destroyImmediate(a);
@@ -137,7 +138,7 @@ TEST(Lifecycle, SlotReuseDoesNotReviveOldReferences) {
 }
 
 TEST(Lifecycle, BehaviourDestroyingItselfInUpdateIsSafe) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     struct SelfDestroyer : eng::Behaviour {
         Journal* j;
@@ -154,7 +155,7 @@ TEST(Lifecycle, BehaviourDestroyingItselfInUpdateIsSafe) {
 }
 
 TEST(Lifecycle, UpdatesRunInCreationOrderAndNewBehavioursWaitForTheirStart) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     struct Spawner : eng::Behaviour {
         Journal* j;

@@ -1,4 +1,5 @@
 #include "Recorder.h"
+#include "tests/support/TestServices.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ bool near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e
 }  // namespace
 
 TEST(Transform, ParentingKeepsWorldPoseOrLocalValues) {
-    Engine e;
+    testsupport::TestEngine e;
     Object* parent = e.createObject("p");
     parent->transform().setPosition({10, 0, 0});
     parent->transform().setEulerAngles({0, 90, 0});
@@ -29,7 +30,7 @@ TEST(Transform, ParentingKeepsWorldPoseOrLocalValues) {
 }
 
 TEST(Transform, LookAtRotateAndRotateAround) {
-    Engine e;
+    testsupport::TestEngine e;
     auto& t = e.createObject("a")->transform();
     t.lookAt({0, 0, -5});
     EXPECT_TRUE(near(t.forward(), {0, 0, -1}));
@@ -48,7 +49,7 @@ TEST(Transform, LookAtRotateAndRotateAround) {
 
 TEST(Objects, ChildrenByIndexAndNameAndPath) {
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     Object* root = e.createObject("root");
     Object* a = e.createObject("a", root);
     Object* b = e.createObject("b", root);
@@ -64,7 +65,7 @@ TEST(Objects, ChildrenByIndexAndNameAndPath) {
 }
 
 TEST(Objects, FindSeesOnlyActiveObjectsAndComponentsByClass) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* hidden = e.createObject("target");
     hidden->addComponent<Recorder>(j, "hidden");
@@ -81,7 +82,7 @@ TEST(Objects, FindSeesOnlyActiveObjectsAndComponentsByClass) {
 
 TEST(Objects, TemplatesInstantiateAtAPoseWithCallbacksAfterTheWholeTemplate) {
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     e.registerTemplate("car", [&](Engine& en) {
         Object* car = en.createObject("car");
@@ -98,7 +99,7 @@ TEST(Objects, TemplatesInstantiateAtAPoseWithCallbacksAfterTheWholeTemplate) {
 }
 
 TEST(Objects, WeakComponentReferencesReadAbsentAfterDestroy) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* o = e.createObject("a");
     auto* r = o->addComponent<Recorder>(j, "a");
@@ -115,7 +116,7 @@ TEST(Objects, WeakComponentReferencesReadAbsentAfterDestroy) {
 
 TEST(Objects, LayerOutsideRangeIsRefused) {
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     Object* o = e.createObject("a");
     o->setLayer(5);
     o->setLayer(32);
@@ -129,12 +130,12 @@ TEST(Handles, AHandleFromADestroyedEngineReadsAsAbsentInANewEngine) {
     eng::Ref<Object> oldObject;
     eng::Ref<Recorder> oldComponent;
     {
-        Engine first;
+        testsupport::TestEngine first;
         Object* o = first.createObject("old");
         oldObject = o;
         oldComponent = o->addComponent<Recorder>(j, "old");
     }
-    Engine second;
+    testsupport::TestEngine second;
     Object* o = second.createObject("new");
     auto* r = o->addComponent<Recorder>(j, "new");
     ASSERT_EQ(o->handle().index, oldObject.handle().index);  // the same slot 0, the same generation
@@ -149,7 +150,7 @@ TEST(Handles, AHandleFromADestroyedEngineReadsAsAbsentInANewEngine) {
 }
 
 TEST(Handles, AHandleToADestroyedObjectWhoseSlotWasReusedReadsAsAbsent) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     Object* first = e.createObject("first");
     eng::Ref<Object> oldObject(first);

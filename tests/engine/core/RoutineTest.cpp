@@ -1,4 +1,5 @@
 #include "Recorder.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ Runner* makeRunner(Engine& e) {
 
 TEST(Routine, WaitsCountGameTimeUnderEveryScale) {
     for (double scale : {1.0, 0.001, 0.0}) {
-        Engine e;
+        testsupport::TestEngine e;
         Runner* r = makeRunner(e);
         e.setTimeScale(scale);
         r->startRoutine(r->countdown(3));
@@ -70,7 +71,7 @@ TEST(Routine, WaitsCountGameTimeUnderEveryScale) {
 }
 
 TEST(Routine, CountdownTicksOncePerGameSecond) {
-    Engine e;
+    testsupport::TestEngine e;
     Runner* r = makeRunner(e);
     r->startRoutine(r->countdown(3));
     stepFrames(e, 59);
@@ -82,7 +83,7 @@ TEST(Routine, CountdownTicksOncePerGameSecond) {
 }
 
 TEST(Routine, NestedRoutineHandsBackItsLastProducedValue) {
-    Engine e;
+    testsupport::TestEngine e;
     Runner* r = makeRunner(e);
     auto h = r->startRoutine(r->parent());
     EXPECT_TRUE(h.running());
@@ -97,7 +98,7 @@ TEST(Routine, NestedRoutineHandsBackItsLastProducedValue) {
 }
 
 TEST(Routine, AwaitsAnAsyncOperation) {
-    Engine e;
+    testsupport::TestEngine e;
     Runner* r = makeRunner(e);
     auto op = std::make_shared<ManualOp>();
     r->startRoutine(r->waitFor(op));
@@ -111,7 +112,7 @@ TEST(Routine, AwaitsAnAsyncOperation) {
 TEST(Routine, StopsOnDeactivationDestructionAndStopAll) {
     enum class Stop { Deactivate, Destroy, StopAll, StopOne };
     for (Stop how : {Stop::Deactivate, Stop::Destroy, Stop::StopAll, Stop::StopOne}) {
-        Engine e;
+        testsupport::TestEngine e;
         Runner* r = makeRunner(e);
         auto h = r->startRoutine(r->forever());
         stepFrames(e, 3);
@@ -135,7 +136,7 @@ TEST(Routine, StopsOnDeactivationDestructionAndStopAll) {
 
 TEST(Routine, CannotStartOnAnInactiveObjectAndStartsByName) {
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     Runner* r = makeRunner(e);
     EXPECT_TRUE(r->call("named"));
     EXPECT_EQ(r->log, (std::vector<std::string>{"named started"}));
@@ -145,7 +146,7 @@ TEST(Routine, CannotStartOnAnInactiveObjectAndStartsByName) {
 }
 
 TEST(Routine, WaitingRoutineSurvivesItsOwnObjectBeingDeactivatedMidStep) {
-    Engine e;
+    testsupport::TestEngine e;
     struct SelfHider : eng::Behaviour {
         int after = 0;
         Routine run() {

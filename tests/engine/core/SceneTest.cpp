@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "engine/core/Trace.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ struct Loader : eng::Behaviour {
 }  // namespace
 
 TEST(Scenes, ImmediateLoadReplacesTheSceneAtTheNextFrame) {
-    eng::Trace::get().captureInMemory(true);
-    Engine e;
+    testsupport::TestEngine e;
     addScenes(e);
     e.loadFirstScene();
     e.step(1.0 / 60);
@@ -43,16 +43,15 @@ TEST(Scenes, ImmediateLoadReplacesTheSceneAtTheNextFrame) {
     EXPECT_EQ(e.find("first-root"), nullptr);
     EXPECT_NE(e.find("second-child"), nullptr);
     EXPECT_EQ(e.activeSceneIndex(), 1);
-    auto loads = eng::Trace::get().capturedOfType("scene_loaded");
+    auto loads = e.trace.capturedOfType("scene_loaded");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[1]["name"], "Second");
     EXPECT_EQ(loads[1]["index"], 1);
-    eng::Trace::get().captureInMemory(false);
 }
 
 TEST(Scenes, UnknownNameIsAnErrorAndTheSceneStays) {
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     addScenes(e);
     e.loadFirstScene();
     e.step(1.0 / 60);
@@ -64,7 +63,7 @@ TEST(Scenes, UnknownNameIsAnErrorAndTheSceneStays) {
 }
 
 TEST(Scenes, AsyncLoadRisesToNinetyPercentOverFramesThenActivates) {
-    Engine e;
+    testsupport::TestEngine e;
     addScenes(e);
     e.loadFirstScene();
     e.step(1.0 / 60);
@@ -87,7 +86,7 @@ TEST(Scenes, AsyncLoadRisesToNinetyPercentOverFramesThenActivates) {
 }
 
 TEST(Scenes, RoutineWatchingAnAsyncLoadEndsWithItsScene) {
-    Engine e;
+    testsupport::TestEngine e;
     addScenes(e);
     e.loadFirstScene();
     e.step(1.0 / 60);
@@ -101,7 +100,7 @@ TEST(Scenes, RoutineWatchingAnAsyncLoadEndsWithItsScene) {
 }
 
 TEST(Scenes, KeptObjectsSurviveLoadsAndKeepTheirRoutines) {
-    Engine e;
+    testsupport::TestEngine e;
     addScenes(e);
     e.loadFirstScene();
     e.step(1.0 / 60);
@@ -121,7 +120,7 @@ TEST(Scenes, KeptObjectsSurviveLoadsAndKeepTheirRoutines) {
 }
 
 TEST(Scenes, UnloadRunsDisabledAndDestroyedCallbacksAndListenersHearTheChange) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     e.scenes().add("First", 0, [&](Engine& en) { en.createObject("a")->addComponent<Recorder>(j, "a"); });
     e.scenes().add("Second", 1, [](Engine&) {});

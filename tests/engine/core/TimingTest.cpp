@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "engine/core/Trace.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ int countOf(const Journal& j, const std::string& line) {
 }  // namespace
 
 TEST(Time, FirstFrameHasNoDeltaThenFramesAddUpUnderTheScale) {
-    Engine e;
+    testsupport::TestEngine e;
     e.step(1.0 / 60);
     EXPECT_EQ(e.time().time, 0);
     stepFrames(e, 60);
@@ -27,22 +28,20 @@ TEST(Time, FirstFrameHasNoDeltaThenFramesAddUpUnderTheScale) {
 }
 
 TEST(Time, TimeScaleChangesAreTracedAndNegativeIsRefused) {
-    eng::Trace::get().captureInMemory(true);
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     e.setTimeScale(0);
     e.setTimeScale(0);
     e.setTimeScale(-2);
     EXPECT_EQ(e.time().timeScale, 0);
-    auto events = eng::Trace::get().capturedOfType("time_scale");
+    auto events = e.trace.capturedOfType("time_scale");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["value"], 0.0);
-    EXPECT_EQ(eng::Trace::get().capturedOfType("log").size(), 1u);
-    eng::Trace::get().captureInMemory(false);
+    EXPECT_EQ(e.trace.capturedOfType("log").size(), 1u);
 }
 
 TEST(Time, PhysicsStepsFollowAccumulatedGameTime) {
-    Engine e;
+    testsupport::TestEngine e;
     struct Stepper : eng::Behaviour {
         int steps = 0;
         void onPhysicsStep() override { ++steps; }
@@ -68,7 +67,7 @@ class DelayedCallUnderScale : public testing::TestWithParam<DelayedCase> {};
 
 TEST_P(DelayedCallUnderScale, CountsGameTime) {
     const auto c = GetParam();
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     auto* r = e.createObject("a")->addComponent<Recorder>(j, "a");
     e.step(1.0 / 60);
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, DelayedCallUnderScale,
 
 TEST(DelayedCall, RepeatingCancelAndDeathWithBehaviour) {
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     auto* r = e.createObject("a")->addComponent<Recorder>(j, "a");
     e.step(1.0 / 60);
@@ -109,7 +108,7 @@ TEST(DelayedCall, RepeatingCancelAndDeathWithBehaviour) {
 }
 
 TEST(DelayedCall, KeepsRunningWhileTheObjectIsInactive) {
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     auto* r = e.createObject("a")->addComponent<Recorder>(j, "a");
     r->invoke("ping", 0.5f);
@@ -119,9 +118,8 @@ TEST(DelayedCall, KeepsRunningWhileTheObjectIsInactive) {
 }
 
 TEST(NamedOperations, UnknownNameOrWrongArgumentIsAnErrorNotACrash) {
-    eng::Trace::get().captureInMemory(true);
     eng::Log::setQuiet(true);
-    Engine e;
+    testsupport::TestEngine e;
     Journal j;
     auto* r = e.createObject("a")->addComponent<Recorder>(j, "a");
     EXPECT_TRUE(r->call("pingInt", 7));
@@ -129,11 +127,10 @@ TEST(NamedOperations, UnknownNameOrWrongArgumentIsAnErrorNotACrash) {
     EXPECT_FALSE(r->call("ping", 3));
     EXPECT_FALSE(r->call("missing"));
     EXPECT_EQ(j.lines.back(), "a:ping 7");
-    auto logs = eng::Trace::get().capturedOfType("log");
+    auto logs = e.trace.capturedOfType("log");
     ASSERT_EQ(logs.size(), 3u);
     EXPECT_EQ(logs[2]["level"], "error");
     EXPECT_NE(logs[2]["text"].get<std::string>().find("'missing'"), std::string::npos);
-    eng::Trace::get().captureInMemory(false);
 }
 
 namespace {
@@ -160,7 +157,7 @@ class WaitEndsOnTime : public testing::TestWithParam<DueCase> {};
 // ends in the first frame that reaches its due time, neither a frame late nor early.
 TEST_P(WaitEndsOnTime, DelayedCallAndRoutineEndInTheFirstFrameThatReachesTheDueTime) {
     const DueCase c = GetParam();
-    Engine e;
+    testsupport::TestEngine e;
     auto* n = e.createObject("n")->addComponent<FrameNoter>();
     stepFrames(e, 8);  // an uneven start time, as a sum of frames
     const long scheduled = e.time().frameCount;

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/BehaviourRegistry.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,6 @@ class BehaviourRegistryTest : public testing::Test {
 protected:
     void SetUp() override {
         eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
         registry.add<Spinner>("Spinner")
             .field("speed", &Spinner::speed)
             .field("turns", &Spinner::turns)
@@ -35,11 +34,9 @@ protected:
             .field("tint", &Spinner::tint);
         registry.add<Plain>("Plain");
     }
-    void TearDown() override { eng::Trace::get().captureInMemory(false); }
+    size_t errors() const { return engine.trace.capturedOfType("log").size(); }
 
-    size_t errors() const { return eng::Trace::get().capturedOfType("log").size(); }
-
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::BehaviourRegistry registry;
 };
 
@@ -57,7 +54,7 @@ TEST_F(BehaviourRegistryTest, AnUnknownNameIsOneErrorLineAndAddsNothing) {
     eng::Object* o = engine.createObject("Wheel");
     EXPECT_EQ(registry.create("Spiner", *o), nullptr);
     EXPECT_TRUE(o->components().empty());
-    auto logs = eng::Trace::get().capturedOfType("log");
+    auto logs = engine.trace.capturedOfType("log");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].dump().find("'Spiner'"), std::string::npos) << logs[0].dump();
 }

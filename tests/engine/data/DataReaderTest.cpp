@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/DataReader.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +88,10 @@ TEST(DataReader, NestedPathsNameEveryStep) {
 
 TEST(DataReader, ReadDataLogsOneErrorAndReturnsNothingOnABadFile) {
     eng::Log::setQuiet(true);
-    eng::Trace::get().captureInMemory(true);
-    eng::Trace::get().clearCaptured();
+    testsupport::TestServices doubles;
     auto bad = eng::readData<Level>(R"({"name": "a"})", "x.json", readLevel);
     EXPECT_FALSE(bad);
-    auto logs = eng::Trace::get().capturedOfType("log");
+    auto logs = doubles.trace.capturedOfType("log");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].dump().find("x.json: seconds: expected"), std::string::npos) << logs[0].dump();
 
@@ -99,13 +99,12 @@ TEST(DataReader, ReadDataLogsOneErrorAndReturnsNothingOnABadFile) {
     EXPECT_FALSE(missing);
     auto folder = eng::readDataFile<Level>(std::filesystem::temp_directory_path(), readLevel);
     EXPECT_FALSE(folder);
-    logs = eng::Trace::get().capturedOfType("log");
+    logs = doubles.trace.capturedOfType("log");
     ASSERT_EQ(logs.size(), 3u);
     EXPECT_NE(logs[1].dump().find("no-such-level.json: (root): expected a readable file (it does not exist)"),
               std::string::npos)
         << logs[1].dump();
     EXPECT_NE(logs[2].dump().find("not a regular file"), std::string::npos) << logs[2].dump();
-    eng::Trace::get().captureInMemory(false);
 }
 
 TEST(DataReader, NodesOutliveTheirDocumentCall) {

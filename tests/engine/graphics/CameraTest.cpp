@@ -4,6 +4,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/FramePlan.h"
+#include "tests/support/TestServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ using render::PrimitiveType;
 
 namespace {
 
-int logLinesOf(const std::string& level) {
+int logLinesOf(const eng::Trace& trace, const std::string& level) {
     int n = 0;
-    for (const auto& ev : Trace::get().capturedOfType("log")) n += ev["level"] == level;
+    for (const auto& ev : trace.capturedOfType("log")) n += ev["level"] == level;
     return n;
 }
 
@@ -31,8 +32,8 @@ public:
     void willRender(Camera& drawing) {
         seenBy.push_back(drawing.object().name());
         if (&drawing == hidden) return;
-        RenderSystem& rs = *RenderSystem::current();
-        EXPECT_EQ(Camera::current(), &drawing);
+        RenderSystem& rs = *engine().system<RenderSystem>();
+        EXPECT_EQ(Camera::current(engine()), &drawing);
         hidden->setWorldToCameraMatrix(drawing.worldToCameraMatrix() * glm::scale(glm::mat4(1), {1, -1, 1}));
         rs.setInvertCulling(true);
         hidden->render();
@@ -44,8 +45,7 @@ class CameraViews : public ::testing::Test {
 protected:
     CameraViews() {
         Log::setQuiet(true);
-        Trace::get().captureInMemory(true);
-        Trace::get().clearCaptured();
+        e.trace.clearCaptured();
         rs.setScreenSize({1280, 720});
         Object* cam = e.createObject("Main Camera");
         cam->setTag("MainCamera");
@@ -66,7 +66,7 @@ protected:
         return r;
     }
 
-    Engine e;
+    testsupport::TestEngine e;
     RenderSystem rs{e};
     Camera* main = nullptr;
 };
@@ -126,8 +126,8 @@ TEST_F(CameraViews, WillRenderHookDrawsAHiddenCameraBeforeTheDrawingOne) {
     EXPECT_FALSE(cams[1].target);
     // The hidden camera itself sees the mirror too and is offered the hook (the mirror guards it).
     EXPECT_EQ(mirror->seenBy, (std::vector<std::string>{"Main Camera", "Reflection camera"}));
-    EXPECT_EQ(Camera::current(), nullptr);
-    EXPECT_EQ(Camera::main(), main);
+    EXPECT_EQ(Camera::current(e), nullptr);
+    EXPECT_EQ(Camera::main(e), main);
 }
 
 TEST_F(CameraViews, WillRenderHookOnlyForVisibleLiveOwners) {
@@ -159,7 +159,7 @@ TEST_F(CameraViews, WillRenderHookOnlyForVisibleLiveOwners) {
 
 TEST_F(CameraViews, RenderingOutsideTheRenderPhaseOrWithoutEndIsRefused) {
     main->render();
-    EXPECT_EQ(logLinesOf("warning"), 1);
+    EXPECT_EQ(logLinesOf(e.trace, "warning"), 1);
     EXPECT_TRUE(rs.frame().cameras.empty());
 
     // A hook that renders its own camera again would never end: it stops at a fixed depth.
@@ -167,7 +167,7 @@ TEST_F(CameraViews, RenderingOutsideTheRenderPhaseOrWithoutEndIsRefused) {
     auto* r = m->addComponent<MeshRenderer>(rs.primitive(PrimitiveType::Box), rs.addMaterial({}));
     r->setWillRenderObject(*r, [](Camera& c) { c.render(); });
     e.step(1.0 / 60);
-    EXPECT_EQ(logLinesOf("error"), 1);
+    EXPECT_EQ(logLinesOf(e.trace, "error"), 1);
     EXPECT_EQ(rs.frame().cameras.size(), 8u);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/graphics/Skybox.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TestServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -28,8 +29,7 @@ class SceneDraws : public ::testing::Test {
 protected:
     SceneDraws() {
         Log::setQuiet(true);
-        Trace::get().captureInMemory(true);
-        Trace::get().clearCaptured();
+        e.trace.clearCaptured();
         box = rs.primitive(PrimitiveType::Box);
         red = rs.addMaterial({.name = "red", .color = {1, 0, 0, 1}});
         blue = rs.addMaterial({.name = "blue", .color = {0, 0, 1, 1}});
@@ -71,7 +71,7 @@ protected:
         return n;
     }
 
-    Engine e;
+    testsupport::TestEngine e;
     RenderSystem rs{e};
     render::NullRenderer null{rs.resources()};
     render::MeshHandle box;
@@ -223,7 +223,7 @@ TEST_F(SceneDraws, SpritesStandAtTheirWorldPositionScaled) {
 }
 
 TEST(RenderSystemLifetime, PicksUpASceneBuiltBeforeItAndLetsGoCleanly) {
-    Engine e;
+    testsupport::TestEngine e;
     Object* cam = e.createObject("Camera");
     cam->addComponent<Camera>();
     Object* o = e.createObject("Box");
@@ -233,9 +233,9 @@ TEST(RenderSystemLifetime, PicksUpASceneBuiltBeforeItAndLetsGoCleanly) {
         e.step(1.0 / 60);
         EXPECT_EQ(rs.frame().cameras.size(), 1u);
         EXPECT_EQ(rs.frame().meshes.size(), 1u);
-        EXPECT_EQ(RenderSystem::current(), &rs);
+        EXPECT_EQ(e.system<RenderSystem>(), &rs);
     }
-    EXPECT_EQ(RenderSystem::current(), nullptr);
+    EXPECT_EQ(e.system<RenderSystem>(), nullptr);
     // Without a system the components just wait; destroying them must not reach the old one.
     e.destroy(o);
     e.step(1.0 / 60);

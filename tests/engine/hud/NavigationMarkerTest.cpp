@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 // A 1920x1080 screen (one canvas unit a pixel), a camera at the origin looking along +Z and a
 // marker image on a canvas, pointing at a target object.
 struct MarkerScene {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::UiSystem ui{engine};
     eng::Camera* camera;
     eng::Image* image;
@@ -150,12 +151,10 @@ TEST(NavigationMarker, DisabledOrWithoutTargetOrCameraTheMarkerIsHidden) {
 TEST(NavigationMarker, WithoutAMarkerImageItWarnsOnceAndCarriesOn) {
     MarkerScene s;
     s.marker->setMarker(nullptr);
-    eng::Trace::get().captureInMemory(true);
-    eng::Trace::get().clearCaptured();
+    s.engine.trace.clearCaptured();
     s.frame();
     s.frame();
-    size_t lines = eng::Trace::get().capturedOfType("log").size();
-    eng::Trace::get().captureInMemory(false);
+    size_t lines = s.engine.trace.capturedOfType("log").size();
     EXPECT_EQ(lines, 1u);
     EXPECT_FALSE(s.marker->onScreen());
 }

@@ -3,6 +3,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 // platform 10 m off to the side that no way reaches.
 std::shared_ptr<eng::NavMesh> yard() {
     eng::Log::setQuiet(true);
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::PhysicsWorld physics(engine);
     auto box = [&](glm::vec3 at, glm::vec3 size) {
         eng::Object* o = engine.createObject("Part");

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using eng::NavMeshAgent;
 namespace {
 // A 20 x 20 room with a wall across the middle that leaves gaps only at the far ends.
 struct Room {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::PhysicsWorld physics{engine};
     eng::Navigation nav{engine};
 
@@ -128,7 +129,7 @@ class Doorway : public testing::TestWithParam<DoorwayCase> {};
 
 TEST_P(Doorway, LetsTheAgentThroughOnlyWhereItFits) {
     const DoorwayCase& c = GetParam();
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::PhysicsWorld physics{engine};
     eng::Navigation nav{engine};
     eng::Log::setQuiet(true);
@@ -187,7 +188,7 @@ TEST(Navigation, MeshesAreCachedByTheirFloorsAndTriggersAndBodiesAreLeftOut) {
 }
 
 TEST(Navigation, NoFloorsMeansNoMeshAndAgentsStandStill) {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::PhysicsWorld physics{engine};
     eng::Navigation nav{engine};
     eng::Log::setQuiet(true);

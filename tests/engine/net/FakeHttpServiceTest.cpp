@@ -12,10 +12,12 @@ class FakeHttpServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setQuiet(true);
-        Trace::get().captureInMemory(true);
+        trace.captureInMemory(true);
+        http.setTrace(&trace);
     }
-    void TearDown() override { Trace::get().captureInMemory(false); }
 
+    Trace trace;
+    Log::ToTrace logToTrace{trace};
     FakeHttpService http;
 };
 }  // namespace
@@ -26,7 +28,7 @@ TEST_F(FakeHttpServiceTest, RecordsEveryRequestedUrlInOrderAndTracesIt) {
     http.get("http://a/1");
     EXPECT_EQ(http.requestedUrls(), (std::vector<std::string>{"http://a/1", "http://b/2", "http://a/1"}));
     EXPECT_EQ(http.pendingCount(), 3u);
-    auto events = Trace::get().capturedOfType("http_request");
+    auto events = trace.capturedOfType("http_request");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1]["url"], "http://b/2");
 }

@@ -100,16 +100,18 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setQuiet(true);
-        Trace::get().captureInMemory(true);
+        trace.captureInMemory(true);
+        client.setTrace(&trace);
         ASSERT_TRUE(server.ready());
     }
-    void TearDown() override { Trace::get().captureInMemory(false); }
 
     bool finishes(const std::shared_ptr<HttpRequest>& request) {
         return pollUntil(client, [&] { return request->done(); });
     }
 
     LocalServer server;
+    Trace trace;
+    Log::ToTrace logToTrace{trace};
     HttpClient client;
 };
 
@@ -250,7 +252,7 @@ TEST_F(HttpClientTest, AHostWithRequestsWaitingDoesNotHoldUpAnother) {
 TEST_F(HttpClientTest, EveryRequestEmitsTheHttpRequestTraceEvent) {
     auto url = server.url("/text");
     auto request = client.get(url);
-    auto events = Trace::get().capturedOfType("http_request");
+    auto events = trace.capturedOfType("http_request");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["url"], url);
 }
@@ -298,13 +300,3 @@ TEST_F(HttpClientTest, DestroyingTheClientFinishesItsRequestsWithAnError) {
     }
 }
 
-TEST(Http, GameCodeGetsTheRealClientUnlessATestSwapsInAnother) {
-    EXPECT_EQ(&Http::get(), static_cast<HttpService*>(&Http::client()));
-    FakeHttpService fake;
-    Http::set(&fake);
-    EXPECT_EQ(&Http::get(), static_cast<HttpService*>(&fake));
-    Http::get().get("http://example.invalid/a");
-    EXPECT_EQ(fake.requestedUrls(), std::vector<std::string>{"http://example.invalid/a"});
-    Http::set(nullptr);
-    EXPECT_EQ(&Http::get(), static_cast<HttpService*>(&Http::client()));
-}

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/net/HttpService.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,14 @@ namespace {
 // A service whose transfers finish in the poll of a chosen frame, as a real one's would.
 class FinishingService final : public HttpService {
 public:
-    explicit FinishingService(Engine& e) : engine_(e) {}
     void poll() override {
         ++polls;
-        if (engine_.time().frameCount != finishInFrame) return;
+        if (!engine || engine->time().frameCount != finishInFrame) return;
         for (auto& r : pending_) finish(*r, 200, {'o', 'k'}, "");
         pending_.clear();
     }
     std::size_t pendingCount() const override { return pending_.size(); }
+    const Engine* engine = nullptr;  // whose frames count
     long finishInFrame = -1;
     int polls = 0;
 
@@ -27,7 +29,6 @@ protected:
     void start(const std::shared_ptr<HttpRequest>& request) override { pending_.push_back(request); }
 
 private:
-    Engine& engine_;
     std::vector<std::shared_ptr<HttpRequest>> pending_;
 };
 
@@ -35,7 +36,7 @@ struct Fetcher : Behaviour {
     long resumedInFrame = -1;
     std::string body;
     Routine fetch() {
-        auto request = Http::get().get("http://example.test/a");
+        auto request = services().http().get("http://example.test/a");
         co_await request;
         resumedInFrame = engine().time().frameCount;
         body = request->text();
@@ -44,9 +45,11 @@ struct Fetcher : Behaviour {
 }  // namespace
 
 TEST(HttpPollPhase, ARoutineWaitingOnARequestResumesInTheFrameWhosePollFinishesIt) {
-    Engine e;
-    FinishingService http(e);
-    Http::set(&http);
+    testsupport::TestServices doubles;
+    FinishingService http;
+    Services services({doubles.trace, doubles.settings, doubles.store, doubles.device, http, doubles.urls});
+    Engine e(services);
+    http.engine = &e;
     Http::pollEveryFrame(e);
     auto* f = e.createObject("f")->addComponent<Fetcher>();
     e.step(1.0 / 60);
@@ -56,5 +59,4 @@ TEST(HttpPollPhase, ARoutineWaitingOnARequestResumesInTheFrameWhosePollFinishesI
     EXPECT_EQ(http.polls, 7);  // once a frame
     EXPECT_EQ(f->resumedInFrame, http.finishInFrame);
     EXPECT_EQ(f->body, "ok");
-    Http::set(nullptr);
 }

@@ -48,30 +48,31 @@ const std::vector<std::string> kBadUrls = {
 
 class UrlOpenerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::setQuiet(true);
-        Trace::get().captureInMemory(true);
-    }
-    void TearDown() override { Trace::get().captureInMemory(false); }
+    UrlOpenerTest() { trace.captureInMemory(true); }
+    void SetUp() override { Log::setQuiet(true); }
 
-    static std::vector<std::string> tracedUrls() {
+    std::vector<std::string> tracedUrls() const {
         std::vector<std::string> urls;
-        for (const auto& event : Trace::get().capturedOfType("open_url")) urls.push_back(event["url"]);
+        for (const auto& event : trace.capturedOfType("open_url")) urls.push_back(event["url"]);
         return urls;
     }
-    static int logLines(const std::string& level) {
+    int logLines(const std::string& level) const {
         int count = 0;
-        for (const auto& event : Trace::get().capturedOfType("log")) count += event["level"] == level;
+        for (const auto& event : trace.capturedOfType("log")) count += event["level"] == level;
         return count;
     }
+
+    Trace trace;
+    Log::ToTrace logToTrace{trace};
 };
 
 }  // namespace
 
 TEST_F(UrlOpenerTest, RefusesEveryOtherSchemeWithAnErrorLineAndOpensNothing) {
     FakeUrlOpener opener;
+    opener.setTrace(&trace);
     for (const std::string& url : kBadUrls) {
-        Trace::get().clearCaptured();
+        trace.clearCaptured();
         EXPECT_FALSE(opener.open(url)) << url;
         EXPECT_EQ(logLines("error"), 1) << url;
         EXPECT_TRUE(tracedUrls().empty()) << url;
@@ -81,6 +82,7 @@ TEST_F(UrlOpenerTest, RefusesEveryOtherSchemeWithAnErrorLineAndOpensNothing) {
 
 TEST_F(UrlOpenerTest, OpensHttpHttpsAndTheTwoStoreSchemesAndTracesEach) {
     FakeUrlOpener opener;
+    opener.setTrace(&trace);
     for (const std::string& url : kGoodUrls) EXPECT_TRUE(opener.open(url)) << url;
     EXPECT_EQ(opener.opened(), kGoodUrls);
     EXPECT_EQ(tracedUrls(), kGoodUrls);
@@ -106,6 +108,7 @@ TEST_F(UrlOpenerTest, TheDesktopOpenerHandsXdgOpenTheUrlAsOneArgument) {
 
 TEST_F(UrlOpenerTest, AMissingXdgOpenIsAWarningNotACrash) {
     DesktopUrlOpener opener("familyday-no-such-url-opener");
+    opener.setTrace(&trace);
     EXPECT_FALSE(opener.open("https://example.com/"));
     EXPECT_EQ(logLines("warning"), 1);
     EXPECT_EQ(tracedUrls(), std::vector<std::string>{"https://example.com/"});
@@ -130,6 +133,7 @@ TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndLea
 
     const std::string url = "https://example.com/?a=1&b=$(id);echo`x`";
     DesktopUrlOpener opener(script);
+    opener.setTrace(&trace);
     EXPECT_TRUE(opener.open(url));
 
     int status = 0;
@@ -156,13 +160,3 @@ TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndLea
     EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }
 
-TEST(Urls, GameCodeGetsTheDesktopOpenerUnlessATestSwapsInAnother) {
-    EXPECT_NE(dynamic_cast<DesktopUrlOpener*>(&Urls::get()), nullptr);
-    FakeUrlOpener fake;
-    Urls::set(&fake);
-    EXPECT_EQ(&Urls::get(), static_cast<UrlOpener*>(&fake));
-    Urls::get().open("market://details?id=x");
-    EXPECT_EQ(fake.opened(), std::vector<std::string>{"market://details?id=x"});
-    Urls::set(nullptr);
-    EXPECT_NE(dynamic_cast<DesktopUrlOpener*>(&Urls::get()), nullptr);
-}

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/TestServices.h"
 
 #include <glm/glm.hpp>
 
@@ -10,7 +11,7 @@
 
 // An engine with a physics world and helpers to lay out boxes.
 struct PhysicsScene {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::PhysicsWorld world{engine};
 
     eng::Object* box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false) {

@@ -31,7 +31,7 @@ TEST_F(DeviceTest, TheIdIsTheSameForTwoDevicesOnOneFolder) {
 
 TEST_F(DeviceTest, AnEmptyOrCorruptIdFileIsReplacedWithAWarning) {
     for (const char* text : {"", "not-an-id\n", "\x01\x02\x03"}) {
-        Trace::get().clearCaptured();
+        trace.clearCaptured();
         writeText(folder.file("device_id"), text);
         Device device(folder, settings);
         EXPECT_EQ(device.id().size(), 36u);
@@ -43,6 +43,7 @@ TEST_F(DeviceTest, AnEmptyOrCorruptIdFileIsReplacedWithAWarning) {
 
 TEST_F(DeviceTest, KeepAwakeIsTracedAndHookedOnlyWhenItChanges) {
     Device device(folder, settings);
+    device.setTrace(&trace);
     std::vector<bool> hooked;
     device.setKeepAwakeHook([&](bool on) { hooked.push_back(on); });
     EXPECT_FALSE(device.keepAwake());
@@ -51,7 +52,7 @@ TEST_F(DeviceTest, KeepAwakeIsTracedAndHookedOnlyWhenItChanges) {
     device.setKeepAwake(false);
     EXPECT_FALSE(device.keepAwake());
     EXPECT_EQ(hooked, (std::vector<bool>{true, false}));
-    auto events = Trace::get().capturedOfType("keep_awake");
+    auto events = trace.capturedOfType("keep_awake");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["value"], true);
     EXPECT_EQ(events[1]["value"], false);

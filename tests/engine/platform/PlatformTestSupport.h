@@ -46,23 +46,21 @@ inline std::string readText(const std::filesystem::path& file) {
 // Captures the trace in memory and keeps log lines off stderr for the length of a test.
 class PlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::setQuiet(true);
-        Trace::get().captureInMemory(true);
-    }
-    void TearDown() override {
-        Trace::get().captureInMemory(false);
-        Log::setQuiet(false);
-    }
+    PlatformTest() { trace.captureInMemory(true); }
+    void SetUp() override { Log::setQuiet(true); }
+    void TearDown() override { Log::setQuiet(false); }
 
-    static std::vector<std::string> logLines(const std::string& level) {
+    std::vector<std::string> logLines(const std::string& level) const {
         std::vector<std::string> lines;
-        for (const auto& event : Trace::get().capturedOfType("log"))
+        for (const auto& event : trace.capturedOfType("log"))
             if (event["level"] == level) lines.push_back(event["text"]);
         return lines;
     }
-    static std::vector<std::string> errorLines() { return logLines("error"); }
-    static std::vector<std::string> warningLines() { return logLines("warning"); }
+    std::vector<std::string> errorLines() const { return logLines("error"); }
+    std::vector<std::string> warningLines() const { return logLines("warning"); }
+
+    Trace trace;
+    Log::ToTrace logToTrace{trace};
 };
 
 }  // namespace eng::test

@@ -1,3 +1,6 @@
+#include "engine/core/Services.h"
+#include "engine/net/FakeHttpService.h"
+#include "engine/net/FakeUrlOpener.h"
 #include "engine/platform/FilePrefStore.h"
 #include "engine/platform/MemoryPrefStore.h"
 #include "PlatformTestSupport.h"
@@ -50,16 +53,17 @@ TYPED_TEST(PrefStoreContract, HoldsTheWholeInt32Range) {
 
 TYPED_TEST(PrefStoreContract, EveryWriteAndFlushIsTraced) {
     auto store = this->make();
+    store->setTrace(&this->trace);
     store->write("UnlockedLevel", 3);
     store->write("UnlockedLevel", 3);
     store->flush();
     store->flush();
 
-    auto writes = Trace::get().capturedOfType("pref_write");
+    auto writes = this->trace.capturedOfType("pref_write");
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0]["key"], "UnlockedLevel");
     EXPECT_EQ(writes[0]["value"], 3);
-    EXPECT_EQ(Trace::get().capturedOfType("pref_flush").size(), 2u);
+    EXPECT_EQ(this->trace.capturedOfType("pref_flush").size(), 2u);
     EXPECT_TRUE(this->errorLines().empty());
 }
 
@@ -72,18 +76,24 @@ TEST(MemoryPrefStore, CountsItsFlushes) {
     EXPECT_EQ(store.flushCount(), 2);
 }
 
-TEST(Prefs, IsAMemoryStoreUntilOneIsSet) {
-    Prefs::set(nullptr);
-    EXPECT_NE(dynamic_cast<MemoryPrefStore*>(&Prefs::get()), nullptr);
-    Prefs::get().write("POP", 1);
-    EXPECT_EQ(Prefs::get().read("POP"), 1);
+class ServicesTest : public PlatformTest {};
 
-    auto replacement = std::make_unique<MemoryPrefStore>();
-    PrefStore* expected = replacement.get();
-    Prefs::set(std::move(replacement));
-    EXPECT_EQ(&Prefs::get(), expected);
-    EXPECT_FALSE(Prefs::get().has("POP"));
-    Prefs::set(nullptr);
+TEST_F(ServicesTest, TheirPartsTraceOnlyOnceTheServicesWireTheTraceIn) {
+    MemoryPrefStore store;
+    store.write("POP", 1);
+    EXPECT_TRUE(trace.capturedOfType("pref_write").empty());
+    Settings settings;
+    Device device(settings);
+    FakeHttpService http;
+    FakeUrlOpener urls;
+    Services services({trace, settings, store, device, http, urls});
+    EXPECT_EQ(&services.store(), &store);
+    store.write("POP", 2);
+    device.setKeepAwake(true);
+    http.get("http://example.invalid/a");
+    urls.open("market://details?id=x");
+    for (const char* type : {"pref_write", "keep_awake", "http_request", "open_url"})
+        EXPECT_EQ(trace.capturedOfType(type).size(), 1u) << type;
 }
 
 }  // namespace

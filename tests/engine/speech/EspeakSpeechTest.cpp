@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/speech/RecordingSpeech.h"
 #include "tests/engine/audio/MixCapture.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -123,8 +124,7 @@ TEST(EspeakSpeech, ANewSentenceOnAVoiceReplacesTheOneStillBeingSynthesised) {
 
 TEST(EspeakSpeech, MissingVoiceDataIsOneLogLineAndSilence) {
     Log::setQuiet(true);
-    Trace::get().captureInMemory(true);
-    Trace::get().clearCaptured();
+    testsupport::TestServices doubles;
     RecordingAudio audio;
     {
         EspeakSpeech speech(audio, {"/nonexistent/espeak-data-folder"});
@@ -132,9 +132,8 @@ TEST(EspeakSpeech, MissingVoiceDataIsOneLogLineAndSilence) {
         speech.speak(speech.findVoice("Zira"), "Hello.");
         EXPECT_FALSE(speech.speaking());
     }
-    EXPECT_EQ(Trace::get().capturedOfType("log").size(), 1u);
+    EXPECT_EQ(doubles.trace.capturedOfType("log").size(), 1u);
     EXPECT_TRUE(audio.calls().empty());
-    Trace::get().captureInMemory(false);
     Log::setQuiet(false);
 }
 

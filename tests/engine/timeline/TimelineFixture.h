@@ -6,6 +6,7 @@
 #include "engine/speech/Speech.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -63,22 +64,19 @@ struct FakeAudio : eng::Audio {
 
 // A small scene: a player, a recorder and whatever the test adds; frames of 1/60 s.
 struct Scene {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::Object* director;
     eng::TimelinePlayer* player;
     Recorder* recorder;
 
     Scene() {
         eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
         director = engine.createObject("Director");
         player = director->addComponent<eng::TimelinePlayer>();
         recorder = engine.createObject("Recorder")->addComponent<Recorder>();
         recorder->player = player;
         engine.step(1.0 / 60);
     }
-    ~Scene() { eng::Trace::get().captureInMemory(false); }
 
     std::shared_ptr<const eng::Timeline> bind(const std::string& json, const eng::TimelineBindings& b = {}) {
         auto asset = eng::TimelineAsset::parse(json, "test.json");
@@ -91,12 +89,12 @@ struct Scene {
         for (int i = 0; i < n; ++i) engine.step(1.0 / 60);
     }
     std::string lastError() const {
-        auto logs = eng::Trace::get().capturedOfType("log");
+        auto logs = engine.trace.capturedOfType("log");
         return logs.empty() ? std::string() : logs.back().value("text", std::string());
     }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().capturedOfType("log"))
+        for (const auto& e : engine.trace.capturedOfType("log"))
             if (e.value("level", std::string()) == "error") out.push_back(e.value("text", std::string()));
         return out;
     }

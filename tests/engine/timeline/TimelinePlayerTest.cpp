@@ -308,6 +308,28 @@ TEST(TimelinePlayer, LinesAndSoundsPlayWhenReachedAndAJumpSkipsThem) {
     EXPECT_FALSE(s.player->isPlaying());
 }
 
+// A cutscene bound without its own sound and speech plays its cues through the engine's services.
+TEST(TimelinePlayer, CuesWithoutBoundSoundOrSpeechPlayThroughTheEnginesServices) {
+    eng::Log::setQuiet(true);
+    testsupport::TestServices d;
+    FakeSpeech speech;
+    FakeAudio audio;
+    eng::Services withSound({d.trace, d.settings, d.store, d.device, d.http, d.urls, &audio, &speech});
+    eng::Engine engine(withSound);
+    auto* player = engine.createObject("Director")->addComponent<eng::TimelinePlayer>();
+    engine.step(1.0 / 60);
+    const char* json = R"({"duration": 2, "tracks": [{"type": "audio", "cues": [
+        {"time": 0.5, "say": "Hello", "voice": "Zira"},
+        {"time": 1.0, "sound": "sounds/door.ogg", "volume": 0.5}]}]})";
+    auto timeline = eng::Timeline::tryBind(eng::TimelineAsset::parse(json, "test.json"), engine);
+    ASSERT_TRUE(timeline);
+    player->play(timeline);
+    for (int i = 0; i < 90; ++i) engine.step(1.0 / 60);
+    using Line = std::pair<std::string, std::string>;
+    EXPECT_EQ(speech.spoken, (std::vector<Line>{{"voice:Zira", "Hello"}}));
+    EXPECT_EQ(audio.effects, (std::vector<std::pair<std::string, float>>{{"sounds/door.ogg", 0.5f}}));
+}
+
 TEST(TimelinePlayer, AnObjectDestroyedAfterBindingIsSkippedWithOneErrorForItsSignal) {
     Scene s;
     eng::Object* prop = s.engine.createObject("Prop");

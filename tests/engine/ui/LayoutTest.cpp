@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrameBridge.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -203,14 +204,14 @@ TEST(UiLayout, DeactivatedCanvasesAndObjectsDrawNothing) {
 
 TEST(UiLayout, CanvasesEnabledBeforeTheSystemExistsAreDrawn) {
     eng::Log::setQuiet(true);
-    eng::Engine e;
+    testsupport::TestEngine e;
     eng::Object* root = e.createObject("Early");
     root->addComponent<eng::Canvas>();
     eng::Object* o = e.createObject("Panel", root);
     o->addComponent<eng::RectTransform>()->fill();
     o->addComponent<eng::Image>();
     eng::UiSystem ui(e);
-    EXPECT_EQ(eng::UiSystem::current(), &ui);
+    EXPECT_EQ(e.system<eng::UiSystem>(), &ui);
     e.step(1.0 / 60);
     ASSERT_EQ(ui.drawList().rects().size(), 1u);
     EXPECT_EQ(ui.drawList().rects()[0]->rect, (eng::PixelRect{0, 0, 1920, 1080}));

@@ -85,8 +85,7 @@ TEST(UiPointer, ClickNeedsPressAndReleaseOverTheSameButton) {
 
 TEST(UiPointer, NonInteractableButtonIsDimmedDeafAndComesBack) {
     UiScene s;
-    eng::Trace::get().captureInMemory(true);
-    eng::Trace::get().clearCaptured();
+    s.engine.trace.clearCaptured();
     Clicks clicks;
     eng::Button* b = s.button(s.canvas("Canvas"), "Ok", {0, 0}, {200, 100}, clicks);
     b->setInteractable(false);
@@ -94,7 +93,7 @@ TEST(UiPointer, NonInteractableButtonIsDimmedDeafAndComesBack) {
     EXPECT_EQ(clicks, Clicks{});
     ASSERT_EQ(s.ui.drawList().rects().size(), 1u);
     EXPECT_EQ(s.ui.drawList().rects()[0]->color, glm::vec4(0.78f, 0.78f, 0.78f, 0.5f));
-    EXPECT_TRUE(eng::Trace::get().capturedOfType("button").empty());
+    EXPECT_TRUE(s.engine.trace.capturedOfType("button").empty());
 
     b->setInteractable(true);
     s.mouseDown(px(960, 540));
@@ -102,10 +101,9 @@ TEST(UiPointer, NonInteractableButtonIsDimmedDeafAndComesBack) {
     s.mouseUp(px(960, 540));
     EXPECT_EQ(s.ui.drawList().rects()[0]->color, glm::vec4(1));
     EXPECT_EQ(clicks, Clicks{"Ok"});
-    auto events = eng::Trace::get().capturedOfType("button");
+    auto events = s.engine.trace.capturedOfType("button");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["object"], "Ok");
-    eng::Trace::get().captureInMemory(false);
 }
 
 TEST(UiPointer, CanvasGroupThatIsNotInteractableDimsAndSilencesItsButtons) {
@@ -159,8 +157,7 @@ TEST(UiPointer, HoldButtonReportsEveryPressWithExactlyOneRelease) {
     };
     for (const Case& c : cases) {
         UiScene s;
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
+        s.engine.trace.clearCaptured();
         std::vector<std::string> edges;
         eng::Object* o = &s.panel(s.canvas("Canvas"), "Jump", {0, 0}, {200, 200})->object();
         auto* h = o->addComponent<eng::HoldButton>();
@@ -173,11 +170,10 @@ TEST(UiPointer, HoldButtonReportsEveryPressWithExactlyOneRelease) {
         s.mouseUp(px(100, 100));
         s.frame();
         EXPECT_EQ(edges, (std::vector<std::string>{"press", "release"})) << c.how;
-        auto events = eng::Trace::get().capturedOfType("hold_button");
+        auto events = s.engine.trace.capturedOfType("hold_button");
         ASSERT_EQ(events.size(), 2u) << c.how;
         EXPECT_EQ(events[0]["phase"], "press");
         EXPECT_EQ(events[1]["phase"], "release");
-        eng::Trace::get().captureInMemory(false);
     }
 }
 

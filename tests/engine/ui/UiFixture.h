@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestServices.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 // A headless engine with a UI system, and builders for small fixture screens. Positions are in
 // canvas units (y up); at the default 1920x1080 screen one unit is one pixel.
 struct UiScene {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::UiSystem ui{engine};
 
     explicit UiScene(glm::ivec2 screen = {1920, 1080}) {

@@ -16,8 +16,9 @@ class AdScreens : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        auto s = eng::Device::current().screenSize();
-        ui.setScreenSize({s.width, s.height});
+        ui.emplace(*engine);
+        auto s = device().screenSize();
+        ui->setScreenSize({s.width, s.height});
     }
     // A mouse click at a pixel: down in one frame, up in the next.
     void clickAt(glm::vec2 p) {
@@ -28,10 +29,9 @@ protected:
         engine->step(1.0 / 60);
     }
     bool drawsText(const std::string& text) const {
-        auto texts = ui.drawList().texts();
+        auto texts = ui->drawList().texts();
         return std::any_of(texts.begin(), texts.end(), [&](const eng::UiTextCommand* t) { return t->text == text; });
     }
-    eng::UiSystem ui{*engine};
 };
 }  // namespace
 
@@ -51,12 +51,12 @@ TEST_F(AdScreens, InterstitialCardIsDrawnOverTheGameAndItsCloseButtonEndsIt) {
     EXPECT_TRUE(drawsText("X"));
 
     // A press on the ad's own button is a click-through, not a close.
-    ASSERT_TRUE(ui.pressBound("click"));
+    ASSERT_TRUE(ui->pressBound("click"));
     run(0.1);
     EXPECT_NE(card(), nullptr);
     EXPECT_EQ(ads("primary", "click").size(), 1u);
 
-    ASSERT_TRUE(ui.pressBound("close"));
+    ASSERT_TRUE(ui->pressBound("close"));
     run(0.1);
     EXPECT_EQ(card(), nullptr);
     EXPECT_FALSE(drawsText("Primary Ad Network"));
@@ -68,9 +68,9 @@ TEST_F(AdScreens, BannerStripIsDrawnAtItsPixelRect) {
     AdmobScript::BannerBL();
     run(0.6);
     ASSERT_TRUE(AdmobScript::bannerView && AdmobScript::bannerView->visible());
-    ui.layout();
+    ui->layout();
     engine->step(1.0 / 60);
-    auto rects = ui.drawList().rects();
+    auto rects = ui->drawList().rects();
     EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [](const eng::UiRectCommand* r) {
         return std::abs(r->rect.x - 5) < 0.5f && std::abs(r->rect.y - 80) < 0.5f && std::abs(r->rect.w - 300) < 0.5f &&
                std::abs(r->rect.h - 250) < 0.5f;

@@ -28,7 +28,7 @@ protected:
             makeAds(isAmazon, smart, top);
         }
         run(1.5);  // every network has loaded, the video placements after the video network's start
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
     }
     Adds* makeAds(bool isAmazon = false, bool smart = false, bool top = true) {
         auto* adds = engine->createObject("AdsManager")->addComponent<Adds>();
@@ -58,16 +58,16 @@ TEST_F(Facade, StartUpWritesTheSwitchesFromItsSceneValues) {
                           Case{true, true, false, 1, 1}}) {
         SCOPED_TRACE(testing::Message() << "amazon " << c.amazon << " smart " << c.smart << " top " << c.top);
         newRun();
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        store().clear();
         store().write(K::PAK, 1);
         store().write(K::Show_Ads, 7);
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         startAds(c.amazon, c.smart, c.top);
         EXPECT_EQ(store().read(K::banner), c.banner);
         EXPECT_EQ(store().read(K::AmazonAds), c.amazonAds);
         EXPECT_EQ(store().read(K::Show_Ads), 1);
         EXPECT_EQ(store().read(K::PAK), 0);
-        EXPECT_TRUE(eng::Device::current().keepAwake());
+        EXPECT_TRUE(device().keepAwake());
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(Facade, InterstitialRequestsFollowTheStoreBuildAndTheShowAdsSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         newRun();
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        store().clear();
         configure(c.primaryFills ? quickNetworks : R"({"adNetworks": {"primary": {"fill": false, "loadSeconds": 0.5}}})");
         startAds(c.amazon);
         store().write(K::Show_Ads, c.showAds);
@@ -154,7 +154,7 @@ TEST_F(Facade, FallbackChainWalksMediationThenRewardedThenPlainInterstitialThenV
     const std::vector<std::string> order = {"mediation:rewarded", "interstitial:rewarded", "interstitial:interstitial",
                                             "video:rewardedVideo"};
     for (const std::string& expected : order) {
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         adapter.showInterstitial();
         EXPECT_EQ(shown(), expected);
         if (expected == "interstitial:rewarded") {
@@ -165,7 +165,7 @@ TEST_F(Facade, FallbackChainWalksMediationThenRewardedThenPlainInterstitialThenV
         }
         closeCard();
     }
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     adapter.showInterstitial();
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(logged("warning", "Unable to show ad. The ad placement zone rewardedVideo is not ready."), 1);
@@ -189,7 +189,7 @@ TEST_F(Facade, BannerPlacementsPutTheStripWhereTheirTableSays) {
     startAds();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         c.place();
         run(0.6);
         ASSERT_TRUE(AdmobScript::bannerView && AdmobScript::bannerView->visible());
@@ -207,8 +207,8 @@ TEST_F(Facade, PakLetsTheAdapterHideTheShownBannerBeforeItPlacesTheNext) {
     startAds();
     AdmobScript::BannerTC();
     run(0.6);
-    auto first = AdmobScript::bannerView;
-    eng::Trace::get().clearCaptured();
+    std::shared_ptr<eng::BannerView> first = AdmobScript::bannerView;
+    trace().clearCaptured();
     AdmobScript::BannerTC();
     run(0.6);
     auto events = ads("primary");
@@ -222,13 +222,13 @@ TEST_F(Facade, PakLetsTheAdapterHideTheShownBannerBeforeItPlacesTheNext) {
     AdmobScript::Hidee();
     EXPECT_EQ(store().read(K::PAK), 0);
     EXPECT_FALSE(AdmobScript::bannerView->visible());
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     AdmobScript::Hidee();  // "PAK" 0: the view is there but nothing is hidden
     EXPECT_TRUE(ads("primary", "hide").empty());
 
     // "banner" 0: the top-centre placement shows the current view again instead of a new one.
     store().write(K::banner, 0);
-    auto current = AdmobScript::bannerView;
+    std::shared_ptr<eng::BannerView> current = AdmobScript::bannerView;
     AdmobScript::BannerTC();
     run(0.6);
     EXPECT_EQ(AdmobScript::bannerView, current);
@@ -254,7 +254,7 @@ TEST_F(Facade, FailedBannerIsReportedAfterItsOwnListenersAndHidesTheBanners) {
     // With "banner" 0 a failure hides nothing.
     AddsCalling::Remove_Banner();
     EXPECT_EQ(store().read(K::banner), 0);
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     store().write(K::PAK, 1);
     AddsCalling::Admob_Banner_Failed();
     EXPECT_TRUE(ads({}, "hide").empty());
@@ -293,11 +293,11 @@ TEST_F(Facade, LinksOpenTheStorePagesOfTheBuild) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        urls.clear();
-        eng::Trace::get().clearCaptured();
+        urls().clear();
+        trace().clearCaptured();
         store().write(K::AmazonAds, c.amazon ? 1 : 0);
         c.call();
-        EXPECT_EQ(urls.opened(), std::vector<std::string>{c.url});
+        EXPECT_EQ(urls().opened(), std::vector<std::string>{c.url});
         // No analytics logger in this fixture: the "RU" screen is skipped, and said so.
         EXPECT_EQ(logged("warning", "screen \"RU\" hit is skipped"), c.rating ? 1 : 0);
     }
@@ -323,7 +323,7 @@ TEST_F(Facade, LeavingTheMainMenuPlacesTheTopBannerOfTheBuildAndOpensPop) {
                           Case{true, 1, "bannerPlugin", "smart", "top-centre"}, Case{false, 0, "", "", ""}}) {
         SCOPED_TRACE(testing::Message() << "amazon " << c.amazon << " banner " << c.banner);
         newRun();
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        store().clear();
         startAds(c.amazon);
         engine->registerTemplate("AdC", [](eng::Engine& e) { return e.createObject("AdC"); });
         store().write(K::banner, c.banner);
@@ -332,7 +332,7 @@ TEST_F(Facade, LeavingTheMainMenuPlacesTheTopBannerOfTheBuildAndOpensPop) {
         auto* menu = engine->createObject("MainMenu")->addComponent<MainMenuIH>();
         engine->step(1.0 / 60);
         EXPECT_EQ(engine->find("AdC") != nullptr, c.amazon);
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         menu->object().setActive(false);
         auto req = ads({}, "request");
         if (c.network.empty()) {
@@ -350,9 +350,9 @@ TEST_F(Facade, LeavingTheMainMenuPlacesTheTopBannerOfTheBuildAndOpensPop) {
 
 TEST_F(Facade, EachInterstitialEventLogsItsLineAfterTheAdaptersClassName) {
     startAds();
-    auto adapterLines = [] {
+    auto adapterLines = [this] {
         std::vector<std::string> out;
-        for (auto& ev : eng::Trace::get().capturedOfType("log"))
+        for (auto& ev : trace().capturedOfType("log"))
             if (ev["level"] == "info" && ev["text"].get<std::string>().starts_with("AdmobScript"))
                 out.push_back(ev["text"]);
         return out;
@@ -387,7 +387,7 @@ TEST_F(Facade, RewardedVideoUsesItsTargetedRequestAndWithoutOneLoadedTheIntersti
     EXPECT_EQ(shown(), "primary:interstitial");
     closeCard();
 
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     adapter.RequestRewardBasedVideo();
     const eng::RewardBasedVideoAd& reward = *AdmobScript::reward;
     const eng::AdRequest& r = reward.lastRequest();
@@ -397,11 +397,11 @@ TEST_F(Facade, RewardedVideoUsesItsTargetedRequestAndWithoutOneLoadedTheIntersti
     EXPECT_EQ(r.birthday, (eng::AdRequest::Date{1985, 1, 1}));
     EXPECT_EQ(r.childDirected, std::optional<bool>(false));
     EXPECT_EQ(r.extras, (std::map<std::string, std::string>{{"color_bg", "9B30FF"}}));
-    EXPECT_EQ(reward.unitId(), eng::Settings::get().getString(AdSettings::rewardedUnitId));
+    EXPECT_EQ(reward.unitId(), settings().getString(AdSettings::rewardedUnitId));
     run(0.6);
 
     // Loaded: it is shown and the next one is requested at once.
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     adapter.ShowRewardBasedVideo();
     EXPECT_EQ(shown(), "primary:rewarded");
     auto next = ads("primary", "request");

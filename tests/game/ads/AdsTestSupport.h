@@ -5,5 +5,5 @@
 // The stand-ins' fixture with every ad setting of the game declared.
 class AdsTest : public StandInsTest {
 protected:
-    void declareSettings() override { declareAdSettings(); }
+    void declareSettings() override { declareAdSettings(settings()); }
 };

@@ -32,7 +32,7 @@ TEST_F(VideoHelper, PrecheckInitialisesOnceAndLogsWhenTheNetworkIsReady) {
     EXPECT_FALSE(eng::AdNetworkHost::network<eng::VideoAdNetwork>()->testMode());
     EXPECT_EQ(logged("info", "with test mode disabled"), 1);
     int initialisedLines = 0;
-    for (auto& ev : eng::Trace::get().capturedOfType("log"))
+    for (auto& ev : trace().capturedOfType("log"))
         if (std::regex_search(ev["text"].get<std::string>(), std::regex("initialised after [0-9]+\\.[0-9] seconds$")))
             ++initialisedLines;
     EXPECT_EQ(initialisedLines, 1);
@@ -69,7 +69,7 @@ TEST_F(VideoHelper, EachOutcomeRunsItsCallbackThenContinue) {
         newRun();
         startHelper();
         ran.clear();
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         if (c.watchSeconds < 0) eng::AdNetworkHost::get()->showCard({"Another", "Interstitial", 5}, {});
         VideoAdsHelper::ShowAd("video", note("finished,"), note("skipped,"), note("failed,"), note("continue"));
         if (c.watchSeconds >= 0) {
@@ -110,10 +110,10 @@ TEST_F(VideoHelper, ReadyPlacementOpensPopAndNotReadyOneOnlyWarns) {
                           Case{"nosuchzone", "zone nosuchzone is not ready."}}) {
         SCOPED_TRACE(c.zone);
         newRun();
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        store().clear();
         store().write(K::Show_Ads, 4);
         ran.clear();
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         // Not initialised yet: nothing is ready.
         engine->createObject("VideoAdsHelper")->addComponent<VideoAdsHelper>();
         if (c.zone.empty())

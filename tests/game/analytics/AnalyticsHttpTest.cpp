@@ -3,6 +3,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "game/analytics/GoogleAnalytics.h"
+#include "tests/support/EngineTest.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,12 @@ protected:
         AnalyticsTest::SetUp();
         ASSERT_TRUE(collector.ready());
         client.setTimeout(3s);
-        eng::Http::set(&client);
+        real.emplace(eng::Services::Parts{trace(), settings(), store(), device(), client, doubles->urls});
+    }
+    void TearDown() override {
+        engine.reset();
+        real.reset();
+        AnalyticsTest::TearDown();
     }
 
     void startLogger(eng::Engine& engine, const std::string& endpoint) {
@@ -46,14 +52,15 @@ protected:
         return false;
     }
 
-    static size_t requestsTraced() { return eng::Trace::get().capturedOfType("http_request").size(); }
+    size_t requestsTraced() { return trace().capturedOfType("http_request").size(); }
 
     LocalCollector collector;
     eng::HttpClient client;
+    std::optional<eng::Services> real;  // the test doubles with the real client
 };
 
 TEST_F(AnalyticsOverHttp, ScreenViewsAndEventsArriveByteForByte) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine(*real);
     startLogger(engine, collector.endpoint());
     const std::string common = "&sr=1080x1920&an=1&a=448166238&tid=UA-123456789-01&aid=1&cid=" +
                                std::string(deviceId) + "&_u=.sB&av=1.0&_v=ma1b3";
@@ -83,7 +90,7 @@ TEST_F(AnalyticsOverHttp, ScreenViewsAndEventsArriveByteForByte) {
         else
             GoogleAnalytics::instance.LogEvent(c.category, c.text);
         ASSERT_EQ(client.pendingCount(), 1u) << "the call returns before the request completes";
-        EXPECT_EQ(eng::Trace::get().capturedOfType("http_request").back()["url"], collector.endpoint() + c.target);
+        EXPECT_EQ(trace().capturedOfType("http_request").back()["url"], collector.endpoint() + c.target);
         ASSERT_TRUE(framesUntil(engine, [&] { return collector.hitCount() > before && client.pendingCount() == 0; }))
             << "the hit never reached the collector";
 
@@ -121,8 +128,8 @@ TEST_F(AnalyticsOverHttp, ACollectorThatIsDownOrNeverAnswersLosesTheHitAndTheGam
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::Trace::get().clearCaptured();
-        eng::Engine engine;
+        trace().clearCaptured();
+        eng::Engine& engine = newEngine(*real);
         startLogger(engine, c.endpoint);
         GoogleAnalytics::instance.LogScreen("Main Menu");
         ASSERT_EQ(client.pendingCount(), 1u);
@@ -144,7 +151,7 @@ TEST_F(AnalyticsOverHttp, ACollectorThatIsDownOrNeverAnswersLosesTheHitAndTheGam
 }
 
 TEST_F(AnalyticsOverHttp, ManyHitsInOneFrameEachArriveOnceAlsoAcrossASceneLoad) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine(*real);
     startLogger(engine, collector.endpoint());
     std::vector<std::string> titles;
     for (int i = 0; i < 100; ++i) titles.push_back("Level " + std::to_string(i) + " Start");

@@ -3,6 +3,7 @@
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/analytics/GoogleAnalytics_Amazon.h"
 #include "game/analytics/GoogleAnalytics_Android.h"
+#include "tests/support/EngineTest.h"
 
 namespace analytics_test {
 namespace {
@@ -13,7 +14,7 @@ TEST_F(AnalyticsSetup, TheSettingsFileNamesTheEndpointAndTheIds) {
     eng::Settings settings;
     declareAnalyticsSettings(settings);
     EXPECT_EQ(settings.getString(AnalyticsLogger::endpointKey), "https://www.google-analytics.com");
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     EXPECT_TRUE(settings.loadString(
         R"({"analyticsEndpoint": "http://127.0.0.1:8080", "AddIds": {"propertyID": "UA-123456789-01"}})"));
     EXPECT_TRUE(logLines("error").empty());
@@ -35,9 +36,9 @@ TEST_F(AnalyticsSetup, TheSplashLoggersSendUnderTheIdsOfTheBuildsStore) {
     useSettings(R"({"AddIds": {"propertyID": "UA-123456789-01", "AmazonPropertyID": "UA-987654321-02"}})");
     for (const Case& c : cases) {
         SCOPED_TRACE("AmazonAds " + std::to_string(c.amazonAds));
-        eng::Prefs::get().write("AmazonAds", c.amazonAds);
-        http.clearRequestedUrls();
-        eng::Engine engine;
+        store().write("AmazonAds", c.amazonAds);
+        http().clearRequestedUrls();
+        eng::Engine& engine = newEngine();
         addScenes(engine, [](eng::Engine& e) { addAnalyticsObjects(e); });
         engine.loadFirstScene();
         step(engine, 2);

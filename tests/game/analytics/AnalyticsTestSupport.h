@@ -1,22 +1,13 @@
 #pragma once
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
-#include "engine/net/FakeHttpService.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/MemoryPrefStore.h"
-#include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
 #include "game/core/AddIds.h"
 #include "game/analytics/AnalyticsLogger.h"
 #include "game/analytics/AnalyticsSetup.h"
+#include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,45 +16,30 @@
 
 namespace analytics_test {
 
-inline constexpr const char* deviceId = "6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c";
+inline constexpr std::string_view deviceId = testsupport::testDeviceId;
 
 // Every test: a fake HTTP service, an empty progress store, a device with a known id and a
-// 1080x1920 screen, settings at their defaults; the trace keeps the log lines.
-class AnalyticsTest : public ::testing::Test {
+// 1080x1920 screen, settings at their defaults; the trace keeps the log lines. A test makes its
+// engines with newEngine(), after any settings of its own.
+class AnalyticsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
-        eng::Http::set(&http);
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
-        declareAnalyticsSettings();
+        EngineTest::SetUp();
+        declareAnalyticsSettings(settings());
         useSettings("{}");
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "familyday-analytics-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::ofstream(folder / "device_id") << deviceId << "\n";
-        device.emplace(eng::DataFolder(folder));
-        device->setScreenSize(1080, 1920);
-        eng::Device::setCurrent(&*device);
+        device().setScreenSize(1080, 1920);
     }
 
     void TearDown() override {
-        eng::Device::setCurrent(nullptr);
-        device.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        eng::Http::set(nullptr);
-        eng::Settings::get().loadString("{}");
-        AddIds::load();
-        eng::Trace::get().captureInMemory(false);
-        eng::Log::setQuiet(false);
+        // The ids are class-wide: the next test starts from the defaults again.
+        eng::Settings defaults;
+        AddIds::load(defaults);
+        EngineTest::TearDown();
     }
 
-    static void useSettings(const std::string& json) {
-        eng::Settings::get().loadString(json, "test settings");
-        AddIds::load();
+    void useSettings(const std::string& json) {
+        settings().loadString(json, "test settings");
+        AddIds::load(settings());
     }
 
     // "Splash" is the build's first scene, "Main Menu" the second; each runs its builder.
@@ -75,13 +51,6 @@ protected:
 
     static void step(eng::Engine& engine, int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.step(1.0 / 60);
-    }
-
-    static std::vector<std::string> logLines(const std::string& level) {
-        std::vector<std::string> lines;
-        for (const auto& event : eng::Trace::get().capturedOfType("log"))
-            if (event["level"] == level) lines.push_back(event["text"]);
-        return lines;
     }
 
     // The value of one key of a hit URL's query, as sent.
@@ -98,11 +67,7 @@ protected:
         return "<absent>";
     }
 
-    const std::vector<std::string>& urls() const { return http.requestedUrls(); }
-
-    eng::FakeHttpService http;
-    std::filesystem::path folder;
-    std::optional<eng::Device> device;
+    const std::vector<std::string>& urls() { return http().requestedUrls(); }
 };
 
 // A logger on its own object, with scene-set fields for the store variants.

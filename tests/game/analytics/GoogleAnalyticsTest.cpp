@@ -5,6 +5,7 @@
 #include "game/analytics/GoogleAnalytics_Android.h"
 #include "game/analytics/GoogleAnalytics_iOS.h"
 #include "game/core/ScreenLogger.h"
+#include "tests/support/EngineTest.h"
 
 namespace analytics_test {
 namespace {
@@ -38,7 +39,7 @@ TEST(AnalyticsEscape, WritesEachByteByTheRule) {
 
 TEST_F(Analytics, EachHitKindGoesToItsExactUrl) {
     useSettings(R"({"AddIds": {"propertyID": "UA-123456789-01"}})");
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
     engine.loadFirstScene();
     step(engine);
@@ -70,7 +71,7 @@ TEST_F(Analytics, EachHitKindGoesToItsExactUrl) {
 }
 
 TEST_F(Analytics, VariantsSendTheirSceneFieldsAndOnlyTheMarkedOnesAreEscaped) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     addScenes(engine, [](eng::Engine&) {});
     engine.loadScene("Main Menu");
     step(engine);
@@ -117,15 +118,15 @@ TEST_F(Analytics, TheMainLoggersTrackingIdFollowsTheStoreFlagAtStartOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag ? std::to_string(*c.flag) : "absent");
         useSettings(c.settings);
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
-        if (c.flag) eng::Prefs::get().write("AmazonAds", *c.flag);
-        http.clearRequestedUrls();
-        eng::Engine engine;
+        store().clear();
+        if (c.flag) store().write("AmazonAds", *c.flag);
+        http().clearRequestedUrls();
+        eng::Engine& engine = newEngine();
         addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
         engine.loadFirstScene();
         step(engine);
         GoogleAnalytics::instance.LogScreen("Splash");
-        eng::Prefs::get().write("AmazonAds", c.flag == 1 ? 0 : 1);
+        store().write("AmazonAds", c.flag == 1 ? 0 : 1);
         engine.loadScene("Main Menu");
         step(engine, 2);
         GoogleAnalytics::instance.LogScreen("Main Menu");
@@ -139,7 +140,7 @@ TEST_F(Analytics, TheMainLoggersTrackingIdFollowsTheStoreFlagAtStartOnly) {
 }
 
 TEST_F(Analytics, OneLoggerPerClassLivesAndLaterCopiesRemoveThemselves) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     auto scene = [](const std::string& suffix) {
         return [suffix](eng::Engine& e) {
             e.createObject("Analytics" + suffix)->addComponent<GoogleAnalytics>();
@@ -185,7 +186,7 @@ TEST_F(Analytics, OneLoggerPerClassLivesAndLaterCopiesRemoveThemselves) {
 }
 
 TEST_F(Analytics, AfterTheLiveLoggerIsDestroyedTheNextOneTakesOver) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
     engine.loadFirstScene();
     step(engine);
@@ -207,20 +208,19 @@ TEST_F(Analytics, AfterTheLiveLoggerIsDestroyedTheNextOneTakesOver) {
 }
 
 TEST_F(Analytics, TheScreenLoggerIsLetGoWhenTheEngineEndsWithTheLoggerAlive) {
-    {
-        eng::Engine engine;
-        addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
-        engine.loadFirstScene();
-        step(engine);
-        ASSERT_TRUE(GoogleAnalytics::instance);
-    }
+    eng::Engine& run = newEngine();
+    addScenes(run, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
+    run.loadFirstScene();
+    step(run);
+    ASSERT_TRUE(GoogleAnalytics::instance);
+    engine.reset();
     ScreenLogger::current().LogScreen("after the run");
     EXPECT_TRUE(urls().empty());
     EXPECT_EQ(logLines("warning").size(), 1u);
 }
 
 TEST_F(Analytics, AHitBeforeAnyLoggerExistsIsSkippedWithAWarning) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     GoogleAnalytics::instance.LogScreen("Main Menu");
     GoogleAnalytics::instance.LogEvent("Level", "Start");
     GoogleAnalytics_Android::instance.LogScreen("Happy Farm");
@@ -238,7 +238,7 @@ TEST_F(Analytics, AHitBeforeAnyLoggerExistsIsSkippedWithAWarning) {
 }
 
 TEST_F(Analytics, AHitBeforeTheLoggerStartsStillCarriesTheDeviceFields) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     engine.createObject("Analytics")->addComponent<GoogleAnalytics>();
     GoogleAnalytics::instance.LogScreen("early");
     ASSERT_EQ(urls().size(), 1u);
@@ -248,11 +248,11 @@ TEST_F(Analytics, AHitBeforeTheLoggerStartsStillCarriesTheDeviceFields) {
 }
 
 TEST_F(Analytics, TheScreenSizeIsTakenOnceAtStart) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
     engine.loadFirstScene();
     step(engine);
-    device->setScreenSize(1920, 1080);
+    device().setScreenSize(1920, 1080);
     step(engine);
     GoogleAnalytics::instance.LogScreen("turned");
     ASSERT_EQ(urls().size(), 1u);
@@ -260,23 +260,23 @@ TEST_F(Analytics, TheScreenSizeIsTakenOnceAtStart) {
 }
 
 TEST_F(Analytics, EachCallStartsItsOwnRequestAndNoneWaits) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
     engine.loadFirstScene();
     step(engine);
     for (const char* title : {"one", "two", "two"}) GoogleAnalytics::instance.LogScreen(title);
     ASSERT_EQ(urls().size(), 3u);
-    EXPECT_EQ(http.pendingCount(), 3u);
-    EXPECT_EQ(eng::Trace::get().capturedOfType("http_request").size(), 3u);
+    EXPECT_EQ(http().pendingCount(), 3u);
+    EXPECT_EQ(trace().capturedOfType("http_request").size(), 3u);
 
     // A scene change does not cut them off; a failure is dropped as quietly as a success.
     engine.loadScene("Main Menu");
     step(engine);
-    EXPECT_TRUE(http.respond(urls()[0], "", 200));
-    EXPECT_TRUE(http.fail(urls()[1], "timed out"));
-    EXPECT_TRUE(http.respond(urls()[2], "busy", 503));
+    EXPECT_TRUE(http().respond(urls()[0], "", 200));
+    EXPECT_TRUE(http().fail(urls()[1], "timed out"));
+    EXPECT_TRUE(http().respond(urls()[2], "busy", 503));
     step(engine, 2);
-    EXPECT_EQ(http.pendingCount(), 0u);
+    EXPECT_EQ(http().pendingCount(), 0u);
     EXPECT_EQ(urls().size(), 3u);
     EXPECT_TRUE(logLines("error").empty());
     EXPECT_TRUE(logLines("warning").empty());
@@ -298,9 +298,9 @@ TEST_F(Analytics, TheFirstScenePlaceholderRuleOfTheStoreVariants) {
     useSettings(R"({"AddIds": {"propertyID": "UA-111111111-11", "AmazonPropertyID": "UA-111111111-11"}})");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.logger) + " flag " + (c.flag ? std::to_string(*c.flag) : "absent"));
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
-        if (c.flag) eng::Prefs::get().write("AmazonAds", *c.flag);
-        http.clearRequestedUrls();
+        store().clear();
+        if (c.flag) store().write("AmazonAds", *c.flag);
+        http().clearRequestedUrls();
         const std::string name = c.logger;
         std::function<void()> logScreen;
         std::function<void(eng::Engine&)> splash;
@@ -317,13 +317,13 @@ TEST_F(Analytics, TheFirstScenePlaceholderRuleOfTheStoreVariants) {
             splash = [](eng::Engine& e) { e.createObject("Logger")->addComponent<GoogleAnalytics>(); };
             logScreen = [] { GoogleAnalytics::instance.LogScreen("x"); };
         }
-        eng::Engine engine;
+        eng::Engine& engine = newEngine();
         addScenes(engine, splash);
         engine.loadFirstScene();
         step(engine, 2);
         logScreen();
         // Leaving the first scene, and the flag turning, restore nothing.
-        eng::Prefs::get().write("AmazonAds", c.flag == 1 ? 0 : 1);
+        store().write("AmazonAds", c.flag == 1 ? 0 : 1);
         engine.loadScene("Main Menu");
         step(engine, 3);
         logScreen();
@@ -335,8 +335,8 @@ TEST_F(Analytics, TheFirstScenePlaceholderRuleOfTheStoreVariants) {
 }
 
 TEST_F(Analytics, OutsideTheFirstSceneThePlaceholderRuleDoesNothing) {
-    eng::Prefs::get().write("AmazonAds", 1);
-    eng::Engine engine;
+    store().write("AmazonAds", 1);
+    eng::Engine& engine = newEngine();
     addScenes(engine, [](eng::Engine&) {},
               [](eng::Engine& e) {
                   addLogger<GoogleAnalytics_Android>(e, "Android");
@@ -372,9 +372,9 @@ TEST_F(Analytics, TheEndpointSettingNamesSchemeHostAndPort) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         useSettings(c.settings);
-        eng::Trace::get().clearCaptured();
-        http.clearRequestedUrls();
-        eng::Engine engine;
+        trace().clearCaptured();
+        http().clearRequestedUrls();
+        eng::Engine& engine = newEngine();
         addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
         engine.loadFirstScene();
         step(engine);
@@ -390,7 +390,7 @@ TEST_F(Analytics, TheEndpointSettingNamesSchemeHostAndPort) {
 }
 
 TEST_F(Analytics, LogScreenIsANamedOperation) {
-    eng::Engine engine;
+    eng::Engine& engine = newEngine();
     auto* logger = engine.createObject("Analytics")->addComponent<GoogleAnalytics>();
     step(engine);
     EXPECT_TRUE(logger->call("LogScreen", std::string("Rate Us")));

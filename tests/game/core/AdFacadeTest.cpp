@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
-#include "engine/core/Trace.h"
 #include "game/core/AdFacade.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,10 @@ void askEverything() {
 
 TEST(AdFacade, RequestsGoToTheFacadeInUseAndAreSkippedWithAWarningWithoutOne) {
     eng::Log::setQuiet(true);
-    eng::Trace::get().captureInMemory(true);
-    eng::Trace::get().clearCaptured();
+    testsupport::TestEngine engine;
 
     askEverything();
-    auto warnings = eng::Trace::get().capturedOfType("log");
+    auto warnings = engine.trace.capturedOfType("log");
     ASSERT_EQ(warnings.size(), 5u);
     EXPECT_NE(warnings[0]["text"].get<std::string>().find("AdFacade.Show_Ads"), std::string::npos);
     EXPECT_NE(warnings[4]["text"].get<std::string>().find("AdFacade.Open_PrivacyPolicy"), std::string::npos);
@@ -45,9 +44,21 @@ TEST(AdFacade, RequestsGoToTheFacadeInUseAndAreSkippedWithAWarningWithoutOne) {
 
     // Handing over null goes back to skipping, so a facade that ends is never called.
     AdFacade::use(nullptr);
-    eng::Trace::get().clearCaptured();
+    engine.trace.clearCaptured();
     AdFacade::current().Show_Ads();
     EXPECT_EQ(recorder.asked.size(), 5u);
-    EXPECT_EQ(eng::Trace::get().capturedOfType("log").size(), 1u);
-    eng::Trace::get().captureInMemory(false);
+    EXPECT_EQ(engine.trace.capturedOfType("log").size(), 1u);
+}
+
+TEST(AdFacade, AFacadeHandedToOneEngineIsNotCalledFromTheNext) {
+    eng::Log::setQuiet(true);
+    Recorder recorder;
+    {
+        testsupport::TestEngine first;
+        AdFacade::use(&recorder);
+    }
+    testsupport::TestEngine next;
+    AdFacade::current().Show_Ads();
+    EXPECT_TRUE(recorder.asked.empty());
+    EXPECT_EQ(next.trace.capturedOfType("log").size(), 1u);
 }

@@ -1,7 +1,6 @@
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
 #include "engine/platform/Settings.h"
 #include "game/core/AddIds.h"
+#include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,34 +10,24 @@
 
 namespace {
 
-class AddIdsTest : public ::testing::Test {
+class AddIdsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
-        AddIds::declareSettings(settings);
+        EngineTest::SetUp();
+        AddIds::declareSettings(settings());
     }
     void TearDown() override {
         AddIds::load(eng::Settings());
-        eng::Trace::get().captureInMemory(false);
-        eng::Log::setQuiet(false);
+        EngineTest::TearDown();
     }
 
     void load(const std::string& json) {
-        ASSERT_TRUE(settings.loadString(json, "test settings"));
-        eng::Trace::get().clearCaptured();
-        AddIds::load(settings);
+        ASSERT_TRUE(settings().loadString(json, "test settings"));
+        trace().clearCaptured();
+        AddIds::load(settings());
     }
 
-    static std::vector<std::string> errorLines() {
-        std::vector<std::string> lines;
-        for (const auto& event : eng::Trace::get().capturedOfType("log"))
-            if (event["level"] == "error") lines.push_back(event["text"]);
-        return lines;
-    }
-
-    eng::Settings settings;
+    std::vector<std::string> errorLines() const { return logLines("error"); }
 };
 
 TEST_F(AddIdsTest, DefaultsHaveTheFormOfEachAccount) {
@@ -154,13 +143,11 @@ TEST_F(AddIdsTest, ErrorLinesNeverQuoteTheValue) {
     EXPECT_EQ(AddIds::AKeyPass(), "");
 }
 
-TEST_F(AddIdsTest, FieldsAreFilledOnFirstUseFromTheRunsSettings) {
-    AddIds::declareSettings();
-    eng::Settings::get().loadString(R"({"AddIds": {"VideoAdId": "1112223"}})");
-    AddIds::load();
+TEST_F(AddIdsTest, EachLoadStartsAgainFromTheDefaults) {
+    EXPECT_EQ(AddIds::VideoAdId(), "0000000");  // never loaded: the defaults
+    load(R"({"AddIds": {"VideoAdId": "1112223"}})");
     EXPECT_EQ(AddIds::VideoAdId(), "1112223");
-    eng::Settings::get().loadString("{}");
-    AddIds::load();
+    load("{}");
     EXPECT_EQ(AddIds::VideoAdId(), "0000000");
 }
 

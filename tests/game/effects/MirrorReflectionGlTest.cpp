@@ -10,6 +10,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
+#include "tests/support/TestServices.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ protected:
     }
 
     std::unique_ptr<render::Window> window;
-    Engine e;
+    testsupport::TestEngine e;
     RenderSystem rs{e};
     std::unique_ptr<render::GlRenderer> renderer;
 };

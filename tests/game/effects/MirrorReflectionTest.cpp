@@ -7,6 +7,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/FramePlan.h"
+#include "tests/support/TestServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ protected:
         return scaleOffset * cam.projectionMatrix() * cam.worldToCameraMatrix() * model;
     }
 
-    Engine e;
+    testsupport::TestEngine e;
     RenderSystem rs{e};
     Camera* main = nullptr;
     MeshRenderer* renderer = nullptr;

@@ -1,19 +1,13 @@
 #pragma once
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
 #include "engine/graphics/SpriteRenderer.h"
-#include "engine/net/FakeHttpService.h"
-#include "engine/net/HttpService.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CarCamera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/MemoryPrefStore.h"
 #include "engine/platform/PrefStore.h"
-#include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,6 +24,7 @@
 #include "game/ads/AddsCalling.h"
 #include "game/core/AdFacade.h"
 #include "game/core/ProgressKeys.h"
+#include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -201,36 +196,23 @@ inline void registerCar(eng::Engine& e, bool physics) {
 
 // Every test: an empty store, a trace kept in memory, a fake HTTP service behind the analytics
 // logger, an engine whose catalogue has "Game Play" (the fixture above) and the other scenes empty.
-class Episode1Test : public ::testing::Test {
+class Episode1Test : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        EngineTest::SetUp();
         // The interstitial path, as a start-up leaves it; without an adapter each request is a
         // warning line naming it.
-        eng::Prefs::get().write(ProgressKeys::Show_Ads, 1);
-        http.clearRequestedUrls();
-        eng::Http::set(&http);
-        declareAnalyticsSettings();
-        declareAdSettings();
-        eng::Settings::get().loadString("{}", "test settings");
+        store().write(ProgressKeys::Show_Ads, 1);
+        declareAnalyticsSettings(settings());
+        declareAdSettings(settings());
+        settings().loadString("{}", "test settings");
         AdFacade::use(&AddsCalling::facade());
-        // Class-wide instances outlive an engine; a new one must not see the last test's objects.
-        GameManager::instance = nullptr;
-        PlayerConditioner::instance = nullptr;
-        Move::instance = nullptr;
-        ArrowLookAt::instance = nullptr;
-        engine.emplace();
         engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
     }
 
     void TearDown() override {
         world.reset();
-        engine.reset();
-        eng::Http::set(nullptr);
-        eng::Trace::get().captureInMemory(false);
+        EngineTest::TearDown();
     }
 
     // Opens "Game Play" at `level` (written to the store first) and runs its first frame, the one
@@ -252,19 +234,12 @@ protected:
 
     // Forgets the hits and trace events so far.
     void clearRecords() {
-        http.clearRequestedUrls();
-        eng::Trace::get().clearCaptured();
+        http().clearRequestedUrls();
+        trace().clearCaptured();
     }
-
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->step(1.0 / 60);
-    }
-    // Runs whole frames of 1/60 s for about `seconds` of real time.
-    void run(double seconds) { step(static_cast<int>(std::lround(seconds * 60))); }
 
     static GameManager& gm() { return *GameManager::instance; }
     static PlayerConditioner& pc() { return *PlayerConditioner::instance; }
-    static eng::PrefStore& store() { return eng::Prefs::get(); }
     static eng::Object& levelChild(int level, int child) { return *gm().levels->child(level)->child(child); }
     static bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
     static bool shown(const eng::Ref<eng::Image>& i) { return i && i->object().activeInHierarchy(); }
@@ -273,26 +248,8 @@ protected:
     static eng::Object* arrowTarget() { return pc().arrow->getComponent<ArrowLookAt>()->Target.get(); }
 
     // The analytics screen names sent so far, decoded.
-    std::vector<std::string> screens() const { return testsupport::screensOf(http.requestedUrls()); }
+    std::vector<std::string> screens() { return testsupport::screensOf(http().requestedUrls()); }
 
-    // The ad facade's requests by operation: without an adapter each is a warning naming it.
-    static std::vector<std::string> adRequests() {
-        std::vector<std::string> out;
-        for (const auto& ev : eng::Trace::get().capturedOfType("log")) {
-            std::string text = ev["text"];
-            if (text.starts_with("AddsCalling.")) out.push_back(text.substr(12, text.find(':') - 12));
-        }
-        return out;
-    }
-
-    static std::vector<std::string> sceneLoads() {
-        std::vector<std::string> out;
-        for (const auto& ev : eng::Trace::get().capturedOfType("scene_loaded")) out.push_back(ev["name"]);
-        return out;
-    }
-
-    eng::FakeHttpService http;
-    std::optional<eng::Engine> engine;
     std::optional<eng::PhysicsWorld> world;
 };
 

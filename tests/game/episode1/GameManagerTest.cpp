@@ -26,6 +26,21 @@ protected:
     }
 };
 
+TEST_F(GameManagerTest, TheLiveInstancesAreForgottenWithTheirEngine) {
+    open(2);
+    ASSERT_TRUE(GameManager::instance);
+    ASSERT_TRUE(PlayerConditioner::instance);
+    ASSERT_TRUE(ArrowLookAt::instance);
+    newEngine();
+    // The new engine's first objects take the slots the old ones had.
+    engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
+    engine->createObject("Other")->addComponent<eng::Text>();
+    EXPECT_FALSE(GameManager::instance);
+    EXPECT_FALSE(PlayerConditioner::instance);
+    EXPECT_FALSE(Move::instance);
+    EXPECT_FALSE(ArrowLookAt::instance);
+}
+
 TEST_F(GameManagerTest, LevelStartPlacesTheMotherAndShowsThatLevelOnly) {
     struct Case {
         int level;
@@ -253,7 +268,7 @@ TEST_F(GameManagerTest, SkipMovesOnWithANetworkAndOnlyAsksForTheVideoWithout) {
     for (Case c : {Case{true, 2, 6, 3, 7, true}, {true, 9, 9, 9, 9, true}, {false, 2, 6, 2, 6, false}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.network ? " online" : " offline"));
         SetUp();
-        eng::Settings::get().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
+        settings().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
         store().write(ProgressKeys::UnlockedLevel, c.unlocked);
         open(c.level);
         clearRecords();

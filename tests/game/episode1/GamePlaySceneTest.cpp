@@ -115,7 +115,7 @@ TEST_F(GamePlaySceneTest, EveryLevelCanBeFinishedByFollowingTheGuides) {
         openReal(level);
         ASSERT_TRUE(GameManager::instance);
         EXPECT_EQ(gm().currentLevel, level);
-        for (const auto& line : eng::Trace::get().capturedOfType("log"))
+        for (const auto& line : trace().capturedOfType("log"))
             EXPECT_NE(line["level"], "error") << line["text"];
         int left = play();
         EXPECT_GT(left, 30) << "finished with " << left << " seconds left";

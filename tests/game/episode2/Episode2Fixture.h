@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/episode2/Actions.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +45,18 @@ struct FakeSpeech : eng::Speech {
 
 // A headless scene with a UI system, a probe and builders; frames of 1/60 s.
 struct Scene {
-    eng::Engine engine;
+    testsupport::TestEngine engine;
     eng::UiSystem ui{engine};
     eng::Object* canvas;
     Probe* probe;
 
     Scene() {
         eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
         ui.setScreenSize({1920, 1080});
         canvas = engine.createObject("Canvas");
         canvas->addComponent<eng::Canvas>();
         probe = engine.createObject("Probe")->addComponent<Probe>();
     }
-    ~Scene() { eng::Trace::get().captureInMemory(false); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.step(1.0 / 60);
@@ -93,7 +91,7 @@ struct Scene {
     }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().capturedOfType("log"))
+        for (const auto& e : engine.trace.capturedOfType("log"))
             if (e.value("level", std::string()) == "error") out.push_back(e.value("text", std::string()));
         return out;
     }

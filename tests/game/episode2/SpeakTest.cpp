@@ -43,6 +43,26 @@ TEST(SpeakExample, WithoutSpeechItIsSilent) {
     EXPECT_TRUE(s.errors().empty());
 }
 
+// Left without a speech of its own, a label speaks through the engine's services.
+TEST(SpeakExample, WithoutItsOwnSpeechItUsesTheEngines) {
+    eng::Log::setQuiet(true);
+    testsupport::TestServices d;
+    FakeSpeech speech;
+    eng::Services withSpeech({d.trace, d.settings, d.store, d.device, d.http, d.urls, nullptr, &speech});
+    eng::Engine engine(withSpeech);
+    eng::Object* mom = engine.createObject("Mom");
+    mom->addComponent<eng::Text>()->setText("Breakfast is ready.");
+    mom->addComponent<SpeakExample>();
+    eng::Object* panel = engine.createObject("Panel");
+    eng::Object* label = engine.createObject("Label", engine.createObject("Frame", panel));
+    label->addComponent<eng::Text>()->setText("Warm the milk first.");
+    label->addComponent<SpeakExample2>();
+    for (int i = 0; i < 62; ++i) engine.step(1.0 / 60);
+    using Line = std::pair<std::string, std::string>;
+    EXPECT_EQ(speech.spoken,
+              (std::vector<Line>{{"voice:Zira", "Breakfast is ready."}, {"voice:Zira", "Warm the milk first."}}));
+}
+
 TEST(SpeakExample, AnObjectWithoutALabelIsOneErrorAndSilence) {
     Scene s;
     FakeSpeech speech;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/net/FakeUrlOpener.h"
@@ -19,6 +20,7 @@
 #include "game/moreapps/BundleIdList.h"
 #include "game/moreapps/MoreAppsHandler.h"
 #include "game/moreapps/MoreAppsSettings.h"
+#include "tests/support/TestServices.h"
 
 #include <httplib.h>
 
@@ -102,38 +104,28 @@ public:
         std::string json = R"({"analyticsEndpoint": ")" + server.url("") + R"(", "moreAppsConfigUrl": ")" +
                            server.url("/apps.json") + R"(", "randomSeed": 7)";
         if (extra != "{}") json += ", " + extra.substr(1, extra.size() - 2);
-        ASSERT_TRUE(eng::Settings::get().loadString(json + "}", "test settings"));
-        device.emplace(eng::DataFolder(folder));
-        eng::Device::setCurrent(&*device);
+        ASSERT_TRUE(doubles.settings.loadString(json + "}", "test settings"));
     }
 
 protected:
     void SetUp() override {
         eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
         client.setTimeout(3s);
-        eng::Http::set(&client);
-        eng::Urls::set(&urls);
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
-        declareAnalyticsSettings();
-        declareMoreAppsSettings(eng::Settings::get());
+        declareAnalyticsSettings(doubles.settings);
+        declareMoreAppsSettings(doubles.settings);
         std::string pattern = (fs::temp_directory_path() / "familyday-moreapps-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
+        device.emplace(eng::DataFolder(folder), doubles.settings);
+        services.emplace(eng::Services::Parts{doubles.trace, doubles.settings, doubles.store, *device, client, urls});
         useSettings("{}");
-        MoreAppsHandler::_updatesChecked = false;
     }
     void TearDown() override {
         graphics.reset();
         engine.reset();
-        eng::Device::setCurrent(nullptr);
+        services.reset();
         device.reset();
         fs::remove_all(folder);
-        eng::Http::set(nullptr);
-        eng::Urls::set(nullptr);
-        eng::Settings::get().loadString("{}");
-        eng::Trace::get().captureInMemory(false);
     }
 
     void descriptor(const std::string& body, int status = 200) { server.answer("/apps.json", {status, body, "application/json"}); }
@@ -149,7 +141,7 @@ protected:
 
     // Builds the page's scene and runs frames until the page's work on the network is done.
     void start(bool logOn = true) {
-        engine.emplace();
+        engine.emplace(*services);
         graphics.emplace(*engine);
         engine->scenes().add("Splash", 0, [](eng::Engine&) {});
         engine->scenes().add("Main Menu", 1, [this, logOn](eng::Engine& e) {
@@ -187,21 +179,21 @@ protected:
                     if (t->object().name() == "Title") out.push_back(t->text());
         return out;
     }
-    static std::vector<std::string> logLines(const std::string& level) {
+    std::vector<std::string> logLines(const std::string& level) const {
         std::vector<std::string> lines;
-        for (const auto& e : eng::Trace::get().capturedOfType("log"))
+        for (const auto& e : doubles.trace.capturedOfType("log"))
             if (e["level"] == level) lines.push_back(e["text"]);
         return lines;
     }
-    static bool logged(const std::string& level, const std::string& text) {
+    bool logged(const std::string& level, const std::string& text) const {
         for (const auto& line : logLines(level))
             if (line == text) return true;
         return false;
     }
     // Analytics screen views sent, by their escaped `cd` value.
-    static std::vector<std::string> screens() {
+    std::vector<std::string> screens() const {
         std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().capturedOfType("http_request")) {
+        for (const auto& e : doubles.trace.capturedOfType("http_request")) {
             std::string url = e["url"];
             if (url.find("/collect?") == std::string::npos) continue;
             size_t at = url.find("&cd=");
@@ -217,7 +209,9 @@ protected:
     eng::HttpClient client;
     eng::FakeUrlOpener urls;
     fs::path folder;
+    testsupport::TestServices doubles;  // the trace, the settings and the store
     std::optional<eng::Device> device;
+    std::optional<eng::Services> services;
     std::optional<eng::Engine> engine;
     std::optional<eng::RenderSystem> graphics;
 };

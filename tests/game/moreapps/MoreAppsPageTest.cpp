@@ -43,7 +43,7 @@ TEST_F(MoreAppsPage, WithTwoAppsAClickPlacesTheOther) {
 }
 
 TEST_F(MoreAppsPage, TheAmazonBuildLinksToItsStore) {
-    eng::Prefs::get().write("AmazonAds", 1);
+    doubles.store.write("AmazonAds", 1);
     descriptor(list({app("Solo", server.url("/s.png"), "com.solo")}));
     start();
     click();

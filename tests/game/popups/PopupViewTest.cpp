@@ -13,38 +13,24 @@
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/popups/PopupView.h"
+#include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A menu scene with the popups' view; the popup stand-in is driven by its buttons' operation.
-class PopupViewTest : public testing::Test {
+class PopupViewTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        eng::Log::setQuiet(true);
-        eng::Trace::get().captureInMemory(true);
-        eng::Trace::get().clearCaptured();
-        eng::Http::set(&http);
-        eng::Urls::set(&urls);
-        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
-        declareAnalyticsSettings();
-        declarePopupSettings(eng::Settings::get());
-        eng::Settings::get().loadString("{}", "test settings");
-        PopupView::internet = true;
-    }
-    void TearDown() override {
-        ui.reset();
-        engine.reset();
-        eng::Http::set(nullptr);
-        eng::Urls::set(nullptr);
-        eng::Settings::get().loadString("{}");
-        eng::Trace::get().captureInMemory(false);
+        EngineTest::SetUp();
+        declareAnalyticsSettings(settings());
+        declarePopupSettings(settings());
+        settings().loadString("{}", "test settings");
     }
 
     void start() {
-        ui.reset();
-        engine.emplace();
+        newEngine();
         ui.emplace(*engine);
         ui->setScreenSize({1280, 720});
         engine->scenes().add("Splash", 0, [](eng::Engine&) {});
@@ -55,40 +41,26 @@ protected:
         engine->loadScene("Main Menu");
         step();
     }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->step(1.0 / 60);
-    }
     eng::NativePopup& popups() { return *eng::NativePopup::get(*engine); }
     PopupView* view() { return engine->findObjectOfType<PopupView>(); }
 
-    static std::vector<nlohmann::json> events(const char* type) { return eng::Trace::get().capturedOfType(type); }
-    static std::vector<std::string> infoLines() {
-        std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().capturedOfType("log"))
-            if (e["level"] == "info") out.push_back(e["text"]);
-        return out;
-    }
-    static bool logged(const std::string& line) {
+    std::vector<std::string> infoLines() const { return logLines("info"); }
+    bool logged(const std::string& line) const {
         auto lines = infoLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     int screenHits(const std::string& cd) const {
         int n = 0;
-        for (const auto& url : http.requestedUrls()) n += url.find("&cd=" + cd + "&") != std::string::npos;
+        for (const auto& url : http().requestedUrls()) n += url.find("&cd=" + cd + "&") != std::string::npos;
         return n;
     }
-
-    eng::FakeHttpService http;
-    eng::FakeUrlOpener urls;
-    std::optional<eng::Engine> engine;
-    std::optional<eng::UiSystem> ui;
 };
 
 TEST_F(PopupViewTest, TheRatePopupComesTwoSecondsAfterTheSceneStartsOnlyWhenPopIsOne) {
     for (int pop : {0, 1}) {
         SCOPED_TRACE(pop);
-        eng::Trace::get().clearCaptured();
-        eng::Prefs::get().write("POP", pop);
+        trace().clearCaptured();
+        store().write("POP", pop);
         start();
         step(118);
         EXPECT_FALSE(popups().showing());
@@ -96,7 +68,7 @@ TEST_F(PopupViewTest, TheRatePopupComesTwoSecondsAfterTheSceneStartsOnlyWhenPopI
         EXPECT_EQ(popups().showing(), pop == 1);
         EXPECT_EQ(events("popup").size(), pop == 1 ? 1u : 0u);
         EXPECT_EQ(screenHits("RUR"), pop == 1 ? 1 : 0);
-        http.clearRequestedUrls();
+        http().clearRequestedUrls();
     }
     EXPECT_EQ(popups().title(), "Like this game?");
     EXPECT_EQ(popups().message(), "Please take a moment to rate it. Thanks for your support!");
@@ -115,7 +87,7 @@ class PopupAnswer : public PopupViewTest, public testing::WithParamInterface<Ans
 
 TEST_P(PopupAnswer, LogsItsLineAndOpensItsLink) {
     const AnswerCase& c = GetParam();
-    eng::Prefs::get().write("AmazonAds", c.amazon ? 1 : 0);
+    store().write("AmazonAds", c.amazon ? 1 : 0);
     start();
     (view()->*c.show)();
     ASSERT_TRUE(popups().showing());
@@ -124,7 +96,7 @@ TEST_P(PopupAnswer, LogsItsLineAndOpensItsLink) {
     step(2);
     EXPECT_FALSE(popups().showing());
     EXPECT_TRUE(logged(c.line)) << c.line;
-    EXPECT_EQ(urls.opened(), std::string(c.opened).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
+    EXPECT_EQ(urls().opened(), std::string(c.opened).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
     ASSERT_EQ(events("popup_answer").size(), 1u);
 }
 
@@ -166,11 +138,11 @@ TEST_F(PopupViewTest, TheBackKeyIsTheNegativeAnswer) {
     step();
     EXPECT_FALSE(popups().showing());
     EXPECT_TRUE(logged("No button pressed"));
-    EXPECT_TRUE(urls.opened().empty());
+    EXPECT_TRUE(urls().opened().empty());
 }
 
 TEST_F(PopupViewTest, TheNoInternetMessageShowsOncePerRun) {
-    eng::Settings::get().loadString(R"({"networkReachable": false})", "test settings");
+    settings().loadString(R"({"networkReachable": false})", "test settings");
     start();
     step(3);
     EXPECT_TRUE(popups().showing());

@@ -109,7 +109,7 @@ TEST_F(Shop, FreeAndOwnedItemsAreWornAndStoredAtOnce) {
         SetUp();
         if (c.ownedKey) store().write(c.ownedKey, 1);
         openShop();
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         pick(c.op, c.item);
         EXPECT_FALSE(unlockShown());
         EXPECT_EQ(writes(), c.writes);
@@ -128,7 +128,7 @@ TEST_F(Shop, ShoesChangeOnBothFeet) {
 TEST_F(Shop, PreviewThenNoReturnsToTheStoredItemWithNothingStored) {
     openShop();
     openPanel(0);
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     pick("ShirtsBtnFun", 3);
     EXPECT_EQ(worn(shop->Shirts), "3");
     EXPECT_TRUE(unlockShown());
@@ -142,7 +142,7 @@ TEST_F(Shop, PreviewThenNoReturnsToTheStoredItemWithNothingStored) {
 TEST_F(Shop, PreviewThenYesOwnsAndWearsTheItemAndAsksForAVideo) {
     openShop();
     openPanel(0);
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     pick("ShirtsBtnFun", 3);
     ASSERT_TRUE(shop->call("UnlockYesFunction"));
     EXPECT_EQ(writes(), (std::vector<std::string>{"ShirtOwn3=1", "ShirtNo=3"}));
@@ -207,7 +207,7 @@ TEST_F(Shop, CategoryPanelMovesTheCameraAndBackToTheChooserUndoesThePreview) {
 TEST_F(Shop, YesWithNoCategoryOpenOnlyClosesThePanelAndAsksForTheVideo) {
     openShop();
     shop->UnlockPanel->setActive(true);
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     ASSERT_TRUE(shop->call("UnlockYesFunction"));
     EXPECT_FALSE(unlockShown());
     EXPECT_TRUE(writes().empty());
@@ -232,7 +232,7 @@ TEST_F(Shop, BadIndexesAreErrorsAndChangeNothing) {
     EXPECT_EQ(worn(shop->Shirts), "");
     size_t errors = logLines("error").size();
     EXPECT_GT(errors, 0u);
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     pick("HatsBtnFun", 5);
     pick("PentsBtnFun", -1);
     openPanel(7);

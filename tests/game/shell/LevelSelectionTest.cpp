@@ -123,7 +123,7 @@ TEST_F(LevelLists, BadgeBelowTheUnlockedLevelReplacesItRatherThanRaisingIt) {
 TEST_F(LevelLists, EpisodeOnePlayStoresAndFlushesThenLoadsGameplayThreeSecondsLater) {
     store().write(ProgressKeys::UnlockedLevel, 9);
     eng::Behaviour* list = openList(episodes[0]);
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     engine->setTimeScale(1);
     ASSERT_TRUE(list->call("PlayLevel", 5));
     EXPECT_EQ(storeAndScenes(), (std::vector<std::string>{"CurentLevel=5", "flush"})) << "durable before anything else";
@@ -138,7 +138,7 @@ TEST_F(LevelLists, EpisodeTwoPlayStoresAndFlushesThenLoadsAtOnceWithTheBarRising
     eng::Behaviour* list = openList(episodes[1]);
     auto* ep2 = static_cast<LevelSelectionEP2*>(list);
     ep2->loadingSlider = engine->createObject("bar", ep2->loading.get())->addComponent<eng::Slider>();
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     ASSERT_TRUE(list->call("PlayLevel", 7));
     EXPECT_EQ(storeAndScenes(), (std::vector<std::string>{"Ep2_currentLvl=7", "flush"}));
     EXPECT_TRUE(ep2->loading->activeSelf());

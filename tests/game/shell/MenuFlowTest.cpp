@@ -41,14 +41,14 @@ protected:
 
     std::vector<std::string> scenesLoaded() const {
         std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().capturedOfType("scene_loaded")) out.push_back(e["name"]);
+        for (const auto& e : trace().capturedOfType("scene_loaded")) out.push_back(e["name"]);
         return out;
     }
 
     // The error lines logged before `scene` was loaded (all of them if it never was).
-    static std::vector<std::string> errorsBefore(const std::string& scene) {
+    std::vector<std::string> errorsBefore(const std::string& scene) {
         std::vector<std::string> out;
-        for (const auto& e : eng::Trace::get().captured()) {
+        for (const auto& e : trace().captured()) {
             if (e["type"] == "scene_loaded" && e["name"] == scene) break;
             if (e["type"] == "log" && e["level"] == "error") out.push_back(e["text"]);
         }
@@ -104,7 +104,7 @@ TEST_F(MenuFlow, FromTheMainMenuThroughTheShopIntoAnEpisodeOneLevel) {
     ASSERT_TRUE(press("close"));
     EXPECT_EQ(logLines("error"), std::vector<std::string>{}) << "every screen so far built and ran cleanly";
     std::vector<std::string> menuScreens = screens();
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     ASSERT_TRUE(press("PlayLevel", 1));
     int frames = stepUntilScene("Game Play");
     EXPECT_NEAR((frames + 2) / 60.0, 3.0, 3 / 60.0);
@@ -117,7 +117,7 @@ TEST_F(MenuFlow, FromTheMainMenuThroughTheShopIntoAnEpisodeOneLevel) {
     EXPECT_EQ(menuScreens, (std::vector<std::string>{"Lumadel android Main Menu", "Mode Selection",
                                                      "EP 2 Unlocked after RV", "EP 1 Selected", "Customization",
                                                      "2 Shirts", "Level Selection EP1", " RV Level 2 EP1"}));
-    auto ads = eng::Trace::get().capturedOfType("ad");
+    auto ads = trace().capturedOfType("ad");
     ASSERT_FALSE(ads.empty());
     EXPECT_EQ(ads[0]["op"], "show") << "Play shows an ad at the press: " << ads[0].dump();
     EXPECT_TRUE(adRequests().empty()) << "the splash's ad adapter served every request";
@@ -129,7 +129,7 @@ TEST_F(MenuFlow, BackToTheChooserTakesAnOpenUnlockOfferAwayWithThePreview) {
     ASSERT_TRUE(press("MainPanelFunction", 0));
     ASSERT_TRUE(press("ShirtsBtnFun", 3));
     ASSERT_TRUE(shown("UnlockPanel"));
-    eng::Trace::get().clearCaptured();
+    trace().clearCaptured();
     ASSERT_TRUE(press("BackToMainFun"));
     EXPECT_TRUE(shown("MainPanel"));
     EXPECT_EQ(worn("Shirts"), "0");

@@ -106,15 +106,15 @@ TEST_F(MenuTest, MainMenuButtonsShowTheOverlayWaitThenLoadWithTheBarAndPercentag
 }
 
 TEST_F(MenuTest, MainMenuLinksGoThroughTheAdFacade) {
-    eng::Settings::get().loadString(R"({"privacyPolicyURL": "https://example.org/privacy"})", "test settings");
+    settings().loadString(R"({"privacyPolicyURL": "https://example.org/privacy"})", "test settings");
     MainMenu* menu = nullptr;
     scenes({{"Main Menu", [&](eng::Engine& e) { menu = mainMenuFixture(e); }}});
     open("Main Menu");
     for (const char* op : {"MoreGames", "RateUs", "PrivacyPolicy"}) EXPECT_TRUE(menu->call(op)) << op;
-    ASSERT_EQ(urls.opened().size(), 3u);
-    EXPECT_EQ(urls.opened()[1],
+    ASSERT_EQ(urls().opened().size(), 3u);
+    EXPECT_EQ(urls().opened()[1],
               "https://play.google.com/store/apps/details?id=" + std::string(eng::Device::applicationId));
-    EXPECT_EQ(urls.opened()[2], "https://example.org/privacy");
+    EXPECT_EQ(urls().opened()[2], "https://example.org/privacy");
     EXPECT_EQ(screens().back(), "RU");
     step(200);
     EXPECT_EQ(engine->activeScene(), "Main Menu") << "links never leave the menu";

@@ -48,7 +48,7 @@ TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndLeaveTheElementOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node.dump());
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         UiLayout layout("menus/test.json");
         eng::Object* canvas = layout.canvas(*engine, "UI");
         auto* target = canvas->addComponent<LevelSelection>();

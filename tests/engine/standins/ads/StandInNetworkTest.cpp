@@ -69,7 +69,7 @@ TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.network + " " + c.settings);
         newRun();
-        eng::Trace::get().clearCaptured();
+        trace().clearCaptured();
         configure(R"({"adNetworks": {")" + c.network + R"(": )" + c.settings + "}}");
         c.start();
         run(2.5);
