@@ -80,6 +80,7 @@ int runApp(const CommandLine& options) {
     int exitCode = 0;
     {
         eng::Engine engine;
+        eng::Http::pollEveryFrame(engine);
         eng::RenderSystem graphics(engine);
         eng::PhysicsWorld physics(engine);
         eng::Navigation navigation(engine);
@@ -92,6 +93,7 @@ int runApp(const CommandLine& options) {
             renderer = std::make_unique<eng::render::NullRenderer>(graphics.resources());
         }
         eng::UiSystem ui(engine);
+        ui.setTargetFrame(&graphics.frame());
         ui.setScreenSize(graphics.screenSize());
         if (eng::render::Font* font = graphics.resources().font({})) ui.setTextMeasure(eng::fontTextMeasure(*font));
         registerGameScenes(engine);
@@ -141,9 +143,7 @@ int runApp(const CommandLine& options) {
                 if (autopilot->finished() && !options.seconds && !options.frames) break;
             }
             script.beforeFrame(engine);
-            eng::Http::get().poll();  // before the frame, so a routine waiting on a request resumes in it
             engine.step(frameSeconds);
-            eng::appendUi(ui.drawList(), graphics.frame());
             if (window && window->minimised()) {
                 std::this_thread::sleep_for(minimisedFrame);
                 continue;

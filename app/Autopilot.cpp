@@ -1,6 +1,5 @@
 #include "app/Autopilot.h"
 
-#include "app/NavRoute.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/nav/Navigation.h"
@@ -8,11 +7,11 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ads/AdCard.h"
-#include "game/ads/AdNetworkHost.h"
+#include "engine/standins/ads/AdCard.h"
+#include "engine/standins/ads/AdNetworkHost.h"
 #include "game/episode1/GameManager.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 #include <cstdio>
 
@@ -21,6 +20,8 @@ constexpr double settleSeconds = 0.4;      // a new screen is looked at this lon
 constexpr double pressRetrySeconds = 1.0;  // a press that did not take is tried again this much later
 constexpr double routeSeconds = 0.5;       // the way is looked up again this often (game time)
 constexpr float cornerReached = 0.45f;     // metres: close enough to a corner to head for the next
+// Targets stand on furniture or in the middle of a trigger: search well around them for a floor.
+constexpr glm::vec3 targetReach{3, 4, 3};
 constexpr float progressDistance = 0.5f;   // metres that count as getting somewhere
 constexpr int lastLevel = 9;
 
@@ -69,8 +70,8 @@ void Autopilot::beforeFrame() {
 
 // A full-screen ad card is closed with its own close button, as a player would. True while one is up.
 bool Autopilot::closeAdCard() {
-    if (!adHost_) adHost_ = engine_.find(std::string(AdNetworkHost::objectName));
-    AdCard* card = adHost_ ? adHost_->getComponentInChildren<AdCard>(false) : nullptr;
+    if (!adHost_) adHost_ = engine_.find(std::string(eng::AdNetworkHost::objectName));
+    eng::AdCard* card = adHost_ ? adHost_->getComponentInChildren<eng::AdCard>(false) : nullptr;
     if (!card || card->closed()) return false;
     if (closing_.get() != card || now() >= closeAgainAt_) {
         closing_ = card;
@@ -213,7 +214,7 @@ glm::vec3 Autopilot::nextCorner(const glm::vec3& from, eng::Object& target) {
         level_.routedAt = t;
         eng::Navigation* nav = eng::Navigation::current();
         if (nav && !nav->mesh()) nav->buildFromScene();
-        level_.route = nav && nav->mesh() ? findRoute(*nav->mesh(), from, goal) : std::vector<glm::vec3>{};
+        level_.route = nav && nav->mesh() ? nav->mesh()->findPath(from, goal, targetReach) : std::vector<glm::vec3>{};
     }
     for (const glm::vec3& corner : level_.route)
         if (glm::distance(flat(corner), flat(from)) > cornerReached) return corner;

@@ -10,11 +10,11 @@
 #include <vector>
 
 namespace eng {
+class AdCard;
 class Engine;
 class Object;
 class UiSystem;
 }  // namespace eng
-class AdCard;
 class GameManager;
 
 // The built-in player of Episode 1. Before every frame it looks at what a player sees (the scene,
@@ -44,7 +44,6 @@ public:
 
     bool finished() const { return finished_; }
     bool allCompleted() const;  // every level asked for was completed
-    const std::vector<LevelResult>& results() const { return results_; }
 
 private:
     struct Holds {
@@ -90,7 +89,7 @@ private:
     double pressAt_ = 0;     // real time before which no menu button is pressed again
     bool pressed_ = false;   // this scene's menu button took its press
     eng::Ref<eng::Object> adHost_;
-    eng::Ref<AdCard> closing_;
+    eng::Ref<eng::AdCard> closing_;
     double closeAgainAt_ = 0;
     Level level_;
     Holds holds_;

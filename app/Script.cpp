@@ -112,12 +112,13 @@ void ScriptPlayer::beforeFrame(eng::Engine& engine) {
     auto& input = engine.input();
     for (const auto& k : pendingKeyUps_) input.setKey(k, false);
     pendingKeyUps_.clear();
-    const double now = engine.time().time;
+    // Real time: a script must be able to press Resume on a level that stopped time.
+    const double now = engine.time().unscaledTime;
     while (next_ < commands_.size()) {
         const ScriptCommand& c = commands_[next_];
         if (c.kind == ScriptCommand::Kind::Wait) {
             if (resumeAt_ < 0) resumeAt_ = now + c.seconds;
-            if (now + 1e-9 < resumeAt_) return;
+            if (!eng::Time::reached(now, resumeAt_)) return;
             resumeAt_ = -1;
             ++next_;
             continue;

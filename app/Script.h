@@ -10,7 +10,7 @@ class Engine;
 }
 
 // A script of timed inputs, one per line, `#` starts a comment:
-//   wait S                      game seconds before the next line
+//   wait S                      real seconds before the next line (a paused game does not hold it)
 //   key NAME down|up|tap        NAME as SDL names keys; Escape is the back key
 //   press OPERATION[(ARG)]      click the button bound to that operation (and argument)
 //   hold OPERATION / release OPERATION   press and release a hold button
@@ -46,6 +46,6 @@ private:
     std::vector<ScriptCommand> commands_;
     Buttons buttons_;
     size_t next_ = 0;
-    double resumeAt_ = -1;  // game time at which the current wait ends
+    double resumeAt_ = -1;  // unscaled time at which the current wait ends
     std::vector<std::string> pendingKeyUps_;
 };

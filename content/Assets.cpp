@@ -1,8 +1,5 @@
 #include "content/Assets.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/Files.h"
-
 #include <system_error>
 
 namespace {
@@ -20,27 +17,31 @@ std::filesystem::path findFolder() {
     }
     return FAMILYDAY_SOURCE_ASSETS;
 }
+
+std::filesystem::path& chosen() {
+    static std::filesystem::path path;
+    return path;
+}
 }  // namespace
 
 namespace Assets {
 
 std::filesystem::path folder() {
     static const std::filesystem::path found = findFolder();
-    return found;
+    return chosen().empty() ? found : chosen();
 }
 
-std::optional<nlohmann::json> loadJson(std::string_view relativePath) {
-    std::filesystem::path file = folder() / relativePath;
-    eng::FileRead read = eng::readFile(file);
-    if (!read.ok) {
-        eng::Log::error("cannot read the asset " + file.string() + ": " +
-                        (read.missing ? std::string("no such file") : read.error));
+void setFolder(std::filesystem::path folder) { chosen() = std::move(folder); }
+
+eng::DataNode load(std::string_view relativePath) { return eng::DataDocument::load(folder() / relativePath); }
+
+std::optional<eng::DataNode> read(std::string_view relativePath) {
+    try {
+        return load(relativePath);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
         return std::nullopt;
     }
-    std::string error;
-    auto json = eng::parseJson(read.text, error);
-    if (!json) eng::Log::error("the asset " + file.string() + " is not valid JSON: " + error);
-    return json;
 }
 
 }  // namespace Assets

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include "engine/data/DataReader.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,9 +10,13 @@
 namespace Assets {
 
 std::filesystem::path folder();
+// Points the game at another copy of the folder (tests that break a file); empty goes back.
+void setFolder(std::filesystem::path folder);
 
-// Reads and parses `assets/<relativePath>`. An unreadable file or bad JSON is one error line
-// naming the file and the reason, and nullopt.
-std::optional<nlohmann::json> loadJson(std::string_view relativePath);
+// Reads and parses `assets/<relativePath>` through the strict reader: an unreadable file or bad
+// JSON throws a DataError naming the file.
+eng::DataNode load(std::string_view relativePath);
+// The same, with a failure as one error line and nullopt.
+std::optional<eng::DataNode> read(std::string_view relativePath);
 
 }  // namespace Assets

@@ -11,38 +11,36 @@
 #include "content/menus/ModeSelectionScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/shell/SceneNames.h"
+#include "game/ads/AddsCalling.h"
+#include "game/core/AdFacade.h"
+#include "game/core/SceneNames.h"
 
-#include <map>
-
-namespace {
-// A scene whose screen is not built yet: it loads empty and says so, so the rest of the game runs.
-eng::SceneCatalogue::Builder emptyScene(std::string name) {
-    return [name](eng::Engine& engine) {
-        eng::Log::warning("scene '" + name + "' has no content yet; it is empty");
-        addCameraAndLight(engine);
-    };
-}
-}  // namespace
+#include <string>
+#include <string_view>
+#include <utility>
 
 void registerGameScenes(eng::Engine& engine) {
+    AdFacade::use(&AddsCalling::facade());
     auto& scenes = engine.scenes();
     scenes.add("Splash", 0, buildSplashScene);
-    const std::map<std::string_view, eng::SceneCatalogue::Builder> built{
+    // Episode 2 has no content yet: its scene loads with a camera and says so, so the rest of the
+    // game runs.
+    auto episode2 = [](eng::Engine& e) {
+        eng::Log::warning("scene '" + std::string(SceneNames::GameEpisode2) + "' has no content yet; it is empty");
+        addCameraAndLight(e);
+    };
+    // In build order, after the splash.
+    const std::pair<std::string_view, eng::SceneCatalogue::Builder> catalogue[] = {
         {SceneNames::MainMenu, buildMainMenuScene},
         {SceneNames::ModeSelection, buildModeSelectionScene},
         {SceneNames::Customization, buildCustomizationScene},
         {SceneNames::LevelSelection, buildLevelSelectionScene},
         {SceneNames::LevelSelectionEp2, buildLevelSelectionEp2Scene},
         {SceneNames::GamePlay, buildGamePlayScene},
+        {SceneNames::GameEpisode2, episode2},
         {SceneNames::Test, buildTestScene},
         {SceneNames::NativeAdScene, buildNativeAdScene},
     };
     int index = 1;
-    for (std::string_view name : {SceneNames::MainMenu, SceneNames::ModeSelection, SceneNames::Customization,
-                                  SceneNames::LevelSelection, SceneNames::LevelSelectionEp2, SceneNames::GamePlay,
-                                  SceneNames::GameEpisode2, SceneNames::Test, SceneNames::NativeAdScene}) {
-        auto it = built.find(name);
-        scenes.add(std::string(name), index++, it != built.end() ? it->second : emptyScene(std::string(name)));
-    }
+    for (const auto& [name, build] : catalogue) scenes.add(std::string(name), index++, build);
 }

@@ -1,10 +1,10 @@
 #include "content/SplashScene.h"
 
 #include "content/AdObjects.h"
+#include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -15,15 +15,6 @@
 namespace {
 using eng::render::PrimitiveType;
 
-void addPart(eng::Engine& engine, eng::Object* parent, const char* name, PrimitiveType type,
-             eng::render::MaterialHandle material, glm::vec3 position, glm::vec3 scale, glm::vec3 euler = {}) {
-    eng::Object* o = engine.createObject(name, parent);
-    o->transform().setLocalPosition(position);
-    o->transform().setLocalScale(scale);
-    o->transform().setLocalEulerAngles(euler);
-    o->addComponent<eng::MeshRenderer>(eng::RenderSystem::current()->primitive(type), material);
-}
-
 // A small house on a lawn with two trees, seen from the garden path, under the title.
 void buildSplashScenery(eng::Engine& engine) {
     eng::Camera* camera = addCameraAndLight(engine);
@@ -31,7 +22,8 @@ void buildSplashScenery(eng::Engine& engine) {
     camera->transform().lookAt({0.2f, 2.1f, 0});
     eng::RenderSystem* graphics = eng::RenderSystem::current();
     if (!graphics) return;  // drawn by nobody: no meshes to make
-    auto paint = [&](glm::vec3 c) { return graphics->addMaterial({.color = glm::vec4(c, 1)}); };
+    PartKit kit(engine);
+    auto paint = [](glm::vec3 c) { return glm::vec4(c, 1); };
     auto lawn = paint({0.49f, 0.74f, 0.40f}), path = paint({0.86f, 0.80f, 0.68f});
     auto wall = paint({0.97f, 0.91f, 0.80f}), roof = paint({0.82f, 0.36f, 0.30f});
     auto wood = paint({0.55f, 0.36f, 0.24f}), glass = paint({0.62f, 0.82f, 0.95f});
@@ -39,17 +31,17 @@ void buildSplashScenery(eng::Engine& engine) {
     auto cloud = paint({1.0f, 1.0f, 1.0f}), stone = paint({0.70f, 0.68f, 0.66f});
 
     eng::Object* scenery = engine.createObject("Scenery");
-    addPart(engine, scenery, "Lawn", PrimitiveType::Plane, lawn, {0, 0, 10}, {6, 1, 4});
-    addPart(engine, scenery, "Path", PrimitiveType::Box, path, {0, 0.01f, -4.2f}, {1.1f, 0.02f, 6});
+    kit.primitive(scenery, "Lawn", PrimitiveType::Plane, lawn, {0, 0, 10}, {6, 1, 4});
+    kit.primitive(scenery, "Path", PrimitiveType::Box, path, {0, 0.01f, -4.2f}, {1.1f, 0.02f, 6});
     eng::Object* house = engine.createObject("House", scenery);
     house->transform().setPosition({0, 0, 1});
-    addPart(engine, house, "Walls", PrimitiveType::Box, wall, {0, 1.1f, 0}, {4.2f, 2.2f, 3});
-    addPart(engine, house, "Roof", PrimitiveType::Box, roof, {0, 2.2f, 0}, {4.6f, 2.3f, 2.3f}, {45, 0, 0});
-    addPart(engine, house, "Chimney", PrimitiveType::Box, stone, {1.2f, 3.4f, 0.5f}, {0.45f, 1.5f, 0.45f});
-    addPart(engine, house, "Door", PrimitiveType::Box, wood, {0, 0.6f, -1.52f}, {0.75f, 1.2f, 0.06f});
+    kit.primitive(house, "Walls", PrimitiveType::Box, wall, {0, 1.1f, 0}, {4.2f, 2.2f, 3});
+    kit.primitive(house, "Roof", PrimitiveType::Box, roof, {0, 2.2f, 0}, {4.6f, 2.3f, 2.3f}, {45, 0, 0});
+    kit.primitive(house, "Chimney", PrimitiveType::Box, stone, {1.2f, 3.4f, 0.5f}, {0.45f, 1.5f, 0.45f});
+    kit.primitive(house, "Door", PrimitiveType::Box, wood, {0, 0.6f, -1.52f}, {0.75f, 1.2f, 0.06f});
     for (float x : {-1.3f, 1.3f}) {
-        addPart(engine, house, "Window frame", PrimitiveType::Box, wood, {x, 1.35f, -1.51f}, {0.86f, 0.76f, 0.04f});
-        addPart(engine, house, "Window", PrimitiveType::Box, glass, {x, 1.35f, -1.54f}, {0.7f, 0.6f, 0.04f});
+        kit.primitive(house, "Window frame", PrimitiveType::Box, wood, {x, 1.35f, -1.51f}, {0.86f, 0.76f, 0.04f});
+        kit.primitive(house, "Window", PrimitiveType::Box, glass, {x, 1.35f, -1.54f}, {0.7f, 0.6f, 0.04f});
     }
     struct Tree {
         glm::vec3 at;
@@ -59,15 +51,15 @@ void buildSplashScenery(eng::Engine& engine) {
         eng::Object* tree = engine.createObject("Tree", scenery);
         tree->transform().setPosition(t.at);
         tree->transform().setLocalScale(glm::vec3(t.size));
-        addPart(engine, tree, "Trunk", PrimitiveType::Cylinder, wood, {0, 0.7f, 0}, {0.3f, 0.7f, 0.3f});
-        addPart(engine, tree, "Crown", PrimitiveType::Sphere, leaves, {0, 2.0f, 0}, {1.7f, 1.6f, 1.7f});
-        addPart(engine, tree, "Crown top", PrimitiveType::Sphere, leavesLight, {0.15f, 2.7f, -0.1f}, {1.0f, 0.9f, 1.0f});
+        kit.primitive(tree, "Trunk", PrimitiveType::Cylinder, wood, {0, 0.7f, 0}, {0.3f, 0.7f, 0.3f});
+        kit.primitive(tree, "Crown", PrimitiveType::Sphere, leaves, {0, 2.0f, 0}, {1.7f, 1.6f, 1.7f});
+        kit.primitive(tree, "Crown top", PrimitiveType::Sphere, leavesLight, {0.15f, 2.7f, -0.1f}, {1.0f, 0.9f, 1.0f});
     }
     for (float x : {-2.3f, -1.2f, 1.2f, 2.3f})
-        addPart(engine, scenery, "Bush", PrimitiveType::Sphere, leavesLight, {x, 0.3f, -0.9f}, {0.8f, 0.6f, 0.7f});
+        kit.primitive(scenery, "Bush", PrimitiveType::Sphere, leavesLight, {x, 0.3f, -0.9f}, {0.8f, 0.6f, 0.7f});
     for (glm::vec3 c : {glm::vec3{-9, 8.5f, 20}, glm::vec3{10, 10, 26}, glm::vec3{1, 12, 34}})
         for (float dx : {-1.4f, 0.0f, 1.4f})
-            addPart(engine, scenery, "Cloud", PrimitiveType::Sphere, cloud, c + glm::vec3(dx, dx == 0 ? 0.6f : 0, 0),
+            kit.primitive(scenery, "Cloud", PrimitiveType::Sphere, cloud, c + glm::vec3(dx, dx == 0 ? 0.6f : 0, 0),
                     {2.6f, 1.5f, 1.5f});
 }
 

@@ -11,13 +11,12 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiFrameBridge.h"
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerTurn.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +44,7 @@ struct Headless {
         eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
         eng::Prefs::get().write(ProgressKeys::CurentLevel, level);
         ui.setScreenSize({1280, 720});
+        ui.setTargetFrame(&graphics.frame());
         addAnalyticsObjects(engine);
         engine.scenes().add("Splash", 0, [](eng::Engine&) {});
         engine.scenes().add("Game Play", 1, buildGamePlayScene);
@@ -53,7 +53,6 @@ struct Headless {
 
     void frame() {
         engine.step(frameSeconds);
-        eng::appendUi(ui.drawList(), graphics.frame());
         renderer.render(graphics.frame());
     }
     void load() {

@@ -1,14 +1,12 @@
 #include "content/menus/CustomizationScene.h"
 
 #include "content/Assets.h"
-#include "content/DataFields.h"
+#include "content/PartKit.h"
 #include "content/characters/MotherModel.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/graphics/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/shell/CharacterCustomization.h"
@@ -18,68 +16,67 @@
 namespace {
 constexpr const char* file = "menus/customization.json";
 
-using DataFields::member;
-using DataFields::numberOr;
-using DataFields::stringOr;
-
-void bad(const std::string& path, const std::string& expected) { DataFields::bad(file, path, expected); }
-
-// Camera poses and the floor need all three coordinates: a missing one is an error too.
-glm::vec3 vec3Or(const nlohmann::json& node, const char* key, glm::vec3 fallback, const std::string& path) {
-    return DataFields::vec3Or(file, node, key, fallback, path, true);
-}
-
 // A camera pose: an empty object placed at "at" and turned toward "lookAt".
-eng::Object* pose(eng::Engine& engine, const std::string& name, eng::Object* parent, const nlohmann::json& node,
-                  const std::string& path) {
+eng::Object* pose(eng::Engine& engine, const std::string& name, eng::Object* parent, const eng::DataNode& node) {
+    node.allowOnly({"at", "lookAt"});
+    glm::vec3 at = node["at"].asVec3(), lookAt = node["lookAt"].asVec3();
     eng::Object* o = engine.createObject(name, parent);
-    o->transform().setPosition(vec3Or(node, "at", {0, 1, 4}, path));
-    o->transform().lookAt(vec3Or(node, "lookAt", {0, 1, 0}, path));
+    o->transform().setPosition(at);
+    o->transform().lookAt(lookAt);
     return o;
 }
 
-void buildStage(eng::Engine& engine, const UiLayout& colours, const nlohmann::json& data,
-                CharacterCustomization& shop) {
-    const auto& camera = member(data, "camera");
-    eng::Object* initial = pose(engine, "CamInitialPoint", nullptr, member(camera, "initial"), "camera.initial");
+// The shop's camera at its first pose, and one pose per category to move to.
+eng::Object* buildShopCamera(eng::Engine& engine, const PartKit& kit, const eng::DataNode& data,
+                             CharacterCustomization& shop) {
+    eng::DataNode camera = data["camera"];
+    camera.allowOnly({"initial", "categories", "fieldOfView"});
+    std::vector<eng::DataNode> poses = camera["categories"].items();
+    if (poses.size() != CharacterCustomization::itemsPerCategory)
+        camera["categories"].fail("five camera poses, one per category");
+    float fieldOfView = camera.floatOr("fieldOfView", 40);
+    glm::vec4 background = kit.palette().colour(data["background"]);
+
+    eng::Object* initial = pose(engine, "CamInitialPoint", nullptr, camera["initial"]);
     eng::Object* points = engine.createObject("CamMovePoints");
-    const auto& poses = member(camera, "categories");
-    if (!poses.is_array() || poses.size() != CharacterCustomization::itemsPerCategory)
-        bad("camera.categories", "five camera poses, one per category");
-    for (size_t i = 0; poses.is_array() && i < poses.size(); ++i)
-        pose(engine, "Category " + std::to_string(i), points, poses[i], "camera.categories[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < poses.size(); ++i) pose(engine, "Category " + std::to_string(i), points, poses[i]);
 
     eng::Object* cameraObject = engine.createObject("ShopCamera");
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition(initial->transform().position());
     cameraObject->transform().setRotation(initial->transform().rotation());
     auto* cam = cameraObject->addComponent<eng::Camera>();
-    cam->fieldOfView = numberOr(camera, "fieldOfView", 40);
+    cam->fieldOfView = fieldOfView;
     cam->clearFlags = eng::CameraClear::SolidColor;
-    cam->backgroundColor = colours.color(
-        member(data, "background").is_null() ? nlohmann::json("sky") : member(data, "background"), "background");
-
-    eng::Object* sun = engine.createObject("Light");
-    sun->transform().setEulerAngles({40, 160, 0});
-    sun->addComponent<eng::Light>();
-
-    eng::Object* floor = engine.createObject("Floor");
-    const auto& floorSpec = member(data, "floor");
-    floor->transform().setLocalScale(vec3Or(floorSpec, "size", {4, 0.05f, 4}, "floor"));
-    floor->transform().setLocalPosition({0, -0.025f, 0});
-    if (eng::RenderSystem* renderer = eng::RenderSystem::current()) {
-        eng::render::Material m;
-        m.name = "shop floor";
-        m.color = colours.color(
-            member(floorSpec, "color").is_null() ? nlohmann::json("band") : member(floorSpec, "color"), "floor.color");
-        floor->addComponent<eng::MeshRenderer>(renderer->primitive(eng::render::PrimitiveType::Cylinder),
-                                               renderer->addMaterial(m));
-    }
-
-    MotherModel mother = buildMotherModel(engine);
+    cam->backgroundColor = background;
     shop.Camera = cameraObject;
     shop.CamMovePoints = points;
     shop.CamInitialPoint = initial;
+    return cameraObject;
+}
+
+// The stage: the camera, the light, the round floor and the mother on it. A bad camera or floor
+// is one error line and the stage goes on without it.
+void buildStage(eng::Engine& engine, const eng::DataNode& data, CharacterCustomization& shop) {
+    PartKit kit(engine);
+    try {
+        buildShopCamera(engine, kit, data, shop);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+    }
+    eng::Object* sun = engine.createObject("Light");
+    sun->transform().setEulerAngles({40, 160, 0});
+    sun->addComponent<eng::Light>();
+    try {
+        eng::DataNode floor = data["floor"];
+        floor.allowOnly({"size", "color"});
+        kit.primitive(nullptr, "Floor", eng::render::PrimitiveType::Cylinder, kit.palette().colour(floor["color"]),
+                      {0, -0.025f, 0}, floor["size"].asVec3());
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+    }
+
+    MotherModel mother = buildMotherModel(engine);
     shop.Shirts = mother.Shirts;
     shop.Pents = mother.Pents;
     shop.Hair = mother.Hair;
@@ -90,30 +87,33 @@ void buildStage(eng::Engine& engine, const UiLayout& colours, const nlohmann::js
 
 // One panel per category under `otherPanels`, in category order: a title, one button per item of
 // the model's root (named as the item) and the way back to the chooser.
-eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const nlohmann::json& data,
+eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::DataNode& data,
                              CharacterCustomization& shop, eng::Object* mainPanel) {
     eng::Object* panels =
         layout.element(canvas, {{"type", "group"}, {"name", "otherPanels"}, {"fill", true}}, "otherPanels", &shop);
-    const auto& categories = member(data, "categories");
-    const auto& look = member(data, "itemPanel");
-    if (!categories.is_array() || categories.size() != CharacterCustomization::itemsPerCategory)
-        bad("categories", "five categories in chooser order");
-    nlohmann::json panelSpec = {
-        {"type", "panel"},
-        {"color", "panel"},
-        {"anchor", {1, 0.5}},
-        {"at", member(look, "at").is_null() ? nlohmann::json({-430, 0}) : member(look, "at")},
-        {"size", member(look, "size").is_null() ? nlohmann::json({720, 940}) : member(look, "size")}};
-    float first = numberOr(look, "firstItem", -250), step = numberOr(look, "itemStep", 130);
-    glm::vec2 itemSize{620, 110};
-    if (const auto& s = member(look, "itemSize"); s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number())
-        itemSize = {s[0].get<float>(), s[1].get<float>()};
-    for (size_t c = 0; categories.is_array() && c < categories.size(); ++c) {
-        const auto& category = categories[c];
-        std::string path = "categories[" + std::to_string(c) + "]";
-        std::string title = stringOr(category, "title", "Category " + std::to_string(c + 1));
+    eng::DataNode list = data["categories"];
+    std::vector<eng::DataNode> categories = list.items();
+    if (categories.size() != CharacterCustomization::itemsPerCategory) list.fail("five categories in chooser order");
+    eng::DataNode look = data["itemPanel"];
+    look.allowOnly({"at", "size", "firstItem", "itemStep", "itemSize", "back", "backAt"});
+    glm::vec2 panelAt = look.vec2Or("at", {-430, 0}), panelSize = look.vec2Or("size", {720, 940});
+    nlohmann::json panelSpec = {{"type", "panel"},
+                                {"color", "panel"},
+                                {"anchor", {1, 0.5}},
+                                {"at", {panelAt.x, panelAt.y}},
+                                {"size", {panelSize.x, panelSize.y}}};
+    float first = look.floatOr("firstItem", -250), step = look.floatOr("itemStep", 130);
+    glm::vec2 itemSize = look.vec2Or("itemSize", {620, 110});
+    std::string backLabel = look.stringOr("back", "Back");
+    float backAt = look.floatOr("backAt", 400);
+    for (size_t c = 0; c < categories.size(); ++c) {
+        const eng::DataNode& category = categories[c];
+        category.allowOnly({"title", "operation", "root"});
+        std::string path = category.path();
+        std::string title = category["title"].asString();
         panelSpec["name"] = title;
         eng::Object* panel = layout.element(*panels, panelSpec, path, &shop);
+        if (!panel) continue;  // its look said why
         layout.element(*panel,
                        {{"type", "text"},
                         {"name", "Title"},
@@ -124,23 +124,23 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const nlohma
                         {"size", {680, 100}}},
                        path, &shop);
 
-        std::string operation = stringOr(category, "operation", "");
-        std::string rootName = stringOr(category, "root", "");
+        std::string operation = category["operation"].asString();
+        std::string rootName = category["root"].asString();
         eng::Object* root = nullptr;
         for (const eng::Ref<eng::Object>* r : {&shop.Shirts, &shop.Pents, &shop.Hair, &shop.Hats, &shop.Shoes1})
             if (eng::Object* o = r->get(); o && o->name() == rootName) root = o;
-        if (!root) bad(path + ".root", "the name of one of the model's outfit roots");
-        int items = root ? root->childCount() : 0;
+        if (!root) category["root"].fail("the name of one of the model's outfit roots");
+        int items = root->childCount();
         for (int i = 0; i < items; ++i)
             layout.button(*panel, "Item " + std::to_string(i), root->child(i)->name(), "item", {0, first + i * step},
                           itemSize, &shop, operation, i);
 
-        eng::Object* back = layout.button(*panel, "Back", stringOr(look, "back", "Back"), "small",
-                                          {0, numberOr(look, "backAt", 400)}, {420, 100}, &shop, "BackToMainFun");
+        eng::Object* back =
+            layout.button(*panel, "Back", backLabel, "small", {0, backAt}, {420, 100}, &shop, "BackToMainFun");
         // The shop moves the camera and undoes the preview; the scene switches the panels and
         // takes away the offer of the undone preview, which would otherwise sell nothing.
         eng::Ref<eng::Object> chooser = mainPanel, self = panel, offer = shop.UnlockPanel;
-        back->getComponent<eng::Button>()->addListener([chooser, self, offer] {
+        if (back) back->getComponent<eng::Button>()->addListener([chooser, self, offer] {
             if (eng::Object* o = chooser.get()) o->setActive(true);
             if (eng::Object* o = self.get()) o->setActive(false);
             if (eng::Object* o = offer.get()) o->setActive(false);
@@ -152,19 +152,21 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const nlohma
 }  // namespace
 
 void buildCustomizationScene(eng::Engine& engine) {
-    auto data = Assets::loadJson(file);
-    nlohmann::json layoutData = data && data->is_object() ? *data : nlohmann::json::object();
-
     eng::Object* shopObject = engine.createObject("CharacterCustomization");
     auto* shop = shopObject->addComponent<CharacterCustomization>();
+    // A bad stage or panel list is one error line and the shop goes on without it. The stage comes
+    // first: the model's outfit roots are found by name before the panels named like them.
+    std::optional<eng::DataNode> data = Assets::read(file);
+    if (data) buildStage(engine, *data, *shop);
     UiLayout layout(file);
-    buildStage(engine, layout, layoutData, *shop);
-
     eng::Object* canvas = layout.canvas(engine, "Customization UI");
-    layout.build(*canvas, member(layoutData, "elements"), "elements", shop);
-    layout.wireSwitches(*canvas);
+    layout.buildScreen(*canvas, shop);
     shop->MainPanel = findObjectIn(*canvas, "MainPanel", file);
     shop->UnlockPanel = findObjectIn(*canvas, "UnlockPanel", file);
-    shop->otherPanels = buildItemPanels(layout, *canvas, layoutData, *shop, shop->MainPanel.get());
+    try {
+        if (data) shop->otherPanels = buildItemPanels(layout, *canvas, *data, *shop, shop->MainPanel.get());
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+    }
     shop->Loading = layout.loadingOverlay(*canvas, false, false);
 }

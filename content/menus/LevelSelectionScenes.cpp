@@ -1,7 +1,5 @@
 #include "content/menus/LevelSelectionScenes.h"
 
-#include "content/Assets.h"
-#include "content/DataFields.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -10,37 +8,46 @@
 #include "game/shell/LevelSelection.h"
 #include "game/shell/LevelSelectionEP2.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
-using DataFields::intOr;
-using DataFields::stringOr;
-using DataFields::vec2Or;
-
 // `levels` → child 0 "Buttons" → one button per level, each with its badge as child 0. Every
 // button starts closed and every badge hidden: the list's refresh opens what the store allows.
-eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const nlohmann::json& node,
+eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const std::optional<eng::DataNode>& screen,
                                eng::Behaviour* list) {
     eng::Object* levels =
         layout.element(canvas, {{"type", "group"}, {"name", "levels"}, {"fill", true}}, "levels", list);
     eng::Object* buttons =
         layout.element(*levels, {{"type", "group"}, {"name", "Buttons"}, {"fill", true}}, "levels", list);
-    if (!node.is_object()) {
-        eng::Log::error(layout.file() + ": levels: expected an object describing the level buttons");
+    if (!screen) return levels;
+    int count = 0, columns = 1;
+    glm::vec2 at, cell, gap, badgeSize;
+    std::string style, label, badgeLabel;
+    float textSize = 0;
+    try {
+        eng::DataNode node = (*screen)["levels"];
+        node.allowOnly({"count", "columns", "at", "cell", "gap", "style", "label", "textSize", "badge"});
+        count = node.intOr("count", 10);
+        columns = node.intOr("columns", 5);
+        if (columns < 1) node["columns"].fail("one column or more");
+        at = node.vec2Or("at", {0, 60});
+        cell = node.vec2Or("cell", {300, 230});
+        gap = node.vec2Or("gap", {50, 60});
+        style = node.stringOr("style", "level");
+        label = node.stringOr("label", "Level");
+        textSize = node.floatOr("textSize", 54);
+        badgeLabel = "Unlock";
+        badgeSize = {260, 72};
+        if (auto badge = node.find("badge")) {
+            badge->allowOnly({"label", "size"});
+            badgeLabel = badge->stringOr("label", badgeLabel);
+            badgeSize = badge->vec2Or("size", badgeSize);
+        }
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
         return levels;
     }
-    int count = intOr(node, "count", 10);
-    int columns = std::max(1, intOr(node, "columns", 5));
-    glm::vec2 at = vec2Or(node, "at", {0, 60});
-    glm::vec2 cell = vec2Or(node, "cell", {300, 230});
-    glm::vec2 gap = vec2Or(node, "gap", {50, 60});
-    std::string style = stringOr(node, "style", "level");
-    std::string label = stringOr(node, "label", "Level");
-    float textSize = node.contains("textSize") && node["textSize"].is_number() ? node["textSize"].get<float>() : 54;
-    const auto& badge = node.contains("badge") && node["badge"].is_object() ? node["badge"] : nlohmann::json::object();
-    std::string badgeLabel = stringOr(badge, "label", "Unlock");
-    glm::vec2 badgeSize = vec2Or(badge, "size", {260, 72});
 
     int rows = (count + columns - 1) / columns;
     glm::vec2 grid{columns * cell.x + (columns - 1) * gap.x, rows * cell.y + (rows - 1) * gap.y};
@@ -49,12 +56,14 @@ eng::Object* buildLevelButtons(UiLayout& layout, eng::Object& canvas, const nloh
         eng::Object* button =
             layout.button(*buttons, "Level " + std::to_string(i + 1), label + " " + std::to_string(i + 1), style,
                           centre, cell, list, "PlayLevel", i);
+        if (!button) continue;  // its style said why
         button->getComponent<eng::Button>()->setInteractable(false);
         if (eng::Object* caption = button->findChild("Label"))
             caption->getComponent<eng::Text>()->setFontSize(textSize);
         eng::Object* b =
             layout.button(*button, "Badge", badgeLabel, "badge", {0, cell.y * 0.5f - badgeSize.y * 0.5f - 8}, badgeSize,
                           list, "UnlockLvlOnWatch", i);
+        if (!b) continue;
         b->setSiblingIndex(0);
         b->setActive(false);
     }
@@ -66,11 +75,8 @@ List* buildList(eng::Engine& engine, const std::string& sceneName, const std::st
     UiLayout layout(file);
     eng::Object* canvas = layout.canvas(engine, sceneName);
     auto* list = canvas->addComponent<List>();
-    auto data = Assets::loadJson(file);
-    if (data && data->is_object()) layout.build(*canvas, data->value("elements", nlohmann::json()), "elements", list);
-    list->levels = buildLevelButtons(
-        layout, *canvas, data && data->is_object() ? data->value("levels", nlohmann::json()) : nlohmann::json(), list);
-    layout.wireSwitches(*canvas);
+    std::optional<eng::DataNode> data = layout.buildScreen(*canvas, list);
+    list->levels = buildLevelButtons(layout, *canvas, data, list);
     eng::Object* overlay = layout.loadingOverlay(*canvas, withBar, false);
     list->loading = overlay;
     list->LoadingText = findIn<eng::Text>(*overlay, "Title", file);

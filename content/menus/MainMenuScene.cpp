@@ -1,6 +1,6 @@
 #include "content/menus/MainMenuScene.h"
 
-#include "content/Assets.h"
+#include "content/menus/MoreAppsPage.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,9 +14,8 @@ void buildMainMenuScene(eng::Engine& engine) {
     UiLayout layout(file);
     eng::Object* canvas = layout.canvas(engine, "Main Menu");
     auto* menu = canvas->addComponent<MainMenu>();
-    if (auto data = Assets::loadJson(file); data && data->is_object())
-        layout.build(*canvas, data->value("elements", nlohmann::json()), "elements", menu);
-    layout.wireSwitches(*canvas);
+    layout.buildScreen(*canvas, menu);
+    buildMoreAppsPage(*canvas);
 
     eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
     menu->loading = overlay;

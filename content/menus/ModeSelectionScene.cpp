@@ -1,6 +1,5 @@
 #include "content/menus/ModeSelectionScene.h"
 
-#include "content/Assets.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -12,9 +11,7 @@ void buildModeSelectionScene(eng::Engine& engine) {
     UiLayout layout(file);
     eng::Object* canvas = layout.canvas(engine, "Mode Selection");
     auto* screen = canvas->addComponent<ModeSelection>();
-    if (auto data = Assets::loadJson(file); data && data->is_object())
-        layout.build(*canvas, data->value("elements", nlohmann::json()), "elements", screen);
-    layout.wireSwitches(*canvas);
+    layout.buildScreen(*canvas, screen);
 
     // The badge sits on the Episode 2 card, which stays closed until the gate opens.
     screen->EP2 = findIn<eng::Button>(*canvas, "EP2", file);

@@ -1,6 +1,7 @@
 #include "content/ui/UiLayout.h"
 
 #include "content/Assets.h"
+#include "content/GameBehaviours.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,41 +10,39 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
-constexpr glm::vec4 magenta{1, 0, 1, 1};  // an unknown colour shows itself
+constexpr const char* styleFile = "menus/style.json";
 
-std::optional<glm::vec4> hexColor(const std::string& text) {
-    if (text.size() != 7 && text.size() != 9) return std::nullopt;
-    if (text[0] != '#') return std::nullopt;
-    unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        char part[3] = {text[1 + i * 2], text[2 + i * 2], 0};
-        char* end = nullptr;
-        v[i] = static_cast<unsigned>(std::strtoul(part, &end, 16));
-        if (end != part + 2) return std::nullopt;
-    }
-    return glm::vec4(v[0], v[1], v[2], v[3]) / 255.0f;
-}
-
-eng::TextHAlign alignment(const std::string& name) {
+eng::TextHAlign alignment(const eng::DataNode& node) {
+    std::string name = node.asString();
     if (name == "left") return eng::TextHAlign::Left;
     if (name == "right") return eng::TextHAlign::Right;
+    if (name != "center") node.fail("left, center or right");
     return eng::TextHAlign::Center;
+}
+
+// A colour member that may be absent: the palette name `fallback` then.
+glm::vec4 colourOr(const Palette& palette, const eng::DataNode& node, const char* key, const char* fallback) {
+    if (auto value = node.find(key)) return palette.colour(*value);
+    nlohmann::json name = fallback;
+    return palette.colour(eng::DataNode(name, styleFile, std::string("colors.") + fallback));
 }
 }  // namespace
 
-UiLayout::UiLayout(std::string file) : file_(std::move(file)) {
-    if (auto style = Assets::loadJson("menus/style.json"); style && style->is_object())
-        style_ = std::move(*style);
-    else
-        style_ = nlohmann::json::object();
+UiLayout::UiLayout(std::string file) : file_(std::move(file)), style_(Assets::read(styleFile)) {
+    if (!style_) return;
+    try {
+        palette_ = Palette((*style_)["colors"]);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+    }
 }
 
-void UiLayout::bad(const std::string& path, const std::string& expected) const {
-    eng::Log::error(file_ + ": " + path + ": expected " + expected);
+std::optional<eng::DataNode> UiLayout::styleMember(const char* key) const {
+    if (!style_) return std::nullopt;
+    return style_->find(key);
 }
 
 eng::Object* UiLayout::canvas(eng::Engine& engine, const std::string& name, int sortingOrder) const {
@@ -54,169 +53,148 @@ eng::Object* UiLayout::canvas(eng::Engine& engine, const std::string& name, int 
     return root;
 }
 
-std::optional<glm::vec4> UiLayout::paletteColor(const std::string& name) const {
-    const auto& colors = style_.contains("colors") ? style_["colors"] : nlohmann::json::object();
-    if (colors.is_object() && colors.contains(name) && colors[name].is_string())
-        return hexColor(colors[name].get<std::string>());
-    return std::nullopt;
-}
-
-glm::vec4 UiLayout::color(const nlohmann::json& value, const std::string& path) const {
-    if (value.is_string()) {
-        std::string text = value.get<std::string>();
-        if (auto c = text.starts_with('#') ? hexColor(text) : paletteColor(text)) return *c;
-    }
-    bad(path, "a colour of menus/style.json's palette or \"#RRGGBB[AA]\"");
-    return magenta;
-}
-
-glm::vec2 UiLayout::pair(const nlohmann::json& node, const char* key, glm::vec2 fallback,
-                         const std::string& path) const {
-    if (!node.contains(key)) return fallback;
-    const auto& v = node[key];
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-        return {v[0].get<float>(), v[1].get<float>()};
-    bad(path + "." + key, "[x, y]");
-    return fallback;
-}
-
-std::string UiLayout::string(const nlohmann::json& node, const char* key, const std::string& fallback,
-                             const std::string& path) const {
-    if (!node.contains(key)) return fallback;
-    if (node[key].is_string()) return node[key].get<std::string>();
-    bad(path + "." + key, "a string");
-    return fallback;
-}
-
-float UiLayout::number(const nlohmann::json& node, const char* key, float fallback, const std::string& path) const {
-    if (!node.contains(key)) return fallback;
-    if (node[key].is_number()) return node[key].get<float>();
-    bad(path + "." + key, "a number");
-    return fallback;
-}
-
-bool UiLayout::flag(const nlohmann::json& node, const char* key, bool fallback, const std::string& path) const {
-    if (!node.contains(key)) return fallback;
-    if (node[key].is_boolean()) return node[key].get<bool>();
-    bad(path + "." + key, "true or false");
-    return fallback;
-}
-
-void UiLayout::place(eng::Object& o, const nlohmann::json& node, const std::string& path) const {
+void UiLayout::place(eng::Object& o, const eng::DataNode& node) const {
     auto* rect = o.addComponent<eng::RectTransform>();
-    if (node.contains("fill")) {
-        const auto& f = node["fill"];
-        if (f.is_boolean() || f.is_number()) {
-            rect->fill(f.is_number() ? f.get<float>() : 0.0f);
-            return;
-        }
-        bad(path + ".fill", "true or an inset");
+    if (auto f = node.find("fill")) {
+        if (f->json().is_number())
+            rect->fill(f->asFloat());
+        else if (f->json().is_boolean())
+            rect->fill(0);
+        else
+            f->fail("true or an inset");
+        return;
     }
     // Designers think top-left and y down; the rect transform has y up.
-    glm::vec2 anchor = pair(node, "anchor", {0.5f, 0.5f}, path);
-    glm::vec2 at = pair(node, "at", {0, 0}, path);
+    glm::vec2 anchor = node.vec2Or("anchor", {0.5f, 0.5f});
+    glm::vec2 at = node.vec2Or("at", {0, 0});
     rect->setAnchors({anchor.x, 1 - anchor.y}, {anchor.x, 1 - anchor.y});
     rect->setPivot({0.5f, 0.5f});
     rect->setAnchoredPosition({at.x, -at.y});
-    rect->setSizeDelta(pair(node, "size", {200, 100}, path));
+    rect->setSizeDelta(node.vec2Or("size", {200, 100}));
+}
+
+std::optional<eng::DataNode> UiLayout::buildScreen(eng::Object& canvas, eng::Behaviour* target) {
+    std::optional<eng::DataNode> root;
+    try {
+        root = Assets::load(file_);
+        build(canvas, (*root)["elements"], target);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+        root.reset();
+    }
+    wireSwitches(canvas);
+    return root;
+}
+
+void UiLayout::build(eng::Object& parent, const eng::DataNode& elements, eng::Behaviour* target) {
+    for (const eng::DataNode& node : elements.items()) element(parent, node, target);
 }
 
 void UiLayout::build(eng::Object& parent, const nlohmann::json& elements, const std::string& path,
                      eng::Behaviour* target) {
-    if (!elements.is_array()) {
-        bad(path, "an array of elements");
-        return;
+    try {
+        build(parent, eng::DataNode(elements, file_, path), target);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
     }
-    for (size_t i = 0; i < elements.size(); ++i)
-        element(parent, elements[i], path + "[" + std::to_string(i) + "]", target);
 }
 
 eng::Object* UiLayout::element(eng::Object& parent, const nlohmann::json& node, const std::string& path,
                                eng::Behaviour* target) {
-    if (!node.is_object()) {
-        bad(path, "an element object");
+    return element(parent, eng::DataNode(node, file_, path), target);
+}
+
+eng::Object* UiLayout::element(eng::Object& parent, const eng::DataNode& node, eng::Behaviour* target) {
+    size_t switches = switches_.size();
+    eng::Object* o = nullptr;
+    try {
+        if (!node.isObject()) node.fail("an element object");
+        node.allowOnly({"type", "name", "at", "anchor", "size", "fill", "active", "children", "color", "blocks", "text",
+                        "textSize", "align", "label", "style", "operation", "arg", "interactable", "shows", "hides",
+                        "fillColor", "behaviours"});
+        std::string type = node["type"].asString();
+        o = parent.engine().createObject(node.stringOr("name", type), &parent);
+        fill(*o, node, target);
+        return o;
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+        switches_.resize(switches);
+        if (o) parent.engine().destroyImmediate(o);
         return nullptr;
     }
-    std::string type = string(node, "type", "", path);
-    std::string name = string(node, "name", type, path);
-    eng::Object* o = parent.engine().createObject(name, &parent);
-    place(*o, node, path);
+}
 
+void UiLayout::fill(eng::Object& o, const eng::DataNode& node, eng::Behaviour* target) {
+    place(o, node);
+    eng::DataNode typeNode = node["type"];
+    std::string type = typeNode.asString();
     if (type == "panel") {
-        auto* image = o->addComponent<eng::Image>();
-        image->setColor(color(node.value("color", nlohmann::json("panel")), path + ".color"));
-        image->setRaycastTarget(flag(node, "blocks", true, path));
+        auto* image = o.addComponent<eng::Image>();
+        image->setColor(colourOr(palette_, node, "color", "panel"));
+        image->setRaycastTarget(node.boolOr("blocks", true));
     } else if (type == "text") {
-        auto* text = o->addComponent<eng::Text>();
-        text->setText(string(node, "text", "", path));
-        text->setFontSize(number(node, "textSize", 48, path));
-        text->setColor(color(node.value("color", nlohmann::json("ink")), path + ".color"));
-        text->setAlignment(alignment(string(node, "align", "center", path)), eng::TextVAlign::Middle);
+        auto* text = o.addComponent<eng::Text>();
+        text->setText(node.stringOr("text", ""));
+        text->setFontSize(node.floatOr("textSize", 48));
+        text->setColor(colourOr(palette_, node, "color", "ink"));
+        auto align = node.find("align");
+        text->setAlignment(align ? alignment(*align) : eng::TextHAlign::Center, eng::TextVAlign::Middle);
         text->setRaycastTarget(false);
     } else if (type == "button") {
-        styleButton(*o, string(node, "style", "primary", path), string(node, "label", "", path),
-                    number(node, "textSize", 0, path), path);
-        auto* button = o->getComponent<eng::Button>();
-        std::string operation = string(node, "operation", "", path);
         eng::OpArg arg;
-        bool argumentOk = true;
-        if (node.contains("arg")) {
-            argumentOk = node["arg"].is_number_integer();
-            if (argumentOk)
-                arg = node["arg"].get<int>();
-            else
-                bad(path + ".arg", "an integer");
-        }
-        // A press of a button bound with a wrong argument would only fail later; leave it unbound.
-        if (!operation.empty() && argumentOk) {
+        if (auto a = node.find("arg")) arg = a->asInt();
+        std::string operation = node.stringOr("operation", "");
+        bool interactable = node.boolOr("interactable", true);
+        Switch sw{&o, {}, {}, node.path()};
+        for (auto [key, list] : {std::pair{"shows", &sw.shows}, {"hides", &sw.hides}})
+            if (auto paths = node.find(key))
+                for (const eng::DataNode& p : paths->items()) list->push_back(p.asString());
+        styleButton(o, node.stringOr("style", "primary"), node.stringOr("label", ""), node.floatOr("textSize", 0),
+                    node);
+        auto* button = o.getComponent<eng::Button>();
+        if (!operation.empty()) {
+            // An unknown operation is a wrong name, not a wrong shape: the button stays, unbound.
             if (!target || !target->hasOperation(operation))
-                eng::Log::error(file_ + ": " + path + ".operation: '" + operation + "' is not an operation of " +
+                eng::Log::error(file_ + ": " + node.path() + ".operation: '" + operation + "' is not an operation of " +
                                 (target ? target->className() : std::string("this screen")));
             else
                 button->bind(target, operation, arg);
         }
-        if (!flag(node, "interactable", true, path)) button->setInteractable(false);
-        Switch sw{o, {}, {}, path};
-        for (auto [key, list] : {std::pair{"shows", &sw.shows}, {"hides", &sw.hides}}) {
-            if (!node.contains(key)) continue;
-            if (!node[key].is_array()) {
-                bad(path + "." + key, "an array of element paths");
-                continue;
-            }
-            for (const auto& p : node[key])
-                if (p.is_string()) list->push_back(p.get<std::string>());
-        }
+        if (!interactable) button->setInteractable(false);
         if (!sw.shows.empty() || !sw.hides.empty()) switches_.push_back(std::move(sw));
     } else if (type == "slider") {
-        auto* back = o->addComponent<eng::Image>();
-        back->setColor(color(node.value("color", nlohmann::json("barBack")), path + ".color"));
-        eng::Object* fillArea = parent.engine().createObject("Fill", o);
+        auto* back = o.addComponent<eng::Image>();
+        back->setColor(colourOr(palette_, node, "color", "barBack"));
+        glm::vec4 fillColour = colourOr(palette_, node, "fillColor", "barFill");
+        eng::Object* fillArea = o.engine().createObject("Fill", &o);
         fillArea->addComponent<eng::RectTransform>()->fill(6);
         auto* fill = fillArea->addComponent<eng::Image>();
-        fill->setColor(color(node.value("fillColor", nlohmann::json("barFill")), path + ".fillColor"));
+        fill->setColor(fillColour);
         fill->setRaycastTarget(false);
-        auto* slider = o->addComponent<eng::Slider>();
+        auto* slider = o.addComponent<eng::Slider>();
         slider->setTargetGraphic(back);
         slider->setFillImage(fill);
         // A progress bar: the player watches it, never drags it.
         slider->setTints(glm::vec4(1), glm::vec4(1), glm::vec4(1));
         slider->setInteractable(false);
     } else if (type != "group") {
-        bad(path + ".type", "panel, text, button, slider or group");
+        typeNode.fail("panel, text, button, slider or group");
     }
 
-    if (node.contains("children")) build(*o, node["children"], path + ".children", target);
-    if (!flag(node, "active", true, path)) o->setActive(false);
-    return o;
+    bool active = node.boolOr("active", true);
+    if (auto children = node.find("children")) build(o, *children, target);
+    // After the active flag: a behaviour of a hidden panel starts when the panel first shows.
+    if (!active) o.setActive(false);
+    if (auto behaviours = node.find("behaviours")) gameBehaviours().attachAll(o, *behaviours);
 }
 
 void UiLayout::styleButton(eng::Object& o, const std::string& style, const std::string& label, float textSize,
-                           const std::string& path) {
-    const auto& styles = style_.contains("buttons") ? style_["buttons"] : nlohmann::json::object();
-    nlohmann::json look = styles.is_object() && styles.contains(style) ? styles[style] : nlohmann::json::object();
-    if (look.empty()) bad(path + ".style", "a button style of menus/style.json");
+                           const eng::DataNode& at) {
+    auto styles = styleMember("buttons");
+    auto look = styles ? styles->find(style) : std::nullopt;
+    if (!look) at.fail("a button style of menus/style.json (no style '" + style + "')");
     auto* image = o.addComponent<eng::Image>();
-    image->setColor(color(look.value("fill", nlohmann::json("primary")), path + ".style.fill"));
+    image->setColor(colourOr(palette_, *look, "fill", "primary"));
     auto* button = o.addComponent<eng::Button>();
     // Closed buttons read as closed: grey and see-through.
     button->setTints(glm::vec4(1), glm::vec4(0.85f, 0.85f, 0.85f, 1), glm::vec4(0.55f, 0.55f, 0.6f, 0.55f));
@@ -225,8 +203,8 @@ void UiLayout::styleButton(eng::Object& o, const std::string& style, const std::
     caption->addComponent<eng::RectTransform>()->fill(8);
     auto* text = caption->addComponent<eng::Text>();
     text->setText(label);
-    text->setFontSize(textSize > 0 ? textSize : number(look, "textSize", 56, path + ".style"));
-    text->setColor(color(look.value("text", nlohmann::json("buttonText")), path + ".style.text"));
+    text->setFontSize(textSize > 0 ? textSize : look->floatOr("textSize", 56));
+    text->setColor(colourOr(palette_, *look, "text", "buttonText"));
     text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
     text->setBestFit(true, 20);
     text->setRaycastTarget(false);
@@ -243,25 +221,24 @@ eng::Object* UiLayout::button(eng::Object& parent, const std::string& name, cons
 }
 
 eng::Object* UiLayout::loadingOverlay(eng::Object& parent, bool withBar, bool withPercent) {
-    nlohmann::json node =
-        style_.contains("loadingOverlay") && style_["loadingOverlay"].is_object()
-            ? style_["loadingOverlay"]
-            : nlohmann::json{{"type", "panel"}, {"name", "Loading"}, {"fill", true}, {"active", false}};
-    if (node.contains("children") && node["children"].is_array()) {
-        nlohmann::json kept = nlohmann::json::array();
-        for (const auto& child : node["children"]) {
-            std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
-                                   ? child["name"].get<std::string>()
-                                   : "";
-            if ((name == "Bar" && !withBar) || (name == "Percent" && !withPercent)) continue;
-            kept.push_back(child);
-        }
-        node["children"] = kept;
-    }
     // Errors in it belong to the style file, not to the screen's layout.
-    std::string screenFile = std::exchange(file_, "menus/style.json");
-    eng::Object* overlay = element(parent, node, "loadingOverlay", nullptr);
+    std::string screenFile = std::exchange(file_, styleFile);
+    eng::Object* overlay = nullptr;
+    if (auto node = styleMember("loadingOverlay")) {
+        overlay = element(parent, *node, nullptr);
+        for (auto [part, wanted] : {std::pair{"Bar", withBar}, {"Percent", withPercent}})
+            if (eng::Object* o = overlay && !wanted ? overlay->findChild(part) : nullptr)
+                parent.engine().destroyImmediate(o);
+    } else if (style_) {
+        eng::logDataError(eng::DataError(style_->file(), "loadingOverlay", "the loading overlay element"));
+    }
     file_ = std::move(screenFile);
+    if (!overlay) {
+        // Screens hand the overlay to their behaviour; an empty one keeps them going.
+        overlay = parent.engine().createObject("Loading", &parent);
+        overlay->addComponent<eng::RectTransform>()->fill(0);
+        overlay->setActive(false);
+    }
     return overlay;
 }
 
@@ -272,7 +249,7 @@ void UiLayout::wireSwitches(eng::Object& root) {
             for (const std::string& p : *paths) {
                 eng::Object* target = root.findPath(p);
                 if (!target) {
-                    bad(sw.path, "an element at '" + p + "' to switch");
+                    eng::Log::error(file_ + ": " + sw.path + ": expected an element at '" + p + "' to switch");
                     continue;
                 }
                 eng::Ref<eng::Object> ref = target;

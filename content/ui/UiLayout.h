@@ -1,6 +1,8 @@
 #pragma once
+#include "content/Palette.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Operations.h"
+#include "engine/data/DataReader.h"
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -14,12 +16,13 @@
 // ("anchor", 0..1 from the top-left; the centre by default), y pointing down; "size" is [w, h];
 // "fill": true (or an inset) stretches it over the parent. Colours are palette names of
 // style.json or "#RRGGBB[AA]". A bad field is one error line naming the file and the path inside
-// it, and the element is built with a default.
+// it, and that element (with its children) is left out.
 //
 // Element types: "panel" (a colour rectangle), "text", "button" (with "label", "style",
 // "operation" and an int "arg", bound to the screen's behaviour by name; "shows"/"hides" list
 // element paths that its click also switches), "slider" (a progress bar) and "group".
-// Every element may have "name", "active": false and "children".
+// Every element may have "name", "active": false, "children" and "behaviours" (names of the
+// game's registered behaviours, or {"type": name, field: value}; see content/GameBehaviours.h).
 class UiLayout {
 public:
     // `file` names the layout in error lines; the palette comes from menus/style.json.
@@ -27,8 +30,15 @@ public:
 
     // A screen-space canvas on the 1920x1080 reference, as a root object.
     eng::Object* canvas(eng::Engine& engine, const std::string& name, int sortingOrder = 0) const;
-    // Builds every element of the array `elements` (at `path` inside the file) under `parent`.
+    // Reads the layout file, builds its "elements" under `canvas` and wires their switches.
+    // Returns the file's root for the screen's other members; nullopt (one error line) when the
+    // file or its "elements" cannot be read.
+    std::optional<eng::DataNode> buildScreen(eng::Object& canvas, eng::Behaviour* target);
+    // Builds every element of the array `elements` under `parent`.
+    void build(eng::Object& parent, const eng::DataNode& elements, eng::Behaviour* target);
     void build(eng::Object& parent, const nlohmann::json& elements, const std::string& path, eng::Behaviour* target);
+    // One element; null (and one error line) when its data is bad.
+    eng::Object* element(eng::Object& parent, const eng::DataNode& node, eng::Behaviour* target);
     eng::Object* element(eng::Object& parent, const nlohmann::json& node, const std::string& path,
                          eng::Behaviour* target);
     // The shared loading overlay of style.json, inactive, without its bar or its percentage unless asked.
@@ -40,7 +50,9 @@ public:
     eng::Object* button(eng::Object& parent, const std::string& name, const std::string& label,
                         const std::string& style, glm::vec2 at, glm::vec2 size, eng::Behaviour* target,
                         const std::string& operation, std::optional<int> arg = std::nullopt);
-    glm::vec4 color(const nlohmann::json& value, const std::string& path) const;
+    // A colour of the palette or "#RRGGBB[AA]"; throws a DataError at the value's path otherwise.
+    glm::vec4 color(const eng::DataNode& value) const { return palette_.colour(value); }
+    const Palette& palette() const { return palette_; }
     const std::string& file() const { return file_; }
 
 private:
@@ -49,19 +61,16 @@ private:
         std::vector<std::string> shows, hides;
         std::string path;
     };
-    std::optional<glm::vec4> paletteColor(const std::string& name) const;  // none when absent or malformed
-    void place(eng::Object& o, const nlohmann::json& node, const std::string& path) const;
-    glm::vec2 pair(const nlohmann::json& node, const char* key, glm::vec2 fallback, const std::string& path) const;
-    std::string string(const nlohmann::json& node, const char* key, const std::string& fallback,
-                       const std::string& path) const;
-    bool flag(const nlohmann::json& node, const char* key, bool fallback, const std::string& path) const;
-    float number(const nlohmann::json& node, const char* key, float fallback, const std::string& path) const;
+    // Builds the element into `o`; a DataError leaves `o` for the caller to take away.
+    void fill(eng::Object& o, const eng::DataNode& node, eng::Behaviour* target);
+    void place(eng::Object& o, const eng::DataNode& node) const;
     void styleButton(eng::Object& o, const std::string& style, const std::string& label, float textSize,
-                     const std::string& path);
-    void bad(const std::string& path, const std::string& expected) const;
+                     const eng::DataNode& at);
+    std::optional<eng::DataNode> styleMember(const char* key) const;
 
     std::string file_;
-    nlohmann::json style_;
+    std::optional<eng::DataNode> style_;
+    Palette palette_;
     std::vector<Switch> switches_;
 };
 

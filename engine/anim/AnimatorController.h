@@ -31,7 +31,6 @@ public:
 
     const std::string& name() const { return name_; }
     Pose defaultPose() const { return default_; }
-    const std::vector<State>& states() const { return states_; }
     // The state that holds for these parameters (null for the default pose).
     const State* select(const Animator& parameters) const;
 

@@ -34,11 +34,11 @@ bool Behaviour::call(const std::string& operation, const OpArg& arg) {
     return false;
 }
 
-void Behaviour::invoke(const std::string& operation, float delaySeconds) {
+void Behaviour::invoke(const std::string& operation, double delaySeconds) {
     engine().addInvoke(*this, operation, delaySeconds, -1);
 }
 
-void Behaviour::invokeRepeating(const std::string& operation, float delaySeconds, float repeatSeconds) {
+void Behaviour::invokeRepeating(const std::string& operation, double delaySeconds, double repeatSeconds) {
     engine().addInvoke(*this, operation, delaySeconds, repeatSeconds);
 }
 

@@ -35,8 +35,8 @@ public:
     bool hasOperation(const std::string& operation) const;
 
     // Delayed calls by operation name, counted in game time; they die with the behaviour.
-    void invoke(const std::string& operation, float delaySeconds);
-    void invokeRepeating(const std::string& operation, float delaySeconds, float repeatSeconds);
+    void invoke(const std::string& operation, double delaySeconds);
+    void invokeRepeating(const std::string& operation, double delaySeconds, double repeatSeconds);
     void cancelInvoke(const std::string& operation);
     void cancelInvoke();
     bool isInvoking(const std::string& operation) const;

@@ -4,18 +4,21 @@
 #include "engine/core/Trace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace eng {
 namespace {
 Engine* currentEngine = nullptr;
 constexpr double timeEpsilon = 1e-9;
+// Serials are never reused in the process, so a handle outliving its engine matches no later one.
+std::atomic<uint32_t> lastEngineSerial{0};
 }  // namespace
 
 Object* resolveObject(Handle h) { return currentEngine ? currentEngine->object(h) : nullptr; }
 Component* resolveComponent(Handle h) { return currentEngine ? currentEngine->component(h) : nullptr; }
 
-Engine::Engine() {
+Engine::Engine() : serial_(++lastEngineSerial) {
     assert(!currentEngine && "one engine at a time");
     currentEngine = this;
 }
@@ -41,13 +44,13 @@ Engine& Engine::current() {
 bool Engine::exists() { return currentEngine != nullptr; }
 
 Object* Engine::object(Handle h) const {
-    if (h.index >= objectSlots_.size()) return nullptr;
+    if (h.engine != serial_ || h.index >= objectSlots_.size()) return nullptr;
     const ObjectSlot& s = objectSlots_[h.index];
     return s.generation == h.generation ? s.object.get() : nullptr;
 }
 
 Component* Engine::component(Handle h) const {
-    if (h.index >= componentSlots_.size()) return nullptr;
+    if (h.engine != serial_ || h.index >= componentSlots_.size()) return nullptr;
     const ComponentSlot& s = componentSlots_[h.index];
     if (s.generation != h.generation || !s.component || s.component->destroyed_) return nullptr;
     return s.component.get();
@@ -63,7 +66,7 @@ Object* Engine::createObject(const std::string& name, Object* parent) {
         objectSlots_.emplace_back();
     }
     ObjectSlot& slot = objectSlots_[index];
-    Handle h{index, slot.generation};
+    Handle h{index, slot.generation, serial_};
     slot.object = std::make_unique<Object>(*this, h, nextInstanceId_++, name);
     Object* o = slot.object.get();
     ++liveObjects_;
@@ -90,7 +93,7 @@ void Engine::attach(Object& o, std::unique_ptr<Component> owned, Behaviour* b, u
     ComponentSlot& slot = componentSlots_[index];
     Component* c = owned.get();
     c->object_ = &o;
-    c->handle_ = {index, slot.generation};
+    c->handle_ = {index, slot.generation, serial_};
     slot.component = std::move(owned);
     o.components_.push_back(c);
 
@@ -196,9 +199,9 @@ void Engine::setBehaviourEnabled(Behaviour& b, bool enabled) {
         behaviourActivity(b);
 }
 
-void Engine::destroy(Object* o, float delaySeconds) {
+void Engine::destroy(Object* o, double delaySeconds) {
     if (!o || o->destroyed_) return;
-    destroys_.push_back({o->handle_, {}, time_.time + std::max(0.0f, delaySeconds)});
+    destroys_.push_back({o->handle_, {}, time_.time + std::max(0.0, delaySeconds)});
 }
 
 void Engine::destroy(Component* c) {
@@ -318,8 +321,86 @@ void Engine::setTimeScale(double scale) {
 
 void Engine::setAudioVolume(float v) { audioVolume_ = std::clamp(v, 0.0f, 1.0f); }
 
-void Engine::addSystem(FrameSystem* s) { systems_.push_back(s); }
-void Engine::removeSystem(FrameSystem* s) { std::erase(systems_, s); }
+const char* phaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::HttpPoll: return "http poll";
+        case FramePhase::SceneChange: return "scene change";
+        case FramePhase::Starts: return "starts";
+        case FramePhase::Physics: return "physics";
+        case FramePhase::UiInput: return "UI input";
+        case FramePhase::Navigation: return "navigation";
+        case FramePhase::Updates: return "updates";
+        case FramePhase::Routines: return "delayed calls and routines";
+        case FramePhase::LateUpdates: return "late updates";
+        case FramePhase::Ui: return "UI";
+        case FramePhase::Render: return "render";
+        case FramePhase::Gui: return "GUI pass";
+        case FramePhase::Destroys: return "destroys";
+        case FramePhase::Count: break;
+    }
+    return "between frames";
+}
+
+void Engine::addSystem(FramePhase phase, int order, std::string name, const void* owner, std::function<void()> run) {
+    if (phase == FramePhase::Count || !run) {
+        Log::error("frame system '" + name + "' has no phase or nothing to run; not added");
+        return;
+    }
+    SystemJob job{order, std::move(name), owner, std::move(run)};
+    if (phase == phase_)
+        addedWhileRunning_.emplace_back(phase, std::move(job));
+    else
+        insertSystem(phase, std::move(job));
+}
+
+void Engine::insertSystem(FramePhase phase, SystemJob job) {
+    auto& list = systems_[size_t(phase)];
+    for (const SystemJob& other : list)
+        if (!other.removed && other.order == job.order)
+            Log::error("frame systems '" + other.name + "' and '" + job.name + "' both take order " +
+                       std::to_string(job.order) + " in the " + phaseName(phase) +
+                       " phase; they run by name. Give each its own order in systemOrder");
+    // By order, ties by name: never by which was added first.
+    auto at = std::upper_bound(list.begin(), list.end(), job, [](const SystemJob& a, const SystemJob& b) {
+        return a.order != b.order ? a.order < b.order : a.name < b.name;
+    });
+    list.insert(at, std::move(job));
+}
+
+void Engine::addSceneUnloadListener(const void* owner, std::function<void()> run) {
+    sceneUnloadListeners_.emplace_back(owner, std::move(run));
+}
+
+void Engine::removeSystems(const void* owner) {
+    for (size_t p = 0; p < systems_.size(); ++p) {
+        if (FramePhase(p) == phase_) {
+            for (SystemJob& job : systems_[p])
+                if (job.owner == owner) job.removed = systemsRemoved_ = true;
+        } else {
+            std::erase_if(systems_[p], [&](const SystemJob& job) { return job.owner == owner; });
+        }
+    }
+    std::erase_if(addedWhileRunning_, [&](const auto& entry) { return entry.second.owner == owner; });
+    std::erase_if(sceneUnloadListeners_, [&](const auto& entry) { return entry.first == owner; });
+}
+
+void Engine::runSystems(FramePhase phase, bool beforeEngineWork) {
+    auto& list = systems_[size_t(phase)];
+    // Index loop: the list keeps its size while its phase runs (additions wait, removals flag).
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].removed && (list[i].order < 0) == beforeEngineWork) list[i].run();
+}
+
+void Engine::settleSystems(FramePhase phase) {
+    if (systemsRemoved_) {
+        std::erase_if(systems_[size_t(phase)], [](const SystemJob& job) { return job.removed; });
+        systemsRemoved_ = false;
+    }
+    if (addedWhileRunning_.empty()) return;
+    auto added = std::move(addedWhileRunning_);
+    addedWhileRunning_.clear();
+    for (auto& [p, job] : added) insertSystem(p, std::move(job));
+}
 
 void Engine::addInvoke(Behaviour& b, const std::string& op, double delay, double repeat) {
     if (!b.hasOperation(op)) {
@@ -452,7 +533,8 @@ void Engine::applyPendingScene() {
 void Engine::activateScene(const std::string& name) {
     const auto* entry = catalogue_.find(name);
     if (!entry) return;
-    for (auto* s : systems_) s->sceneUnloading();
+    // A copy: a listener may take itself away.
+    for (const auto& listener : std::vector(sceneUnloadListeners_)) listener.second();
     std::vector<Handle> doomed;
     for (Handle h : roots_)
         if (Object* o = object(h); o && !o->kept_) doomed.push_back(h);
@@ -497,7 +579,7 @@ void Engine::runPhase(std::vector<Behaviour*>& list, void (Behaviour::*callback)
 void Engine::runDelayedCalls() {
     const size_t n = delayed_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (delayed_[i].cancelled || delayed_[i].due > time_.time + timeEpsilon) continue;
+        if (delayed_[i].cancelled || !Time::reached(time_.time, delayed_[i].due)) continue;
         auto* b = dynamic_cast<Behaviour*>(component(delayed_[i].behaviour));
         if (!b) {
             delayed_[i].cancelled = true;
@@ -540,7 +622,7 @@ void Engine::runDestroys() {
         again = false;
         std::vector<PendingDestroy> due;
         std::erase_if(destroys_, [&](const PendingDestroy& d) {
-            if (d.due > time_.time + timeEpsilon) return false;
+            if (!Time::reached(time_.time, d.due)) return false;
             due.push_back(d);
             return true;
         });
@@ -584,26 +666,46 @@ void Engine::step(double realSeconds) {
     time_.unscaledTime += time_.unscaledDeltaTime;
     Trace::get().setClock(time_.frameCount, time_.time);
 
-    applyPendingScene();
-    runPendingStarts();
+    // Every phase: the systems ordered before the engine's own work, the work, the systems after.
+    // Each phase's reason to be where it is: engine/core/README.md.
+    auto phase = [&](FramePhase p, auto&& work) {
+        phase_ = p;
+        runSystems(p, true);
+        work();
+        runSystems(p, false);
+        settleSystems(p);
+    };
+    auto nothing = [] {};
+    phase(FramePhase::HttpPoll, nothing);
+    phase(FramePhase::SceneChange, [&] { applyPendingScene(); });
+    phase(FramePhase::Starts, [&] { runPendingStarts(); });
 
+    phase_ = FramePhase::Physics;
     physicsAccumulator_ += time_.deltaTime;
     while (physicsAccumulator_ >= Time::fixedDeltaTime - timeEpsilon) {
         physicsAccumulator_ -= Time::fixedDeltaTime;
+        runSystems(FramePhase::Physics, true);
         runPhase(physicsSteps_, &Behaviour::onPhysicsStep);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::fixedDeltaTime);
+        runSystems(FramePhase::Physics, false);
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
+    settleSystems(FramePhase::Physics);
 
-    runPhase(updates_, &Behaviour::onUpdate);
-    runDelayedCalls();
-    runRoutines();
-    runPhase(lateUpdates_, &Behaviour::onLateUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-    runPhase(guis_, &Behaviour::onGui);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui();
-    runDestroys();
-    compactPhaseLists();
+    phase(FramePhase::UiInput, nothing);
+    phase(FramePhase::Navigation, nothing);
+    phase(FramePhase::Updates, [&] { runPhase(updates_, &Behaviour::onUpdate); });
+    phase(FramePhase::Routines, [&] {
+        runDelayedCalls();
+        runRoutines();
+    });
+    phase(FramePhase::LateUpdates, [&] { runPhase(lateUpdates_, &Behaviour::onLateUpdate); });
+    phase(FramePhase::Ui, nothing);
+    phase(FramePhase::Render, nothing);
+    phase(FramePhase::Gui, [&] { runPhase(guis_, &Behaviour::onGui); });
+    phase(FramePhase::Destroys, [&] {
+        runDestroys();
+        compactPhaseLists();
+    });
+    phase_ = FramePhase::Count;
     input_.endFrame();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/FramePhase.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneCatalogue.h"
 #include "engine/core/Time.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,17 +14,6 @@
 #include <vector>
 
 namespace eng {
-
-// Systems that plug into the frame: physics (stepped in the fixed step), rendering, the GUI pass.
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    virtual void physicsStep(double /*dt*/) {}  // simulate, then deliver trigger callbacks
-    virtual void beforeUpdate() {}  // after the physics steps, before the frame updates (UI pointers)
-    virtual void render() {}
-    virtual void gui() {}       // after the behaviours' GUI pass
-    virtual void sceneUnloading() {}
-};
 
 // The engine: owns every object and component, orders the frame, keeps time, delayed calls,
 // routines and scenes. One engine is current at a time (Engine::current()).
@@ -37,7 +28,7 @@ public:
 
     // Objects.
     Object* createObject(const std::string& name, Object* parent = nullptr);
-    void destroy(Object* object, float delaySeconds = 0);  // at the end of the frame, with children
+    void destroy(Object* object, double delaySeconds = 0);  // at the end of the frame, with children
     void destroy(Component* component);
     void destroyImmediate(Object* object);
     void keepAcrossLoads(Object* object);  // makes it a root that scene loads leave alone
@@ -59,12 +50,19 @@ public:
                         const glm::quat& rotation = {1, 0, 0, 0}, Object* parent = nullptr);
 
     // The frame.
-    void step(double realSeconds);  // one whole frame, phases in the order of the contract
+    void step(double realSeconds);  // one whole frame: every phase of FramePhase, in order
     const Time& time() const { return time_; }
     void setTimeScale(double scale);
     Input& input() { return input_; }
-    void addSystem(FrameSystem* system);
-    void removeSystem(FrameSystem* system);
+    // Registers a system's per-frame job in a phase at an order (see systemOrder). Physics jobs run
+    // once per fixed step. A job added while its phase runs starts with the next frame; a removed
+    // one stops at once.
+    // `owner` keys removeSystems; `name` is for the log.
+    void addSystem(FramePhase phase, int order, std::string name, const void* owner, std::function<void()> run);
+    // Runs when a scene load is about to destroy the old scene's objects.
+    void addSceneUnloadListener(const void* owner, std::function<void()> run);
+    void removeSystems(const void* owner);  // every job and listener the owner registered
+    FramePhase phase() const { return phase_; }  // the phase running now (Count between frames)
     float audioVolume() const { return audioVolume_; }
     void setAudioVolume(float v);
     bool quitRequested() const { return quit_; }
@@ -124,6 +122,13 @@ private:
         double repeat;  // < 0: once
         bool cancelled = false;
     };
+    struct SystemJob {
+        int order;
+        std::string name;
+        const void* owner;
+        std::function<void()> run;
+        bool removed = false;
+    };
     struct PendingDestroy {
         Handle object;
         Handle component;
@@ -137,6 +142,9 @@ private:
     void stopRoutinesOf(Behaviour& b);
     void destroyNow(Object& o);
     void destroyComponentNow(Component& c);
+    void runSystems(FramePhase phase, bool beforeEngineWork);
+    void insertSystem(FramePhase phase, SystemJob job);
+    void settleSystems(FramePhase phase);
     void runPendingStarts();
     void runPhase(std::vector<Behaviour*>& list, void (Behaviour::*callback)());
     void runDelayedCalls();
@@ -149,6 +157,7 @@ private:
     void endBuild();
     void componentActivity(Component& c);
 
+    const uint32_t serial_;  // unique in the process; every handle this engine gives carries it
     std::vector<ObjectSlot> objectSlots_;
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> componentSlots_;
@@ -168,7 +177,11 @@ private:
     std::unordered_map<Behaviour*, std::vector<std::shared_ptr<RoutineState>>> routinesByOwner_;
     std::vector<PendingDestroy> destroys_;
     std::unordered_map<std::string, Template> templates_;
-    std::vector<FrameSystem*> systems_;
+    std::array<std::vector<SystemJob>, size_t(FramePhase::Count)> systems_;
+    std::vector<std::pair<FramePhase, SystemJob>> addedWhileRunning_;
+    std::vector<std::pair<const void*, std::function<void()>>> sceneUnloadListeners_;
+    FramePhase phase_ = FramePhase::Count;
+    bool systemsRemoved_ = false;
 
     Time time_;
     double physicsAccumulator_ = 0;

@@ -23,7 +23,6 @@ public:
     bool backKeyUp() const { return keyUp("Escape"); }
 
     glm::vec2 mousePosition() const { return mouse_; }  // pixels, origin top-left
-    bool mouseButton(int button) const { return button >= 0 && button < 3 && buttons_[button]; }
     bool mouseButtonDown(int button) const { return button >= 0 && button < 3 && buttonsDown_[button]; }
     bool mouseButtonUp(int button) const { return button >= 0 && button < 3 && buttonsUp_[button]; }
     const std::vector<Touch>& touches() const { return touches_; }

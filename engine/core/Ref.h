@@ -7,11 +7,14 @@ namespace eng {
 class Object;
 class Component;
 
-// A slot-map handle: index plus generation. A destroyed thing's slot gets a new generation, so an
-// old handle reads as absent in O(1) and nothing dangles.
+// A slot-map handle: the engine it came from, the slot index and the slot's generation. A destroyed
+// thing's slot gets a new generation and every engine a serial never used before in the process,
+// so a handle to something gone, or from an engine gone, reads as absent in O(1) and never as
+// another object.
 struct Handle {
     uint32_t index = UINT32_MAX;
     uint32_t generation = 0;
+    uint32_t engine = 0;  // the engine's serial; 0 is no engine
     bool operator==(const Handle&) const = default;
 };
 

@@ -25,7 +25,7 @@ bool RoutineState::ready(long frame, double time) const {
     switch (wait) {
         case Wait::None:
         case Wait::NextFrame: return true;
-        case Wait::Seconds: return time >= until - 1e-9;
+        case Wait::Seconds: return Time::reached(time, until);
         case Wait::Async: return !async || async->isDone();
         case Wait::Child: return !child || child->status != Status::Running;
         case Wait::Until: return !condition || condition();

@@ -14,7 +14,7 @@ class Behaviour;
 struct RoutineState;
 
 // A resumable routine: a C++20 coroutine that a behaviour starts. Inside it:
-//   co_await waitSeconds(1.5f);    game seconds (stands still at time scale 0)
+//   co_await waitSeconds(1.5);     game seconds (stands still at time scale 0)
 //   co_await nextFrame();
 //   co_await someAsyncOperation;   a std::shared_ptr<AsyncOperation> (scene load, HTTP request)
 //   co_await waitUntil(pred);      resumes in the first frame where pred() is true
@@ -39,10 +39,10 @@ private:
     Handle handle_;
 };
 
-struct WaitSeconds { float seconds; };
+struct WaitSeconds { double seconds; };
 struct NextFrame {};
 struct WaitUntil { std::function<bool()> condition; };
-inline WaitSeconds waitSeconds(float s) { return {s}; }
+inline WaitSeconds waitSeconds(double s) { return {s}; }
 inline NextFrame nextFrame() { return {}; }
 inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
 

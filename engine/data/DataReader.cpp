@@ -1,9 +1,12 @@
 #include "engine/data/DataReader.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <limits>
 
 namespace eng {
@@ -177,7 +180,7 @@ DataNode DataDocument::parse(std::string_view text, const std::string& file) {
     source->file = file;
     try {
         source->owned = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number out of range
         throw DataError(file, {}, std::string("valid JSON (") + e.what() + ")");
     }
     const nlohmann::json& root = source->owned;
@@ -185,10 +188,15 @@ DataNode DataDocument::parse(std::string_view text, const std::string& file) {
 }
 
 DataNode DataDocument::load(const std::filesystem::path& file) {
-    FileRead read = readFile(file);
-    if (!read.ok)
-        throw DataError(file.string(), {}, read.missing ? "a readable file (it does not exist)" : "a readable file (" + read.error + ")");
-    return parse(read.text, file.string());
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) throw DataError(file.string(), {}, "a readable file (it does not exist)");
+    if (!std::filesystem::is_regular_file(file, ec)) throw DataError(file.string(), {}, "a readable file (not a regular file)");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file.string(), {}, std::string("a readable file (") + std::strerror(errno) + ")");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw DataError(file.string(), {}, std::string("a readable file (") + std::strerror(errno) + ")");
+    return parse(text.str(), file.string());
 }
 
 std::string describe(const DataError& error) { return error.what(); }

@@ -36,7 +36,6 @@ public:
     // Width over height: the viewport's unless set.
     float aspect() const;
     void setAspect(float aspect) { aspect_ = aspect; }
-    void resetAspect() { aspect_.reset(); }
     // The viewport's size in pixels of its target.
     glm::vec2 pixelSize() const;
 

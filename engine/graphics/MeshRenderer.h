@@ -25,7 +25,6 @@ public:
     // The first shared material (none if there is none).
     render::MaterialHandle sharedMaterial() const;
     void setSharedMaterial(render::MaterialHandle material);
-    const std::vector<render::MaterialHandle>& sharedMaterials() const { return materials_; }
     void setSharedMaterials(std::vector<render::MaterialHandle> materials) { materials_ = std::move(materials); }
     // Multiplies the materials' colour for this renderer only.
     glm::vec4 tint{1.0f};

@@ -22,7 +22,7 @@ T* as(SceneGraphic* g) {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     current_ = this;
-    engine_.addSystem(this);
+    engine_.addSystem(FramePhase::Render, systemOrder::render, "render", this, [this] { render(); });
     // A scene built before the system existed is picked up as it stands.
     for (SceneGraphic* g : engine_.findObjectsOfType<SceneGraphic>()) track(*g);
 }
@@ -30,7 +30,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
 RenderSystem::~RenderSystem() {
     for (auto& list : lists_)
         for (SceneGraphic* g : list) g->slot_ = -1;
-    engine_.removeSystem(this);
+    engine_.removeSystems(this);
     if (current_ == this) current_ = nullptr;
 }
 

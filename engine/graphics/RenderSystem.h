@@ -15,13 +15,14 @@ class MeshRenderer;
 
 // Gathers the scene's graphics components into a render::Frame in the engine's render phase:
 // every active mesh renderer and sprite once, the light, then the enabled cameras (render-texture
-// cameras first, then by depth). The front end appends the UI and draws frame() after the step.
+// cameras first, then by depth). The UI system appends the UI in the GUI phase; the front end draws
+// frame() after the step.
 // Owns the render resources. One is current at a time (RenderSystem::current()); make it after
 // the engine and let it go first.
-class RenderSystem : public FrameSystem {
+class RenderSystem {
 public:
     explicit RenderSystem(Engine& engine);
-    ~RenderSystem() override;
+    ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
     static RenderSystem* current();  // null when there is none (builders then skip their visuals)
@@ -41,7 +42,7 @@ public:
     void setPerPixelLightCount(int count) { perPixelLights_ = count < 0 ? 0 : count; }
     int perPixelLightCount() const { return perPixelLights_; }
 
-    // The frame of the last render phase (and the UI the front end appended to it).
+    // The frame of the last render phase (and the UI appended to it in the GUI phase).
     render::Frame& frame() { return frame_; }
     const render::Frame& frame() const { return frame_; }
 
@@ -51,7 +52,7 @@ public:
     // Appends a camera's view to the frame, after its renderers' will-render hooks.
     void renderCamera(Camera& camera);
 
-    void render() override;
+    void render();  // the engine's render phase
 
 private:
     friend class SceneGraphic;

@@ -178,4 +178,30 @@ bool NavMesh::nearest(const glm::vec3& p, glm::vec3& out, float reach) const {
     return true;
 }
 
+std::vector<glm::vec3> NavMesh::findPath(const glm::vec3& from, const glm::vec3& to, const glm::vec3& reach) const {
+    constexpr int maxPolygons = 256;
+    constexpr int maxCorners = 64;
+    dtQueryFilter filter;
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, &reach.x, &filter, &startRef, start)) || !startRef) return {};
+    if (dtStatusFailed(query_->findNearestPoly(&to.x, &reach.x, &filter, &endRef, end)) || !endRef) return {};
+    dtPolyRef polygons[maxPolygons];
+    int polygonCount = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, start, end, &filter, polygons, &polygonCount, maxPolygons)) ||
+        polygonCount == 0)
+        return {};
+    // A partial path ends short of the target: that is no way there.
+    if (polygons[polygonCount - 1] != endRef) return {};
+    float corners[maxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(start, end, polygons, polygonCount, corners, nullptr, nullptr,
+                                                &cornerCount, maxCorners)))
+        return {};
+    std::vector<glm::vec3> path;
+    path.reserve(cornerCount);
+    for (int i = 0; i < cornerCount; ++i) path.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+    return path;
+}
+
 }  // namespace eng

@@ -30,14 +30,18 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    dtNavMesh* detour() const { return mesh_; }
-    dtNavMeshQuery* query() const { return query_; }
     const NavBuildSettings& settings() const { return settings_; }
     int polygonCount() const { return polygons_; }
     // The nearest point on the mesh within `reach` metres (sideways; twice that up and down).
     bool nearest(const glm::vec3& p, glm::vec3& out, float reach = 2) const;
+    // The corners of the shortest walkable way from `from` to `to`, in order, ending at the
+    // walkable point nearest `to`. Each end snaps to the mesh within the half-extents `reach`
+    // (metres). Empty when either end is off the mesh or no way joins them.
+    std::vector<glm::vec3> findPath(const glm::vec3& from, const glm::vec3& to,
+                                    const glm::vec3& reach = {2, 4, 2}) const;
 
 private:
+    friend class Navigation;  // the crowd runs on the Detour mesh
     NavMesh() = default;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;

@@ -177,10 +177,8 @@ glm::vec3 NavMeshAgent::velocity() const {
     return {v[0], v[1], v[2]};
 }
 
-void NavMeshAgent::onUpdate() {
+void NavMeshAgent::follow() {
     Navigation* nav = Navigation::current();
-    if (!nav) return;
-    nav->update();
     if (index_ < 0) return;
     // Something else moved the object (a level start, a cutscene): carry on from there.
     if (glm::distance(transform().position(), lastPosition_) > 0.01f && !warp(transform().position())) return;

@@ -39,10 +39,10 @@ public:
     static void describe(ClassInfo& c);
     void onEnabled() override;
     void onDisabled() override;
-    void onUpdate() override;
 
 private:
     friend class Navigation;
+    void follow();  // after the crowd moved: the object to the agent, turned toward the walk
     void join();
     void pushParams();
     void requestTarget();

@@ -27,11 +27,12 @@ Navigation::Navigation(Engine& engine, NavBuildSettings settings) : engine_(engi
     assert(!currentNavigation && "one navigation at a time");
     currentNavigation = this;
     crowd_ = dtAllocCrowd();
-    engine_.addSystem(this);
+    engine_.addSystem(FramePhase::Navigation, systemOrder::navigation, "navigation", this, [this] { update(); });
+    engine_.addSceneUnloadListener(this, [this] { stale_ = true; });
 }
 
 Navigation::~Navigation() {
-    engine_.removeSystem(this);
+    engine_.removeSystems(this);
     // Agents freed by the engine's teardown have gone without callbacks; live ones just forget us.
     if (Engine::exists())
         for (NavMeshAgent* a : agents_) a->index_ = -1;
@@ -76,7 +77,7 @@ void Navigation::adoptMesh(std::shared_ptr<NavMesh> mesh) {
         }
     mesh_ = std::move(mesh);
     if (!mesh_) return;
-    crowd_->init(maxAgents, 1.0f, mesh_->detour());
+    crowd_->init(maxAgents, 1.0f, mesh_->mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(0xffff);
     for (NavMeshAgent* a : agents_) a->join();
 }
@@ -86,13 +87,14 @@ bool Navigation::nearest(const glm::vec3& p, glm::vec3& out, float reach) const 
 }
 
 void Navigation::update() {
-    const long frame = engine_.time().frameCount;
-    if (frame == lastFrame_) return;
-    lastFrame_ = frame;
+    // A scene without agents builds nothing.
+    if (agents_.empty()) return;
     if (stale_) buildFromScene();
     if (!mesh_) return;
     float dt = static_cast<float>(engine_.time().deltaTime);
     if (dt > 0) crowd_->update(dt, nullptr);
+    // Index loop: following may warp an agent, which never adds or removes one.
+    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->follow();
 }
 
 void Navigation::add(NavMeshAgent& agent) {

@@ -15,13 +15,14 @@ class NavMeshAgent;
 
 // The scene's navigation: the mesh built from the static solid colliders of the physics world
 // (floors, walls, furniture; triggers and moving bodies are left out), and the crowd that moves
-// every agent once per frame. The mesh is built on the first frame an agent needs it after a scene
+// every agent once per frame, in the engine's navigation phase (before the frame updates, so they
+// see where the agents are this frame). The mesh is built on the first frame an agent needs it after a scene
 // load, or when buildFromScene() is called; built meshes stay cached by their geometry, so reloading
 // a level costs no rebuild.
-class Navigation : public FrameSystem {
+class Navigation {
 public:
     explicit Navigation(Engine& engine, NavBuildSettings settings = {});  // adds itself to the engine
-    ~Navigation() override;
+    ~Navigation();
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
     static Navigation* current();  // null when none exists
@@ -34,16 +35,17 @@ public:
     // The nearest walkable point within `reach` metres.
     bool nearest(const glm::vec3& p, glm::vec3& out, float reach = 2) const;
 
-    // Moves the crowd by this frame's game time; the first agent to update in a frame calls it.
+    // Moves the crowd by this frame's game time and each agent's object with it; the engine's
+    // navigation phase calls it.
     void update();
-    void sceneUnloading() override { stale_ = true; }
 
     // Agent side.
-    dtCrowd* crowd() const { return crowd_; }
     void add(NavMeshAgent& agent);
     void remove(NavMeshAgent& agent);
 
 private:
+    friend class NavMeshAgent;  // steers its own crowd agent
+    dtCrowd* crowd() const { return crowd_; }
     void adoptMesh(std::shared_ptr<NavMesh> mesh);
 
     Engine& engine_;
@@ -52,7 +54,6 @@ private:
     std::unordered_map<uint64_t, std::shared_ptr<NavMesh>> cache_;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavMeshAgent*> agents_;
-    long lastFrame_ = -1;
     bool stale_ = true;
     std::vector<glm::vec3> vertices_;
     std::vector<int> indices_;

@@ -16,11 +16,6 @@ namespace eng {
 namespace {
 int curlUsers = 0;  // curl_global_init / cleanup pair, counted over every client
 
-size_t appendBody(char* data, size_t size, size_t count, void* body) {
-    auto* out = static_cast<std::vector<uint8_t>*>(body);
-    out->insert(out->end(), data, data + size * count);
-    return size * count;
-}
 }  // namespace
 
 // Lets the host table be searched by a view into the URL, so a queued request copies no string.
@@ -47,7 +42,20 @@ struct HttpClient::Impl {
         std::shared_ptr<HttpRequest> request;  // keeps fire-and-forget requests alive
         HostEntry* host = nullptr;
         std::vector<uint8_t> body;
+        bool tooLarge = false;  // the body went over the request's cap and the transfer was cut
         char errorText[CURL_ERROR_SIZE] = {};
+
+        // Returning less than it was given makes curl end the transfer with a write error.
+        static size_t append(char* data, size_t size, size_t count, void* self) {
+            auto* t = static_cast<Transfer*>(self);
+            size_t n = size * count;
+            if (t->body.size() + n > t->request->maxBodyBytes()) {
+                t->tooLarge = true;
+                return 0;
+            }
+            t->body.insert(t->body.end(), data, data + n);
+            return n;
+        }
     };
 
     CURLM* multi = nullptr;
@@ -154,8 +162,10 @@ void HttpClient::Impl::launch(Waiting waiting, HostEntry& host) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "FamilyDay");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::append);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    // A declared length over the cap ends the transfer before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request->maxBodyBytes()));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
 
     CURLMcode added = curl_multi_add_handle(multi, easy);
@@ -216,7 +226,9 @@ void HttpClient::poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
-        if (result != CURLE_OK) {
+        if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            error = bodyTooLargeError(transfer->request->maxBodyBytes());
+        } else if (result != CURLE_OK) {
             error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
             while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
         }

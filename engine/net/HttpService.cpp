@@ -1,12 +1,13 @@
 #include "engine/net/HttpService.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/net/HttpClient.h"
 
 namespace eng {
 
-std::shared_ptr<HttpRequest> HttpService::get(std::string url) {
-    auto request = std::make_shared<HttpRequest>(std::move(url));
+std::shared_ptr<HttpRequest> HttpService::get(std::string url, std::size_t maxBodyBytes) {
+    auto request = std::make_shared<HttpRequest>(std::move(url), maxBodyBytes);
     // The event's fields cost an allocation or two; a burst of requests with no trace skips them.
     if (Trace& trace = Trace::get(); trace.enabled()) trace.emit("http_request", {{"url", request->url()}});
     start(request);
@@ -17,13 +18,20 @@ void HttpService::finish(HttpRequest& request, long status, std::vector<uint8_t>
                          std::string transportError) {
     request.status_ = status;
     request.body_ = std::move(body);
-    if (!transportError.empty())
+    if (!transportError.empty()) {
         request.error_ = std::move(transportError);
-    else if (status < 200 || status > 299)
+    } else if (request.body_.size() > request.maxBodyBytes_) {
+        request.error_ = bodyTooLargeError(request.maxBodyBytes_);
+        request.body_.clear();
+    } else if (status < 200 || status > 299)
         request.error_ = "HTTP " + std::to_string(status);
     else
         request.error_.clear();
     request.done_ = true;
+}
+
+std::string HttpService::bodyTooLargeError(std::size_t maxBodyBytes) {
+    return "the response body is larger than " + std::to_string(maxBodyBytes) + " bytes";
 }
 
 namespace Http {
@@ -39,6 +47,10 @@ HttpClient& client() {
 HttpService& get() { return current ? *current : client(); }
 
 void set(HttpService* service) { current = service; }
+
+void pollEveryFrame(Engine& engine) {
+    engine.addSystem(FramePhase::HttpPoll, systemOrder::httpPoll, "HTTP poll", nullptr, [] { get().poll(); });
+}
 
 }  // namespace Http
 

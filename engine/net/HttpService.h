@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class Engine;
 class HttpClient;
 
 // HTTP GET as game code sees it. The real client is HttpClient; tests use FakeHttpService.
@@ -18,16 +19,19 @@ public:
 
     // Starts a GET of url and emits the trace event `http_request` {"url"}. The service keeps the
     // request alive until it finishes, so a caller may drop it (fire and forget).
-    std::shared_ptr<HttpRequest> get(std::string url);
+    // A body over maxBodyBytes ends the request with an error.
+    std::shared_ptr<HttpRequest> get(std::string url, std::size_t maxBodyBytes = HttpRequest::defaultMaxBodyBytes);
     // Called once per frame by the engine: advances the transfers without blocking.
     virtual void poll() = 0;
     virtual std::size_t pendingCount() const = 0;  // requests started and not yet done
 
 protected:
     virtual void start(const std::shared_ptr<HttpRequest>& request) = 0;
-    // Marks the request done. A non-empty transportError wins; else a status outside 2xx is "HTTP n".
+    // Marks the request done. A non-empty transportError wins; then a body over the request's cap;
+    // else a status outside 2xx is "HTTP n".
     static void finish(HttpRequest& request, long status, std::vector<uint8_t> body,
                        std::string transportError);
+    static std::string bodyTooLargeError(std::size_t maxBodyBytes);
 };
 
 // The process-wide HTTP service that game code calls.
@@ -35,6 +39,9 @@ namespace Http {
 HttpService& get();               // the real client unless a test swapped in another service
 void set(HttpService* service);   // the caller keeps ownership; nullptr restores the real client
 HttpClient& client();             // the real client, to configure its time-outs
+// Polls the service in the engine's first phase, so a routine waiting on a request that finished
+// since the last frame resumes in this frame, and every phase sees the same state of the transfers.
+void pollEveryFrame(Engine& engine);
 }  // namespace Http
 
 }  // namespace eng

@@ -16,3 +16,16 @@ inline btTransform pose(const glm::vec3& p, const glm::quat& r) { return btTrans
 enum UserKind : int { KindCollider = 1, KindBody = 2 };
 
 }  // namespace eng::bt
+
+namespace eng {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// The Bullet objects behind the physics classes, for the physics sources only.
+struct PhysicsInternals {
+    static btDiscreteDynamicsWorld& world(const PhysicsWorld& world);
+    static btRigidBody* body(const Rigidbody& rb);  // null while the body is not registered
+};
+
+}  // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/CarInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -29,7 +30,8 @@ public:
         result.m_hitNormalInWorld = bt::vec(hit.normal);
         result.m_distFraction = hit.distance / length;
         Rigidbody* ground = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
-        return ground ? ground->bulletBody() : &btTypedConstraint::getFixedBody();
+        btRigidBody* body = ground ? PhysicsInternals::body(*ground) : nullptr;
+        return body ? body : &btTypedConstraint::getFixedBody();
     }
 
 private:
@@ -65,7 +67,7 @@ bool CarController::ensureVehicle() {
         return false;
     }
     chassis_ = rb;
-    btRigidBody* body = rb->bulletBody();
+    btRigidBody* body = PhysicsInternals::body(*rb);
     body->setActivationState(DISABLE_DEACTIVATION);
 
     glm::vec3 half{0.9f, 0.4f, 2.0f}, centre{0, 0.6f, 0};
@@ -97,15 +99,16 @@ bool CarController::ensureVehicle() {
         // Low roll influence keeps the car on its wheels in tight turns.
         w.m_rollInfluence = 0.1f;
     }
-    world->bulletWorld()->addAction(vehicle_.get());
+    PhysicsInternals::world(*world).addAction(vehicle_.get());
     world->attach(*this);
     return true;
 }
 
-void CarController::dropVehicle() {
+void CarController::dropFromWorld() {
     if (vehicle_) {
-        if (PhysicsWorld* world = PhysicsWorld::current()) world->bulletWorld()->removeAction(vehicle_.get());
-        if (chassis_ && chassis_->bulletBody()) chassis_->bulletBody()->forceActivationState(ACTIVE_TAG);
+        if (PhysicsWorld* world = PhysicsWorld::current()) PhysicsInternals::world(*world).removeAction(vehicle_.get());
+        if (btRigidBody* body = chassis_ ? PhysicsInternals::body(*chassis_) : nullptr)
+            body->forceActivationState(ACTIVE_TAG);
     }
     vehicle_.reset();
     raycaster_.reset();
@@ -136,13 +139,15 @@ void CarController::setVelocityZero() {
 void CarController::onPhysicsStep() {
     if (!ensureVehicle()) return;
     const Settings& s = settings_;
-    const Input& in = engine().input();
     float pedal = 0, steer = 0;
     if (acceptInput_) {
-        bool up = accelerate_ || (keyboard_ && (in.key("W") || in.key("Up")));
-        bool down = brake_ || (keyboard_ && (in.key("S") || in.key("Down")));
-        bool left = steerLeft_ || (keyboard_ && (in.key("A") || in.key("Left")));
-        bool right = steerRight_ || (keyboard_ && (in.key("D") || in.key("Right")));
+        DriverInput held;
+        if (const CarInput* source = object().getComponent<CarInput>(); source && source->enabled())
+            held = source->driverInput();
+        bool up = accelerate_ || held.throttle;
+        bool down = brake_ || held.brake;
+        bool left = steerLeft_ || held.steerLeft;
+        bool right = steerRight_ || held.steerRight;
         pedal = float(up) - float(down);
         steer = float(right) - float(left);
     }

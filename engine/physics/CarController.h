@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/physics/BodyAction.h"
 
 #include <array>
 #include <memory>
@@ -13,10 +14,10 @@ class Rigidbody;
 
 // The family car on Bullet's raycast vehicle: needs a Rigidbody (and a BoxCollider for the body
 // shape) on its object. Tuned for a street: gentle acceleration, a low top speed, firm grip and a
-// brake that stops it. Driver input comes from the keyboard (W/Up, S/Down, A/Left, D/Right) and
-// from on-screen hold buttons through the operations below; S brakes while rolling forward and
+// brake that stops it. Driver input comes from on-screen hold buttons through the operations
+// below and from a CarInput on the same object; the brake brakes while rolling forward and
 // reverses from standstill.
-class CarController : public Behaviour {
+class CarController : public Behaviour, private BodyAction {
 public:
     struct Settings {
         float acceleration = 3.0f;      // m/s^2 at full throttle
@@ -38,7 +39,6 @@ public:
     bool acceptsInput() const { return acceptInput_; }
     // Without driver input the car holds its brakes.
     void setAcceptInput(bool accept) { acceptInput_ = accept; }
-    void setKeyboardEnabled(bool enabled) { keyboard_ = enabled; }
     void setAccelerate(bool held) { accelerate_ = held; }
     void setBrake(bool held) { brake_ = held; }
     void setSteerLeft(bool held) { steerLeft_ = held; }
@@ -46,7 +46,6 @@ public:
     void setVelocityZero();  // stops the car dead where it is
 
     float speed() const;     // m/s along the car's forward axis, negative when backing
-    float steering() const { return steering_; }  // radians, positive to the right
     // An object that shows wheel i (0, 1 front left/right; 2, 3 rear) and follows it each frame.
     void setWheelVisual(int index, Object* wheel);
 
@@ -56,13 +55,12 @@ public:
     void onUpdate() override;
 
 private:
-    friend class PhysicsWorld;
     bool ensureVehicle();
-    void dropVehicle();
+    const Rigidbody* carrier() const override { return chassis_; }
+    void dropFromWorld() override;
 
     Settings settings_;
     bool acceptInput_ = true;
-    bool keyboard_ = true;
     bool accelerate_ = false, brake_ = false, steerLeft_ = false, steerRight_ = false;
     float steering_ = 0;
     bool complained_ = false;

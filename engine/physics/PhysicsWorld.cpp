@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
-#include "engine/physics/CarController.h"
+#include "engine/physics/BodyAction.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -118,13 +118,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     impl_->events.reserve(256);
     colliders_.reserve(256);
     bodies_.reserve(256);
-    engine_.addSystem(this);
+    engine_.addSystem(FramePhase::Physics, systemOrder::physicsWorld, "physics world", this,
+                      [this] { physicsStep(Time::fixedDeltaTime); });
+    engine_.addSceneUnloadListener(this, [this] { sceneUnloading(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    engine_.removeSystem(this);
+    engine_.removeSystems(this);
     // Components may outlive the world: leave them unregistered, without callbacks.
-    for (CarController* car : cars_) car->dropVehicle();
+    for (BodyAction* action : actions_) action->dropFromWorld();
     for (Rigidbody* rb : bodies_) {
         impl_->world.removeRigidBody(rb->body_.get());
         rb->world_ = nullptr;
@@ -149,7 +151,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::current() { return currentWorld; }
 
-btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const { return &impl_->world; }
+btDiscreteDynamicsWorld& PhysicsInternals::world(const PhysicsWorld& world) { return world.impl_->world; }
 
 glm::vec3 PhysicsWorld::gravity() const { return bt::vec(impl_->world.getGravity()); }
 
@@ -300,8 +302,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
 
 void PhysicsWorld::detach(Rigidbody& rb) {
     if (rb.world_ != this) return;
-    for (CarController* car : std::vector<CarController*>(cars_))
-        if (car->chassis_ == &rb) detach(*car);
+    for (BodyAction* action : std::vector<BodyAction*>(actions_))
+        if (action->carrier() == &rb) detach(*action);
     rb.velocity_ = bt::vec(rb.body_->getLinearVelocity());
     rb.angularVelocity_ = bt::vec(rb.body_->getAngularVelocity());
     impl_->world.removeRigidBody(rb.body_.get());
@@ -331,9 +333,9 @@ void PhysicsWorld::forget(Collider& c) {
 }
 
 void PhysicsWorld::forget(Rigidbody& rb) {
-    for (CarController* car : cars_)
-        if (car->chassis_ == &rb) car->dropVehicle();
-    std::erase_if(cars_, [&](CarController* car) { return car->chassis_ == &rb; });
+    for (BodyAction* action : actions_)
+        if (action->carrier() == &rb) action->dropFromWorld();
+    std::erase_if(actions_, [&](BodyAction* action) { return action->carrier() == &rb; });
     impl_->world.removeRigidBody(rb.body_.get());
     for (Collider* c : colliders_)
         if (c->inBody_ == &rb) c->inBody_ = nullptr;
@@ -347,13 +349,13 @@ void PhysicsWorld::forget(Rigidbody& rb) {
     rb.index_ = -1;
 }
 
-void PhysicsWorld::attach(CarController& car) {
-    if (std::find(cars_.begin(), cars_.end(), &car) == cars_.end()) cars_.push_back(&car);
+void PhysicsWorld::attach(BodyAction& action) {
+    if (std::find(actions_.begin(), actions_.end(), &action) == actions_.end()) actions_.push_back(&action);
 }
 
-void PhysicsWorld::detach(CarController& car) {
-    car.dropVehicle();
-    std::erase(cars_, &car);
+void PhysicsWorld::detach(BodyAction& action) {
+    action.dropFromWorld();
+    std::erase(actions_, &action);
 }
 
 namespace {

@@ -8,11 +8,9 @@
 #include <span>
 #include <vector>
 
-class btDiscreteDynamicsWorld;
-
 namespace eng {
 
-class CarController;
+class BodyAction;
 class Collider;
 class Rigidbody;
 
@@ -27,10 +25,10 @@ struct RaycastHit {
 // kinematic bodies follow their transforms, Bullet simulates, dynamic bodies write their pose back,
 // then trigger enter / stay / exit go to the behaviours of both objects. A trigger pair counts when
 // at least one side is a trigger and at least one side moves with a Rigidbody.
-class PhysicsWorld : public FrameSystem {
+class PhysicsWorld {
 public:
     explicit PhysicsWorld(Engine& engine);  // adds itself to the engine's systems
-    ~PhysicsWorld() override;
+    ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     // The live world, or null when none exists.
@@ -54,8 +52,8 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
     size_t triggerPairCount() const;
 
-    void physicsStep(double dt) override;
-    void sceneUnloading() override;
+    void physicsStep(double dt);  // the engine's physics phase calls it once per fixed step
+    void sceneUnloading();
 
     // Component side.
     void attach(Collider& c);
@@ -66,11 +64,11 @@ public:
     // Drops a component's Bullet objects without callbacks or rebuilds (engine teardown).
     void forget(Collider& c);
     void forget(Rigidbody& rb);
-    void attach(CarController& car);
-    void detach(CarController& car);
-    btDiscreteDynamicsWorld* bulletWorld() const;
+    void attach(BodyAction& action);
+    void detach(BodyAction& action);  // drops it from the world
 
 private:
+    friend struct PhysicsInternals;
     bool castRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
                  uint32_t layerMask, bool hitTriggers, std::span<const Object* const> ignore, bool withChildren) const;
     struct Impl;
@@ -85,7 +83,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<CarController*> cars_;
+    std::vector<BodyAction*> actions_;
     bool unloading_ = false;
 };
 

@@ -137,4 +137,6 @@ void Rigidbody::wakeUp() {
     if (world_) body_->activate(true);
 }
 
+btRigidBody* PhysicsInternals::body(const Rigidbody& rb) { return rb.body_.get(); }
+
 }  // namespace eng

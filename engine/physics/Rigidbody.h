@@ -47,13 +47,13 @@ public:
     bool isSleeping() const;
     void wakeUp();
     bool registered() const { return world_ != nullptr; }
-    btRigidBody* bulletBody() const { return body_.get(); }  // while registered; for the car's wheels
 
     void onActivityChanged(bool activeInHierarchy) override;
     void onRemoved() override;
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsInternals;
     void refresh();
     void applySettings();
 

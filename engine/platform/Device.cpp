@@ -62,7 +62,7 @@ std::string loadOrCreateDeviceId(const DataFolder& folder) {
 }  // namespace
 
 Device::Device(const DataFolder& folder, const Settings& settings)
-    : settings_(settings), id_(loadOrCreateDeviceId(folder)) {}
+    : settings_(settings), id_(loadOrCreateDeviceId(folder)), dataPath_(folder.path()) {}
 
 Device::Device(std::string id, const Settings& settings) : settings_(settings), id_(std::move(id)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/platform/Settings.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
 
     bool networkReachable() const;  // the `networkReachable` setting
 
+    // The persistent data folder the device was made on; empty for a device that keeps nothing.
+    const std::filesystem::path& dataPath() const { return dataPath_; }
+
     ScreenSize screenSize() const { return screen_; }
     void setScreenSize(int width, int height) { screen_ = {width, height}; }  // the front end, on resize
 
@@ -48,6 +52,7 @@ private:
 
     const Settings& settings_;
     std::string id_;
+    std::filesystem::path dataPath_;
     ScreenSize screen_;
     bool keepAwake_ = false;
     std::function<void(bool)> keepAwakeHook_;

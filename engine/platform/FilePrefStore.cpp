@@ -1,26 +1,21 @@
 #include "engine/platform/FilePrefStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 #include "engine/platform/Files.h"
 
-#include <limits>
+#include <map>
 
 namespace eng {
 namespace {
 
-// Why a parsed prefs document cannot be used, or empty when every value is an int32.
-std::string problemWith(const nlohmann::json& document) {
-    if (!document.is_object()) return std::string("it holds a JSON ") + document.type_name() + ", not an object";
-    for (const auto& [key, value] : document.items()) {
-        if (!value.is_number_integer())
-            return "the value of \"" + key + "\" is a " + value.type_name() + " (" + value.dump() + "), not an integer";
-        bool fits = value.is_number_unsigned()
-                        ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                        : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                              value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-        if (!fits) return "the value of \"" + key + "\" (" + value.dump() + ") does not fit a signed 32-bit integer";
-    }
-    return {};
+// The values of a prefs file, every one an int32; a DataError when the file is not that.
+std::map<std::string, int32_t, std::less<>> valuesOf(std::string_view text, const std::string& file) {
+    DataNode root = DataDocument::parse(text, file);
+    if (!root.isObject()) root.fail(std::string("an object of key to integer, not a JSON ") + root.json().type_name());
+    std::map<std::string, int32_t, std::less<>> values;
+    for (const auto& [key, value] : root.members()) values.emplace(key, value.asInt());
+    return values;
 }
 
 }  // namespace
@@ -36,11 +31,11 @@ void FilePrefStore::load() {
         return;
     }
     std::string problem;
-    std::optional<nlohmann::json> document = parseJson(read.text, problem);
-    if (document) problem = problemWith(*document);
-    if (problem.empty()) {
-        for (const auto& [key, value] : document->items()) values_.emplace(key, value.get<int32_t>());
+    try {
+        values_ = valuesOf(read.text, file_.string());
         return;
+    } catch (const DataError& e) {
+        problem = describe(e);
     }
 
     std::filesystem::path aside = file_;
@@ -49,7 +44,7 @@ void FilePrefStore::load() {
     std::filesystem::rename(file_, aside, renameError);
     std::string where = renameError ? "could not move it aside (" + renameError.message() + ")"
                                     : "moved it to " + aside.string();
-    Log::error("Prefs: " + file_.string() + " is corrupt: " + problem + "; " + where + " and starting on defaults");
+    Log::error("Prefs: the file is corrupt: " + problem + "; " + where + " and starting on defaults");
 }
 
 std::optional<int32_t> FilePrefStore::lookup(std::string_view key) const {

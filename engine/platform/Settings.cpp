@@ -1,6 +1,7 @@
 #include "engine/platform/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 #include "engine/platform/Files.h"
 
 #include <limits>
@@ -31,6 +32,12 @@ bool fits(Settings::Type type, const nlohmann::json& value) {
         case Settings::Type::Object: return value.is_object();
     }
     return false;
+}
+
+// The value of a setting of `type` in a settings file, or a DataError at its key.
+nlohmann::json valueOf(Settings::Type type, const DataNode& node) {
+    if (fits(type, node.json())) return node.json();
+    node.fail(std::string("a ") + nameOf(type) + ", not " + node.json().dump());
 }
 
 }  // namespace
@@ -91,26 +98,28 @@ bool Settings::loadString(std::string_view text, std::string_view source) {
     loaded_ = true;
     resetToDefaults();
     std::string where(source);
-    std::string problem;
-    std::optional<nlohmann::json> document = parseJson(text, problem);
-    if (document && !document->is_object()) problem = std::string("it holds a JSON ") + document->type_name() + ", not an object";
-    if (!problem.empty()) {
-        Log::error("Settings: " + where + " is not usable: " + problem + "; using the defaults");
+    std::vector<std::pair<std::string, DataNode>> members;
+    try {
+        DataNode root = DataDocument::parse(text, where);
+        if (!root.isObject()) root.fail(std::string("an object of settings, not a JSON ") + root.json().type_name());
+        members = root.members();
+    } catch (const DataError& e) {
+        Log::error("Settings: " + describe(e) + "; using the defaults");
         return false;
     }
-    for (auto& [key, value] : document->items()) {
+    for (const auto& [key, value] : members) {
         auto it = entries_.find(key);
         if (it == entries_.end()) {
-            Log::error("Settings: " + where + ": \"" + key + "\" is not a known setting; ignored");
+            Log::error("Settings: " + where + ": " + value.path() + ": expected a known setting; \"" + key +
+                       "\" is ignored");
             continue;
         }
         Entry& entry = it->second;
-        if (!fits(entry.type, value)) {
-            Log::error("Settings: " + where + ": \"" + key + "\" should be a " + nameOf(entry.type) + ", not " +
-                       value.dump() + "; using the default " + entry.defaultValue.dump());
-            continue;
+        try {
+            entry.value = valueOf(entry.type, value);
+        } catch (const DataError& e) {
+            Log::error("Settings: " + describe(e) + "; \"" + key + "\" keeps its default " + entry.defaultValue.dump());
         }
-        entry.value = std::move(value);
     }
     return true;
 }

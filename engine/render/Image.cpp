@@ -48,6 +48,34 @@ bool loadPng(const std::string& path, Image& out) {
     return true;
 }
 
+bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error, int maxSide) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (size == 0 || !png_image_begin_read_from_memory(&img, data, size)) {
+        error = size == 0 ? "no bytes" : std::string("not a PNG: ") + img.message;
+        return false;
+    }
+    if (img.width == 0 || img.height == 0 || img.width > png_uint_32(maxSide) || img.height > png_uint_32(maxSide)) {
+        error = "a " + std::to_string(img.width) + "x" + std::to_string(img.height) + " picture is larger than " +
+                std::to_string(maxSide) + "x" + std::to_string(maxSide);
+        png_image_free(&img);
+        return false;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    Image result;
+    result.width = int(img.width);
+    result.height = int(img.height);
+    result.pixels.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, result.pixels.data(), 0, nullptr)) {
+        error = std::string("cannot decode the PNG: ") + img.message;
+        png_image_free(&img);
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
 bool savePng(const std::string& path, const Image& image) {
     if (image.isEmpty() || image.pixels.size() < size_t(image.width) * size_t(image.height) * 4) {
         Log::error("cannot write PNG " + path + ": empty image");

@@ -21,6 +21,10 @@ struct Image {
 
 // PNG through libpng. Both log an error and return false on failure.
 bool loadPng(const std::string& path, Image& out);
+// Decodes PNG bytes (a download, say) without touching `out` unless they decode. A picture wider
+// or taller than maxSide is refused from its header, before any pixel memory is taken. On failure
+// `error` says why and nothing is logged: the caller knows what the bytes were.
+bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error, int maxSide = 2048);
 bool savePng(const std::string& path, const Image& image);
 
 }  // namespace eng::render

@@ -45,7 +45,6 @@ struct Material {
     void setMatrix(std::string_view prop, const glm::mat4& m) { matrices[std::string(prop)] = m; }
     void setFloat(std::string_view prop, float v) { floats[std::string(prop)] = v; }
     bool hasTexture(std::string_view prop) const { return textures.find(prop) != textures.end(); }
-    bool hasMatrix(std::string_view prop) const { return matrices.find(prop) != matrices.end(); }
     TextureHandle texture(std::string_view prop) const {
         auto it = textures.find(prop);
         return it == textures.end() ? TextureHandle{} : it->second;

@@ -103,10 +103,6 @@ void Window::setVsync(bool on) {
 }
 
 void Window::swap() {
-    if (!pendingScreenshot_.empty()) {
-        lastScreenshotOk_ = saveScreenshot(pendingScreenshot_);
-        pendingScreenshot_.clear();
-    }
     SDL_GL_SwapWindow(window_);
 }
 

@@ -45,16 +45,12 @@ public:
     void setVsync(bool on);
     bool isEs() const { return es_; }
 
-    // Presents the back buffer. A screenshot asked for with requestScreenshot() is taken first.
+    // Presents the back buffer.
     void swap();
     // Writes the current back buffer (call after rendering, before swap) as a PNG.
     bool saveScreenshot(const std::string& path) const;
-    // Takes a screenshot of the next frame at its swap.
-    void requestScreenshot(const std::string& path) { pendingScreenshot_ = path; }
-    bool lastScreenshotOk() const { return lastScreenshotOk_; }
 
     SDL_Window* sdlWindow() const { return window_; }
-    void* glContext() const { return context_; }
 
 private:
     Window() = default;
@@ -63,8 +59,6 @@ private:
     bool fullscreen_ = false;
     bool minimised_ = false;
     bool es_ = false;
-    std::string pendingScreenshot_;
-    bool lastScreenshotOk_ = false;
 };
 
 // The back buffer of the current GL context's window, rows from the top, alpha 255.

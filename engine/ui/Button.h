@@ -19,7 +19,6 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
     void bind(Ref<Behaviour> target, std::string operation, OpArg argument = {});
-    void unbind() { binding_ = {}; }
     const OperationBinding& binding() const { return binding_; }
 
     static void describe(ClassInfo& c) { c.name = "Button"; }

@@ -20,8 +20,6 @@ public:
 
     void bindPress(Ref<Behaviour> target, std::string operation, OpArg argument = {});
     void bindRelease(Ref<Behaviour> target, std::string operation, OpArg argument = {});
-    const OperationBinding& pressBinding() const { return press_; }
-    const OperationBinding& releaseBinding() const { return release_; }
     // Either binding is that operation with that argument (describeArg text).
     bool matches(const std::string& operation, const std::string& arg) const;
 

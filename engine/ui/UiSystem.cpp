@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFrameBridge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,14 +44,21 @@ float turnOnScreen(const glm::quat& rotation) {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), measure_(roughTextWidth) {
-    engine_.addSystem(this);
+    engine_.addSystem(FramePhase::UiInput, systemOrder::uiInput, "UI input", this, [this] { beforeUpdate(); });
+    engine_.addSystem(FramePhase::Ui, systemOrder::uiDraw, "UI draw", this, [this] { render(); });
+    engine_.addSystem(FramePhase::Gui, systemOrder::guiOpen, "GUI pass open", this, [this] { beginGui(); });
+    engine_.addSystem(FramePhase::Gui, systemOrder::guiClose, "GUI pass close", this, [this] { gui(); });
+    engine_.addSystem(FramePhase::Gui, systemOrder::uiToFrame, "UI to frame", this, [this] {
+        if (target_) appendUi(drawList_, *target_);
+    });
+    engine_.addSceneUnloadListener(this, [this] { sceneUnloading(); });
     currentSystem = this;
     for (Canvas* c : engine_.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled()) addCanvas(*c);
 }
 
 UiSystem::~UiSystem() {
-    engine_.removeSystem(this);
+    engine_.removeSystems(this);
     if (currentSystem == this) currentSystem = nullptr;
 }
 
@@ -432,6 +440,9 @@ void UiSystem::beforeUpdate() {
 void UiSystem::render() {
     layout();
     drawCanvases();
+}
+
+void UiSystem::beginGui() {
     guiButtons_.clear();
     guiPass_ = true;
 }

@@ -12,23 +12,28 @@
 
 namespace eng {
 
+namespace render {
+struct Frame;
+}
 class Canvas;
 class Graphic;
 class ListView;
 class Selectable;
 
-// The retained UI and the immediate-mode GUI pass of one engine. Each frame, before the frame
-// updates, it lays out every active canvas for the screen size and delivers the pointers (the
-// mouse's left button, every touch, scripted presses) to the topmost raycast-target graphic's
-// selectable, so clicks run their listeners at that fixed point. In the render phase it lays out
-// again and draws the canvases by sorting order; the behaviours' GUI pass then adds its commands
-// on top. drawList() is complete once Engine::step returns. One UI system is current at a time.
-class UiSystem : public FrameSystem {
+// The retained UI and the immediate-mode GUI pass of one engine. In the engine's UI input phase
+// (before the frame updates) it lays out every active canvas for the screen size and delivers the
+// pointers (the mouse's left button, every touch, scripted presses) to the topmost raycast-target
+// graphic's selectable, so clicks run their listeners at that fixed point, against the layout the
+// player saw. In the UI phase it lays out again and draws the canvases by sorting order; the
+// behaviours' GUI pass then adds its commands on top, and at its end the finished list goes into
+// the target frame, if one is set. drawList() is complete once Engine::step returns. One UI system
+// is current at a time.
+class UiSystem {
 public:
     // Registers with the engine, becomes current and picks up the canvases already enabled.
     // Make it after the engine and drop it before.
     explicit UiSystem(Engine& engine);
-    ~UiSystem() override;
+    ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
     static UiSystem* current();  // null when there is none
@@ -36,8 +41,10 @@ public:
     void setScreenSize(glm::ivec2 pixels);
     glm::ivec2 screenSize() const { return screen_; }
     void setTextMeasure(TextMeasure measure);  // a null measure goes back to roughTextWidth
-    const TextMeasure& textMeasure() const { return measure_; }
     const UiDrawList& drawList() const { return drawList_; }
+    // The render frame that each frame's finished UI is appended to (null: none); it must outlive
+    // this system or be unset first.
+    void setTargetFrame(render::Frame* frame) { target_ = frame; }
 
     // Scripted input through the same hit-test as the mouse. The press goes down and up at the
     // centre of the topmost visible interactable button bound to `operation` with `arg`, in the
@@ -54,11 +61,12 @@ public:
     // Lays out now; the scripted presses and tests use it to read fresh rects.
     void layout();
 
-    // FrameSystem.
-    void beforeUpdate() override;
-    void render() override;
-    void gui() override;
-    void sceneUnloading() override;
+    // The frame's phases, as the engine calls them.
+    void beforeUpdate();  // UI input: lay out, deliver the pointers
+    void render();        // UI: lay out, draw the canvases
+    void beginGui();      // opens the GUI pass
+    void gui();           // closes it
+    void sceneUnloading();
 
     // Canvas side.
     void addCanvas(Canvas& canvas);
@@ -127,6 +135,7 @@ private:
     bool reaches(Selectable& target, glm::vec2 p, const char* what, const std::string& name);
 
     Engine& engine_;
+    render::Frame* target_ = nullptr;
     glm::ivec2 screen_{1920, 1080};
     TextMeasure measure_;
     UiDrawList drawList_;

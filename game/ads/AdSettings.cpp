@@ -1,6 +1,6 @@
 #include "game/ads/AdSettings.h"
 
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 
 #include <string>
 

@@ -5,18 +5,18 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/InterstitialNetwork.h"
-#include "game/ads/MediationNetwork.h"
-#include "game/shell/ProgressKeys.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
+#include "game/core/ProgressKeys.h"
 
 void Adds::onCreated() {
     eng::PrefStore& store = eng::Prefs::get();
     store.write(ProgressKeys::banner, SmartBanner ? 1 : TopBanner ? 2 : 0);
-    MediationNetwork::init(AddIds::Appkey());
-    MediationNetwork::loadInterstitial();
+    eng::MediationNetwork::init(AddIds::Appkey());
+    eng::MediationNetwork::loadInterstitial();
     store.write(ProgressKeys::AmazonAds, IsAmazon ? 1 : 0);
     store.write(ProgressKeys::Show_Ads, 1);
 }
@@ -24,10 +24,10 @@ void Adds::onCreated() {
 void Adds::onStarted() {
     engine().keepAcrossLoads(&object());
     eng::Device::current().setKeepAwake(true);
-    InterstitialNetwork::setSdkKey(eng::Settings::get().getString(AdSettings::interstitialSdkKey));
-    InterstitialNetwork::initialize();
-    InterstitialNetwork::preloadInterstitial();
-    InterstitialNetwork::loadRewardedInterstitial();
+    eng::InterstitialNetwork::setSdkKey(eng::Settings::get().getString(AdSettings::interstitialSdkKey));
+    eng::InterstitialNetwork::initialize();
+    eng::InterstitialNetwork::preloadInterstitial();
+    eng::InterstitialNetwork::loadRewardedInterstitial();
     if (AdmobScript* adapter = AdmobScript::instance.get())
         adapter->RequestInterstitial();
     else

@@ -5,14 +5,14 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/BannerPlugin.h"
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/BannerPlugin.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
-#include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ScreenLogger.h"
+#include "game/core/ProgressKeys.h"
 
 namespace {
 int read(std::string_view key) { return eng::Prefs::get().read(key); }
@@ -25,6 +25,18 @@ AdmobScript* adapter(std::string_view operation) {
     return a;
 }
 }  // namespace
+
+AdFacade& AddsCalling::facade() {
+    struct Requests : AdFacade {
+        void Show_Ads() override { AddsCalling::Show_Ads(); }
+        void Show_Rewarded_Ads() override { AddsCalling::Show_Rewarded_Ads(); }
+        void Show_Rating() override { AddsCalling::Show_Rating(); }
+        void More_Games() override { AddsCalling::More_Games(); }
+        void Open_PrivacyPolicy() override { AddsCalling::Open_PrivacyPolicy(); }
+    };
+    static Requests requests;
+    return requests;
+}
 
 void AddsCalling::Show_Ads() {
     if (read(ProgressKeys::AmazonAds) != 0) return Amazon_Show_Ads();
@@ -53,7 +65,7 @@ std::string AddsCalling::storePage(const std::string& applicationId, bool amazon
 
 void AddsCalling::Show_Rating() {
     eng::Urls::get().open(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
-    GoogleAnalytics::instance.LogScreen("RU");
+    ScreenLogger::current().LogScreen("RU");
 }
 
 void AddsCalling::More_Games() {
@@ -69,19 +81,19 @@ void AddsCalling::Top_Banner() { AdmobScript::BannerTC(); }
 
 void AddsCalling::Pannels_Banner() {
     if (read(ProgressKeys::POP) != 1) return;
-    if (BannerPlugin* plugin = BannerPlugin::Instance())
-        plugin->showBannerRelative(AddIds::AdmobNativeBannerId(), PluginAdSize::of(290, 240), BannerPlugin::MIDDLE_LEFT,
+    if (eng::BannerPlugin* plugin = eng::BannerPlugin::Instance())
+        plugin->showBannerRelative(AddIds::AdmobNativeBannerId(), eng::PluginAdSize::of(290, 240), eng::BannerPlugin::MIDDLE_LEFT,
                                    0, "defaultBanner");
 }
 
 void AddsCalling::Remove_Banner() {
     AdmobScript::Hidee();
-    MediationNetwork::hideBanner();
+    eng::MediationNetwork::hideBanner();
     eng::Prefs::get().write(ProgressKeys::banner, 0);
 }
 
 void AddsCalling::Admob_Banner_Failed() {
     if (read(ProgressKeys::banner) == 0) return;
     AdmobScript::Hidee();
-    MediationNetwork::hideBanner();
+    eng::MediationNetwork::hideBanner();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "game/core/AdFacade.h"
+
 #include <string>
 
 // The ad facade that every screen calls. It holds no state: each decision reads the progress
@@ -16,6 +18,9 @@ public:
     static void Pannels_Banner();      // banner plugin banner beside a panel, once "POP" is 1
     static void Remove_Banner();       // hides the banners; "banner" := 0
     static void Admob_Banner_Failed(); // a primary-network banner failed to load
+
+    // These requests as the AdFacade that the folders outside ads/ call.
+    static AdFacade& facade();
 
     // The store page of an application id: Amazon's app link or the Google Play details page.
     static std::string storePage(const std::string& applicationId, bool amazon);

@@ -8,7 +8,7 @@ void AdmobNative::onCreated() { engine().keepAcrossLoads(&object()); }
 void AdmobNative::onStarted() { initAdmob(); }
 
 void AdmobNative::initAdmob() {
-    BannerPlugin* p = BannerPlugin::Instance();
+    eng::BannerPlugin* p = eng::BannerPlugin::Instance();
     if (!p) return;
     plugin = p;
     eng::Ref<AdmobNative> self(this);
@@ -26,8 +26,8 @@ void AdmobNative::initAdmob() {
 
 void AdmobNative::onInterstitialEvent(const std::string& eventName, const std::string& msg) {
     eng::Log::info("handler onAdmobEvent---" + eventName + "   " + msg);
-    if (eventName == BannerPlugin::onAdLoaded)
-        if (BannerPlugin* p = plugin.get()) p->showInterstitial();
+    if (eventName == eng::BannerPlugin::onAdLoaded)
+        if (eng::BannerPlugin* p = plugin.get()) p->showInterstitial();
 }
 
 void AdmobNative::onBannerEvent(const std::string& eventName, const std::string& msg) {

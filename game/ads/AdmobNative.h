@@ -1,13 +1,13 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "game/ads/BannerPlugin.h"
+#include "engine/standins/ads/BannerPlugin.h"
 
 #include <string>
 
 // Initialises the banner plugin when it starts and logs the plugin's events. Kept across loads.
 class AdmobNative : public eng::Behaviour {
 public:
-    eng::Ref<BannerPlugin> plugin;  // the plugin's instance, once initialised
+    eng::Ref<eng::BannerPlugin> plugin;  // the plugin's instance, once initialised
 
     void onCreated() override;
     void onStarted() override;  // initAdmob

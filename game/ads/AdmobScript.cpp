@@ -1,16 +1,17 @@
 #include "game/ads/AdmobScript.h"
+#include "game/ads/AddsCalling.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
-#include "game/ads/InterstitialNetwork.h"
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace {
 eng::PrefStore& store() { return eng::Prefs::get(); }
@@ -33,7 +34,7 @@ void AdmobScript::onCreated() {
     }
     engine().keepAcrossLoads(&object());
     instance = this;
-    reward = RewardBasedVideoAd::Instance();
+    reward = eng::RewardBasedVideoAd::Instance();
 }
 
 void AdmobScript::onStarted() {
@@ -44,11 +45,11 @@ void AdmobScript::onStarted() {
 void AdmobScript::RequestInterstitial() {
     const std::string& unit =
         store().read(ProgressKeys::AmazonAds) != 0 ? AddIds::AdmobInterstitialId_Amazon() : AddIds::AdmobInterstitialId();
-    interstitial = InterstitialAd::create(unit);
-    interstitial->loadAd(AdRequest{});
+    interstitial = eng::InterstitialAd::create(unit);
+    interstitial->loadAd(eng::AdRequest{});
     eng::Ref<AdmobScript> self(this);
-    auto bind = [self](void (AdmobScript::*listener)(InterstitialAd&, const std::string&)) {
-        return [self, listener](InterstitialAd& sender, const std::string& message) {
+    auto bind = [self](void (AdmobScript::*listener)(eng::InterstitialAd&, const std::string&)) {
+        return [self, listener](eng::InterstitialAd& sender, const std::string& message) {
             if (AdmobScript* a = self.get()) (a->*listener)(sender, message);
         };
     };
@@ -68,17 +69,17 @@ void AdmobScript::showInterstitial() {
         return;
     }
     if (store().read(ProgressKeys::POP) != 1) return;
-    if (MediationNetwork::isRewardedVideoAvailable()) {
-        MediationNetwork::showRewardedVideo();
+    if (eng::MediationNetwork::isRewardedVideoAvailable()) {
+        eng::MediationNetwork::showRewardedVideo();
         return;
     }
-    if (InterstitialNetwork::isRewardedInterstitialReady()) {
-        InterstitialNetwork::showRewardedInterstitial();
-        InterstitialNetwork::loadRewardedInterstitial();
+    if (eng::InterstitialNetwork::isRewardedInterstitialReady()) {
+        eng::InterstitialNetwork::showRewardedInterstitial();
+        eng::InterstitialNetwork::loadRewardedInterstitial();
         return;
     }
-    if (InterstitialNetwork::isInterstitialPreloaded()) {
-        InterstitialNetwork::showInterstitial();
+    if (eng::InterstitialNetwork::isInterstitialPreloaded()) {
+        eng::InterstitialNetwork::showInterstitial();
         return;
     }
     VideoAdsHelper::ShowAd("rewardedVideo");
@@ -91,13 +92,13 @@ void AdmobScript::showInterstitial_Amazon() {
     }
 }
 
-AdRequest AdmobScript::createAdRequest() const {
+eng::AdRequest AdmobScript::createAdRequest() const {
     const eng::Settings& settings = eng::Settings::get();
-    return AdRequest::Builder()
+    return eng::AdRequest::Builder()
         .addTestDevice("SIMULATOR")
         .addTestDevice(settings.getString(AdSettings::adTestDeviceId))
         .addKeyword("game")
-        .setGender(AdRequest::Gender::Male)
+        .setGender(eng::AdRequest::Gender::Male)
         .setBirthday({1985, 1, 1})
         .tagForChildDirectedTreatment(false)
         .addExtra("color_bg", "9B30FF")
@@ -105,12 +106,12 @@ AdRequest AdmobScript::createAdRequest() const {
 }
 
 void AdmobScript::RequestRewardBasedVideo() {
-    if (RewardBasedVideoAd* r = reward.get())
+    if (eng::RewardBasedVideoAd* r = reward.get())
         r->loadAd(createAdRequest(), eng::Settings::get().getString(AdSettings::rewardedUnitId));
 }
 
 void AdmobScript::ShowRewardBasedVideo() {
-    if (RewardBasedVideoAd* r = reward.get(); r && r->isLoaded()) {
+    if (eng::RewardBasedVideoAd* r = reward.get(); r && r->isLoaded()) {
         r->show();
         RequestRewardBasedVideo();
         return;
@@ -137,58 +138,59 @@ void AdmobScript::Hidee() {
     store().write(ProgressKeys::PAK, 0);
 }
 
-void AdmobScript::useBanner(std::shared_ptr<BannerView> view) {
+void AdmobScript::useBanner(std::shared_ptr<eng::BannerView> view) {
     bannerView = std::move(view);
-    bannerView->loadAd(AdRequest{});
+    bannerView->afterFailedToLoad = [] { AddsCalling::Admob_Banner_Failed(); };
+    bannerView->loadAd(eng::AdRequest{});
     bannerView->show();
 }
 
 void AdmobScript::InitBannerTopLeft() {
-    useBanner(BannerView::create(AddIds::AdmobBannerId(), AdSize::MediumRectangle(), AdPosition::TopRight));
+    useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::MediumRectangle(), eng::AdPosition::TopRight));
 }
 
 void AdmobScript::InitBannerTopRight() {
-    useBanner(BannerView::create(AddIds::AdmobBannerId(), AdSize::SmartBanner(), AdPosition::TopRight));
+    useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::SmartBanner(), eng::AdPosition::TopRight));
 }
 
 void AdmobScript::InitBannerTopCenter() {
     const int size = store().read(ProgressKeys::banner);
     if (size == 1 || size == 2) {
-        useBanner(BannerView::create(AddIds::AdmobBannerId(), size == 1 ? AdSize::SmartBanner() : AdSize::Banner(),
-                                     AdPosition::Top));
+        useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), size == 1 ? eng::AdSize::SmartBanner() : eng::AdSize::Banner(),
+                                     eng::AdPosition::Top));
     } else if (bannerView) {
-        bannerView->loadAd(AdRequest{});
+        bannerView->loadAd(eng::AdRequest{});
         bannerView->show();
     }
 }
 
 void AdmobScript::InitBannerBottomLeft() {
     const int y = eng::Device::current().screenSize().height / 9;
-    useBanner(BannerView::create(AddIds::AdmobBannerId(), AdSize::MediumRectangle(), 5, y));
+    useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::MediumRectangle(), 5, y));
 }
 
 void AdmobScript::InitBannerBottomRight() {
-    useBanner(BannerView::create(AddIds::AdmobBannerId(), AdSize::SmartBanner(), AdPosition::BottomRight));
+    useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::SmartBanner(), eng::AdPosition::BottomRight));
 }
 
 void AdmobScript::InitBannerBottomCenter() {
-    useBanner(BannerView::create(AddIds::AdmobBannerId(), AdSize::SmartBanner(), AdPosition::Bottom));
+    useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::SmartBanner(), eng::AdPosition::Bottom));
 }
 
 // The network's own log lines name the adapter class first, then the event.
-void AdmobScript::_interstitial_OnAdClosed(InterstitialAd&, const std::string&) {
+void AdmobScript::_interstitial_OnAdClosed(eng::InterstitialAd&, const std::string&) {
     eng::Log::info(className() + "- OnCloseAd() was fired ");
 }
-void AdmobScript::_interstitial_OnAdFailedToLoad(InterstitialAd&, const std::string&) {
+void AdmobScript::_interstitial_OnAdFailedToLoad(eng::InterstitialAd&, const std::string&) {
     eng::Log::info(className() + "- OnAdFailedToLoad() was fired ");
 }
-void AdmobScript::_interstitial_OnAdLeavingApplication(InterstitialAd&, const std::string&) {
+void AdmobScript::_interstitial_OnAdLeavingApplication(eng::InterstitialAd&, const std::string&) {
     eng::Log::info(className() + "- OnAdLeavingApplication() was fired ");
 }
-void AdmobScript::_interstitial_OnAdLoaded(InterstitialAd&, const std::string&) {
+void AdmobScript::_interstitial_OnAdLoaded(eng::InterstitialAd&, const std::string&) {
     eng::Log::info(className() + "- OnAdLoaded() was fired ");
 }
-void AdmobScript::_interstitial_OnAdOpening(InterstitialAd&, const std::string&) {
+void AdmobScript::_interstitial_OnAdOpening(eng::InterstitialAd&, const std::string&) {
     eng::Log::info(className() + "- OnAdOpening() was fired ");
 }
 

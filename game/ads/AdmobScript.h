@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "game/ads/AdRequest.h"
-#include "game/ads/BannerView.h"
-#include "game/ads/InterstitialAd.h"
-#include "game/ads/RewardBasedVideoAd.h"
+#include "engine/standins/ads/AdRequest.h"
+#include "engine/standins/ads/BannerView.h"
+#include "engine/standins/ads/InterstitialAd.h"
+#include "engine/standins/ads/RewardBasedVideoAd.h"
 
 #include <memory>
 #include <string>
@@ -14,9 +14,9 @@
 class AdmobScript : public eng::Behaviour {
 public:
     static inline eng::Ref<AdmobScript> instance;
-    static inline std::shared_ptr<BannerView> bannerView;      // the banner placed last
-    static inline std::shared_ptr<InterstitialAd> interstitial;  // the interstitial requested last
-    static inline eng::Ref<RewardBasedVideoAd> reward;          // the network's single rewarded video
+    static inline std::shared_ptr<eng::BannerView> bannerView;      // the banner placed last
+    static inline std::shared_ptr<eng::InterstitialAd> interstitial;  // the interstitial requested last
+    static inline eng::Ref<eng::RewardBasedVideoAd> reward;          // the network's single rewarded video
 
     ~AdmobScript() override;
 
@@ -49,13 +49,13 @@ public:
     static void describe(eng::ClassInfo& c);
 
 private:
-    AdRequest createAdRequest() const;
+    eng::AdRequest createAdRequest() const;
     static void place(void (*init)());
-    static void useBanner(std::shared_ptr<BannerView> view);
+    static void useBanner(std::shared_ptr<eng::BannerView> view);
 
-    void _interstitial_OnAdClosed(InterstitialAd& sender, const std::string& message);
-    void _interstitial_OnAdFailedToLoad(InterstitialAd& sender, const std::string& message);
-    void _interstitial_OnAdLeavingApplication(InterstitialAd& sender, const std::string& message);
-    void _interstitial_OnAdLoaded(InterstitialAd& sender, const std::string& message);
-    void _interstitial_OnAdOpening(InterstitialAd& sender, const std::string& message);
+    void _interstitial_OnAdClosed(eng::InterstitialAd& sender, const std::string& message);
+    void _interstitial_OnAdFailedToLoad(eng::InterstitialAd& sender, const std::string& message);
+    void _interstitial_OnAdLeavingApplication(eng::InterstitialAd& sender, const std::string& message);
+    void _interstitial_OnAdLoaded(eng::InterstitialAd& sender, const std::string& message);
+    void _interstitial_OnAdOpening(eng::InterstitialAd& sender, const std::string& message);
 };

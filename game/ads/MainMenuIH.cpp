@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AddsCalling.h"
-#include "game/ads/BannerPlugin.h"
-#include "game/shell/ProgressKeys.h"
+#include "engine/standins/ads/BannerPlugin.h"
+#include "game/core/ProgressKeys.h"
 
 void MainMenuIH::onStarted() {
     if (eng::Prefs::get().read(ProgressKeys::AmazonAds) != 1) return;
@@ -24,10 +24,10 @@ void MainMenuIH::onDisabled() {
     const int banner = store.read(ProgressKeys::banner);
     if (banner == 2 || banner == 1) {
         if (amazon) {
-            if (BannerPlugin* plugin = BannerPlugin::Instance())
+            if (eng::BannerPlugin* plugin = eng::BannerPlugin::Instance())
                 plugin->showBannerRelative(AddIds::AdmobBannerId_Amazon(),
-                                           banner == 2 ? PluginAdSize::of(400, 70) : PluginAdSize::SmartBanner(),
-                                           BannerPlugin::TOP_CENTER, 0, "defaultBanner");
+                                           banner == 2 ? eng::PluginAdSize::of(400, 70) : eng::PluginAdSize::SmartBanner(),
+                                           eng::BannerPlugin::TOP_CENTER, 0, "defaultBanner");
         } else {
             AddsCalling::Top_Banner();
         }

@@ -3,13 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Gui.h"
 #include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ScreenLogger.h"
+#include "game/core/SceneNames.h"
 
 void loadNativeAdScene(eng::Engine& engine) {
     engine.loadScene(std::string(SceneNames::NativeAdScene));
     // The load takes effect next frame, so the screen logged is the one the button was on.
-    GoogleAnalytics::instance.LogScreen(engine.activeScene());
+    ScreenLogger::current().LogScreen(engine.activeScene());
 }
 
 void ShowGameAds::onGui() {

@@ -4,19 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <cstdio>
 
-bool VideoAdsHelper::isShowing() { return VideoAdNetwork::isShowing(); }
-bool VideoAdsHelper::isSupported() { return VideoAdNetwork::isSupported(); }
-bool VideoAdsHelper::isInitialized() { return VideoAdNetwork::isInitialized(); }
+bool VideoAdsHelper::isShowing() { return eng::VideoAdNetwork::isShowing(); }
+bool VideoAdsHelper::isSupported() { return eng::VideoAdNetwork::isSupported(); }
+bool VideoAdsHelper::isInitialized() { return eng::VideoAdNetwork::isInitialized(); }
 bool VideoAdsHelper::IsReady() { return IsReady(std::string()); }
 
 bool VideoAdsHelper::IsReady(const std::string& zoneID) {
-    return VideoAdNetwork::isReady(zoneID.empty() ? std::nullopt : std::optional<std::string>(zoneID));
+    return eng::VideoAdNetwork::isReady(zoneID.empty() ? std::nullopt : std::optional<std::string>(zoneID));
 }
 
 void VideoAdsHelper::onCreated() { engine().keepAcrossLoads(&object()); }
@@ -24,11 +24,11 @@ void VideoAdsHelper::onCreated() { engine().keepAcrossLoads(&object()); }
 void VideoAdsHelper::onStarted() {
     eng::Log::info("VideoAdsHelper: checking the video ad network before initialising it");
     const std::string gameId = AddIds::VideoAdId();
-    if (!VideoAdNetwork::isSupported()) {
+    if (!eng::VideoAdNetwork::isSupported()) {
         eng::Log::warning("VideoAdsHelper: the video ad network is not supported on this platform");
         return;
     }
-    if (VideoAdNetwork::isInitialized()) {
+    if (eng::VideoAdNetwork::isInitialized()) {
         eng::Log::warning("VideoAdsHelper: the video ad network is already initialised");
         return;
     }
@@ -42,7 +42,7 @@ void VideoAdsHelper::onStarted() {
     const bool testMode = development && enableTestMode;
     eng::Log::info("VideoAdsHelper: precheck done; initialising the video ad network for game id " + gameId +
                    " with test mode " + (testMode ? "enabled" : "disabled"));
-    VideoAdNetwork::initialize(gameId, testMode);
+    eng::VideoAdNetwork::initialize(gameId, testMode);
     startRoutine(LogWhenVideoAdsIsInitialized());
 }
 
@@ -50,7 +50,7 @@ eng::Routine VideoAdsHelper::LogWhenVideoAdsIsInitialized() {
     const double started = engine().time().time;
     while (true) {
         co_await eng::waitSeconds(0.1f);
-        if (VideoAdNetwork::isInitialized()) {
+        if (eng::VideoAdNetwork::isInitialized()) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%.1f", engine().time().time - started);
             eng::Log::info(std::string("VideoAdsHelper: the video ad network was initialised after ") + seconds +
@@ -69,7 +69,7 @@ void VideoAdsHelper::ShowAd(const std::string& zoneID, Callback handleFinished, 
     _handleSkipped = std::move(handleSkipped);
     _handleFailed = std::move(handleFailed);
     _onContinue = std::move(onContinue);
-    if (!VideoAdNetwork::isReady(zone)) {
+    if (!eng::VideoAdNetwork::isReady(zone)) {
         eng::Log::warning("Unable to show ad. The ad placement zone " + zone.value_or("default") + " is not ready.");
         return;
     }
@@ -77,21 +77,21 @@ void VideoAdsHelper::ShowAd(const std::string& zoneID, Callback handleFinished, 
     eng::Prefs::get().write(ProgressKeys::Show_Ads, 1);
     eng::Log::info("Showing ad now...");
     if (!resultListener) resultListener = &VideoAdsHelper::HandleShowResult;
-    VideoAdNetwork::show(zone, {resultListener});
+    eng::VideoAdNetwork::show(zone, {resultListener});
 }
 
-void VideoAdsHelper::HandleShowResult(VideoAdNetwork::ShowResult result) {
+void VideoAdsHelper::HandleShowResult(eng::VideoAdNetwork::ShowResult result) {
     const Callback* chosen = nullptr;
     switch (result) {
-        case VideoAdNetwork::ShowResult::Failed:
+        case eng::VideoAdNetwork::ShowResult::Failed:
             eng::Log::error("The ad failed to be shown.");
             chosen = &_handleFailed;
             break;
-        case VideoAdNetwork::ShowResult::Skipped:
+        case eng::VideoAdNetwork::ShowResult::Skipped:
             eng::Log::warning("The ad was skipped before reaching the end.");
             chosen = &_handleSkipped;
             break;
-        case VideoAdNetwork::ShowResult::Finished:
+        case eng::VideoAdNetwork::ShowResult::Finished:
             eng::Log::info("The ad was successfully shown.");
             chosen = &_handleFinished;
             break;
@@ -104,11 +104,11 @@ void VideoAdsHelper::HandleShowResult(VideoAdNetwork::ShowResult result) {
 }
 
 void VideoAdsHelper::ShowBannerAd() {
-    VideoAdNetwork::showBanner(std::string(VideoAdNetwork::bannerPlacement));
-    VideoAdNetwork::setBannerPosition(VideoAdNetwork::BannerPosition::TopCenter);
+    eng::VideoAdNetwork::showBanner(std::string(eng::VideoAdNetwork::bannerPlacement));
+    eng::VideoAdNetwork::setBannerPosition(eng::VideoAdNetwork::BannerPosition::TopCenter);
 }
 
-void VideoAdsHelper::Hidee() { VideoAdNetwork::hideBanner(false); }
+void VideoAdsHelper::Hidee() { eng::VideoAdNetwork::hideBanner(false); }
 
 void VideoAdsHelper::describe(eng::ClassInfo& c) {
     c.name = "VideoAdsHelper";

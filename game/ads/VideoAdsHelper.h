@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
-#include "game/ads/VideoAdNetwork.h"
+#include "engine/standins/ads/VideoAdNetwork.h"
 
 #include <functional>
 #include <string>
@@ -33,7 +33,7 @@ public:
     static void Hidee();         // hides that banner without destroying it
 
     // The network's show-result listener: logs the outcome, then its callback, then _onContinue.
-    static void HandleShowResult(VideoAdNetwork::ShowResult result);
+    static void HandleShowResult(eng::VideoAdNetwork::ShowResult result);
 
     void onCreated() override;
     void onStarted() override;
@@ -42,5 +42,5 @@ public:
     static void describe(eng::ClassInfo& c);
 
 private:
-    static inline std::function<void(VideoAdNetwork::ShowResult)> resultListener;  // made on the first show
+    static inline std::function<void(eng::VideoAdNetwork::ShowResult)> resultListener;  // made on the first show
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Gui.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 
 namespace {
 void show(const eng::Ref<eng::Object>& on, const eng::Ref<eng::Object>& off) {

@@ -6,3 +6,13 @@ void GoogleAnalytics_Amazon::describe(eng::ClassInfo& c) {
 }
 
 void GoogleAnalytics_Amazon::onUpdate() { usePlaceholderInFirstScene([] { return storeFlag() == 0; }); }
+
+void GoogleAnalytics_Amazon::onCreated() {
+    AnalyticsLoggerOf::onCreated();
+    if (instance.get() == this) ScreenLogger::claim(this, Tracker::Amazon);
+}
+
+void GoogleAnalytics_Amazon::onDestroyed() {
+    ScreenLogger::release(this);
+    AnalyticsLoggerOf::onDestroyed();
+}

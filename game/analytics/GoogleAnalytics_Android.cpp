@@ -6,3 +6,13 @@ void GoogleAnalytics_Android::describe(eng::ClassInfo& c) {
 }
 
 void GoogleAnalytics_Android::onUpdate() { usePlaceholderInFirstScene([] { return storeFlag() == 1; }); }
+
+void GoogleAnalytics_Android::onCreated() {
+    AnalyticsLoggerOf::onCreated();
+    if (instance.get() == this) ScreenLogger::claim(this, Tracker::GooglePlay);
+}
+
+void GoogleAnalytics_Android::onDestroyed() {
+    ScreenLogger::release(this);
+    AnalyticsLoggerOf::onDestroyed();
+}

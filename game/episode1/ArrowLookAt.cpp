@@ -4,7 +4,7 @@
 #include "engine/platform/PrefStore.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 void ArrowLookAt::onStarted() {
     instance = this;

@@ -12,15 +12,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ScreenLogger.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/shell/Progress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/Progress.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 #include <glm/glm.hpp>
 
@@ -98,7 +98,7 @@ void GameManager::onStarted() {
             if (!CarClone) eng::Log::error(std::string(who) + ": no car template named '" + CarTemplate + "'");
         }
     }
-    GoogleAnalytics::instance.LogScreen("Ep 1, Level : " + levelNumber(currentLevel) + " Start");
+    ScreenLogger::current().LogScreen("Ep 1, Level : " + levelNumber(currentLevel) + " Start");
 }
 
 void GameManager::Task_Ok_Press() { timerHandle = startRoutine(Timer()); }
@@ -138,10 +138,10 @@ eng::Routine GameManager::Timer() {
 void GameManager::extratime() {
     timeup = true;
     invoke("ads", adsDelay);
-    GoogleAnalytics::instance.LogScreen("EP 1 Level  " + levelNumber(currentLevel) + " Extra Time Clicked");
+    ScreenLogger::current().LogScreen("EP 1 Level  " + levelNumber(currentLevel) + " Extra Time Clicked");
 }
 
-void GameManager::ads() { AddsCalling::Show_Rewarded_Ads(); }
+void GameManager::ads() { AdFacade::current().Show_Rewarded_Ads(); }
 
 void GameManager::LevelCompletefunction() {
     eng::PrefStore& store = eng::Prefs::get();
@@ -158,7 +158,7 @@ void GameManager::Next() {
     if (store.read(ProgressKeys::CurentLevel) > lastLevel - 1) {
         // Past the last level the day goes on with a random earlier one; 8 and 9 are never drawn.
         store.write(ProgressKeys::CurentLevel, eng::Random::range(0, 8));
-        GoogleAnalytics::instance.LogScreen("Rendom Levels");
+        ScreenLogger::current().LogScreen("Rendom Levels");
     } else {
         store.write(ProgressKeys::CurentLevel, store.read(ProgressKeys::CurentLevel) + 1);
     }
@@ -190,7 +190,7 @@ void GameManager::Pause() {
     engine().setAudioVolume(0);
     engine().setTimeScale(0);
     showObject(pauseDailog, true);
-    AddsCalling::Show_Ads();
+    AdFacade::current().Show_Ads();
 }
 
 void GameManager::Resume() {
@@ -226,8 +226,8 @@ void GameManager::SkipYes() {
         engine().reloadScene();
     }
     // The skip is granted at the request, whatever becomes of the video.
-    AddsCalling::Show_Rewarded_Ads();
-    GoogleAnalytics::instance.LogScreen("EP 1 Level  " + levelNumber(currentLevel) + " Skipped");
+    AdFacade::current().Show_Rewarded_Ads();
+    ScreenLogger::current().LogScreen("EP 1 Level  " + levelNumber(currentLevel) + " Skipped");
 }
 
 void GameManager::SkipClose() {
@@ -240,7 +240,7 @@ void GameManager::NoVideoOK() {
     showObject(skipDailog, false);
 }
 
-void GameManager::Rate() { AddsCalling::Show_Rating(); }
+void GameManager::Rate() { AdFacade::current().Show_Rating(); }
 
 eng::Object* GameManager::level() const {
     eng::Object* root = levels.get();

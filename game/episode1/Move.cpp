@@ -10,7 +10,7 @@
 #include "game/episode1/CarMove.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace {
 constexpr const char* who = "Move";

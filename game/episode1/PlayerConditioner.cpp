@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace {
 constexpr const char* who = "PlayerConditioner";

@@ -5,7 +5,7 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"
 #include "game/episode1/GameManager.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 void Typing::onStarted() {
     currentLevel = eng::Prefs::get().read(ProgressKeys::CurentLevel);

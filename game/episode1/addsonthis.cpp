@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ScreenLogger.h"
 #include "game/episode1/GameManager.h"
 
 namespace {
@@ -20,12 +20,12 @@ std::string levelLabel() {
 void addsonthis::onEnabled() {
     const std::string& name = object().name();
     if (name == "GameWin") {
-        AddsCalling::Show_Ads();
-        GoogleAnalytics::instance.LogScreen("Lumadel Android Level " + levelLabel() + " Completed");
+        AdFacade::current().Show_Ads();
+        ScreenLogger::current().LogScreen("Lumadel Android Level " + levelLabel() + " Completed");
         engine().setTimeScale(0);
     } else if (name == "GameOver") {
-        AddsCalling::Show_Ads();
-        GoogleAnalytics::instance.LogScreen("Lumadel Android Level " + levelLabel() + " Failed");
+        AdFacade::current().Show_Ads();
+        ScreenLogger::current().LogScreen("Lumadel Android Level " + levelLabel() + " Failed");
     }
 }
 

@@ -3,11 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
-#include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/Progress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ScreenLogger.h"
+#include "game/core/Progress.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 #include <array>
 #include <string>
@@ -62,7 +62,7 @@ void CharacterCustomization::onStarted() {
         eng::Log::info(std::string(line) + std::to_string(value));
     // The scene keeps every item inactive, so nothing needs hiding first.
     dressFromStore();
-    GoogleAnalytics::instance.LogScreen("Customization");
+    ScreenLogger::current().LogScreen("Customization");
 }
 
 void CharacterCustomization::MainPanelFunction(int i) {
@@ -113,13 +113,13 @@ void CharacterCustomization::UnlockYesFunction() {
             eng::PrefStore& store = eng::Prefs::get();
             store.write(ProgressKeys::ownershipKey(info.ownershipPrefix, item), 1);
             store.write(info.selectedKey, item);
-            GoogleAnalytics::instance.LogScreen(std::to_string(item) + std::string(info.analyticsSuffix));
+            ScreenLogger::current().LogScreen(std::to_string(item) + std::string(info.analyticsSuffix));
             break;
         }
     }
     // Owned and worn from the press, whatever becomes of the video; the preview stays on.
     setActive(UnlockPanel.get(), false);
-    AddsCalling::Show_Rewarded_Ads();
+    AdFacade::current().Show_Rewarded_Ads();
 }
 
 void CharacterCustomization::UnlockNoBtnFun() {

@@ -3,11 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
-#include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ScreenLogger.h"
 #include "game/shell/LevelButtons.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 void LevelSelection::onStarted() {
     // Gameplay can be left while paused.
@@ -16,7 +16,7 @@ void LevelSelection::onStarted() {
     unlockLevelNum = eng::Prefs::get().read(ProgressKeys::UnlockedLevel);
     eng::Log::info("Unlocked Level : " + std::to_string(unlockLevelNum));
     refresh();
-    GoogleAnalytics::instance.LogScreen("Level Selection EP1");
+    ScreenLogger::current().LogScreen("Level Selection EP1");
 }
 
 void LevelSelection::PlayLevel(int lvl) {
@@ -26,15 +26,15 @@ void LevelSelection::PlayLevel(int lvl) {
     store.flush();
     if (eng::Object* o = loading.get()) o->setActive(true);
     invoke("LOAD", secondsBeforeGameplay);
-    AddsCalling::Show_Ads();
+    AdFacade::current().Show_Ads();
 }
 
 void LevelSelection::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
     eng::Prefs::get().write(ProgressKeys::UnlockedLevel, i);
     refresh();
-    AddsCalling::Show_Rewarded_Ads();
-    GoogleAnalytics::instance.LogScreen(" RV Level " + std::to_string(i + 1) + " EP1");
+    AdFacade::current().Show_Rewarded_Ads();
+    ScreenLogger::current().LogScreen(" RV Level " + std::to_string(i + 1) + " EP1");
 }
 
 void LevelSelection::BackButton() {
@@ -42,7 +42,7 @@ void LevelSelection::BackButton() {
     engine().loadScene(std::string(SceneNames::Customization));
 }
 
-void LevelSelection::Rate() { AddsCalling::Show_Rating(); }
+void LevelSelection::Rate() { AdFacade::current().Show_Rating(); }
 
 void LevelSelection::LOAD() { engine().loadScene(std::string(SceneNames::GamePlay)); }
 

@@ -3,19 +3,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
-#include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ScreenLogger.h"
 #include "game/shell/LevelButtons.h"
 #include "game/shell/LoadingProgress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 void LevelSelectionEP2::onStarted() {
     // Gameplay can be left while paused.
     engine().setTimeScale(1);
     instance = this;
     refresh();
-    GoogleAnalytics::instance.LogScreen("Lumadel android Level Selection");
+    ScreenLogger::current().LogScreen("Lumadel android Level Selection");
 }
 
 void LevelSelectionEP2::PlayLevel(int lvl) {
@@ -25,15 +25,15 @@ void LevelSelectionEP2::PlayLevel(int lvl) {
     store.flush();
     if (eng::Object* o = loading.get()) o->setActive(true);
     startRoutine(Loading(std::string(SceneNames::GameEpisode2)));
-    AddsCalling::Show_Ads();
+    AdFacade::current().Show_Ads();
 }
 
 void LevelSelectionEP2::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
     eng::Prefs::get().write(ProgressKeys::EP2_UnlockedLevel, i);
     refresh();
-    AddsCalling::Show_Rewarded_Ads();
-    GoogleAnalytics::instance.LogScreen(" RV Level " + std::to_string(i + 1) + " EP2");
+    AdFacade::current().Show_Rewarded_Ads();
+    ScreenLogger::current().LogScreen(" RV Level " + std::to_string(i + 1) + " EP2");
 }
 
 void LevelSelectionEP2::BackButton() {
@@ -41,7 +41,7 @@ void LevelSelectionEP2::BackButton() {
     startRoutine(Loading(std::string(SceneNames::MainMenu)));
 }
 
-void LevelSelectionEP2::Rate() { AddsCalling::Show_Rating(); }
+void LevelSelectionEP2::Rate() { AdFacade::current().Show_Rating(); }
 
 void LevelSelectionEP2::LOAD() { engine().loadScene(std::string(SceneNames::GameEpisode2)); }
 

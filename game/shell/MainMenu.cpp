@@ -1,26 +1,26 @@
 #include "game/shell/MainMenu.h"
 
 #include "engine/core/Engine.h"
-#include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ScreenLogger.h"
 #include "game/shell/LoadingProgress.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 
 void MainMenu::onStarted() {
     // Gameplay may have been left paused.
     engine().setTimeScale(1);
-    GoogleAnalytics::instance.LogScreen("Lumadel android Main Menu");
+    ScreenLogger::current().LogScreen("Lumadel android Main Menu");
 }
 
 void MainMenu::Play() { showLoadingAndGo(SceneNames::LevelSelectionEp2); }
 
 void MainMenu::SelectEpisode() { showLoadingAndGo(SceneNames::ModeSelection); }
 
-void MainMenu::MoreGames() { AddsCalling::More_Games(); }
+void MainMenu::MoreGames() { AdFacade::current().More_Games(); }
 
-void MainMenu::RateUs() { AddsCalling::Show_Rating(); }
+void MainMenu::RateUs() { AdFacade::current().Show_Rating(); }
 
-void MainMenu::PrivacyPolicy() { AddsCalling::Open_PrivacyPolicy(); }
+void MainMenu::PrivacyPolicy() { AdFacade::current().Open_PrivacyPolicy(); }
 
 void MainMenu::showLoadingAndGo(std::string_view scene) {
     if (eng::Object* o = loading.get()) o->setActive(true);

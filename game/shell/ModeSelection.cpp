@@ -3,39 +3,39 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Button.h"
-#include "game/ads/AddsCalling.h"
-#include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ScreenLogger.h"
 #include "game/shell/LoadingProgress.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 
 void ModeSelection::onStarted() {
     if (eng::Prefs::get().read(ProgressKeys::epv) == 1) openEpisode2Button();
-    GoogleAnalytics::instance.LogScreen("Mode Selection");
+    ScreenLogger::current().LogScreen("Mode Selection");
 }
 
 void ModeSelection::LoadEpisode1() {
     startRoutine(Loading(std::string(SceneNames::Customization)));
-    GoogleAnalytics::instance.LogScreen("EP 1 Selected");
+    ScreenLogger::current().LogScreen("EP 1 Selected");
 }
 
 void ModeSelection::LoadEpisode2() {
     eng::PrefStore& store = eng::Prefs::get();
     if (store.read(ProgressKeys::epv) != 0) {
         startRoutine(Loading(std::string(SceneNames::LevelSelectionEp2)));
-        GoogleAnalytics::instance.LogScreen("EP 2 Selected");
+        ScreenLogger::current().LogScreen("EP 2 Selected");
         return;
     }
     // Episode 2 opens at the press, whatever becomes of the video.
     openEpisode2Button();
     store.write(ProgressKeys::epv, 1);
-    AddsCalling::Show_Rewarded_Ads();
-    GoogleAnalytics::instance.LogScreen("EP 2 Unlocked after RV");
+    AdFacade::current().Show_Rewarded_Ads();
+    ScreenLogger::current().LogScreen("EP 2 Unlocked after RV");
 }
 
 void ModeSelection::Back() { startRoutine(Loading(std::string(SceneNames::MainMenu))); }
 
-void ModeSelection::Rate() { AddsCalling::Show_Rating(); }
+void ModeSelection::Rate() { AdFacade::current().Show_Rating(); }
 
 void ModeSelection::openEpisode2Button() {
     if (eng::Object* badge = video.get()) badge->setActive(false);

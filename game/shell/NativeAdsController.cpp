@@ -1,7 +1,7 @@
 #include "game/shell/NativeAdsController.h"
 
 #include "engine/core/Engine.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 
 void NativeAdsController::NextScene() { engine().loadScene(std::string(SceneNames::Test)); }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Device.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 
 void splash::onStarted() {
     eng::Device::current().setKeepAwake(true);

@@ -22,7 +22,7 @@ protected:
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "settings.json") << R"({"analyticsEndpoint": "http://127.0.0.1:9"})";
+        std::ofstream(dir / "settings.json") << R"({"analyticsEndpoint": "http://127.0.0.1:9", "moreAppsConfigUrl": ""})";
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -59,8 +59,10 @@ struct EdgeWatcher : eng::Behaviour {
 };
 }  // namespace
 
-TEST(Script, PlayerWaitsGameTimeAndTapsKeysForOneFrame) {
+// Waits count real time: a script goes on while the game stands still (time scale 0).
+TEST(Script, PlayerWaitsRealTimeAndTapsKeysForOneFrame) {
     eng::Engine e;
+    e.setTimeScale(0);
     auto* watcher = e.createObject("w")->addComponent<EdgeWatcher>();
     std::vector<std::string> pressed;
     ScriptPlayer player(parseScript("wait 1\npress Go(2)\nkey Escape tap\n", "s"),
@@ -71,7 +73,7 @@ TEST(Script, PlayerWaitsGameTimeAndTapsKeysForOneFrame) {
                          {}, {}});
     for (int i = 0; i < 120 && watcher->upFrame < 0; ++i) {
         player.beforeFrame(e);
-        EXPECT_EQ(pressed.empty(), e.time().time < 1.0 - 1e-9);
+        EXPECT_EQ(pressed.empty(), e.time().unscaledTime < 1.0 - 1e-9);
         e.step(1.0 / 60);
     }
     EXPECT_EQ(pressed, (std::vector<std::string>{"Go2"}));

@@ -121,3 +121,47 @@ TEST(Objects, LayerOutsideRangeIsRefused) {
     o->setLayer(32);
     EXPECT_EQ(o->layer(), 5);
 }
+
+// Handles carry their engine's serial and the slot generation: a handle never reads as another
+// object, whether its engine is gone or its slot holds someone new.
+TEST(Handles, AHandleFromADestroyedEngineReadsAsAbsentInANewEngine) {
+    Journal j;
+    eng::Ref<Object> oldObject;
+    eng::Ref<Recorder> oldComponent;
+    {
+        Engine first;
+        Object* o = first.createObject("old");
+        oldObject = o;
+        oldComponent = o->addComponent<Recorder>(j, "old");
+    }
+    Engine second;
+    Object* o = second.createObject("new");
+    auto* r = o->addComponent<Recorder>(j, "new");
+    ASSERT_EQ(o->handle().index, oldObject.handle().index);  // the same slot 0, the same generation
+    ASSERT_EQ(o->handle().generation, oldObject.handle().generation);
+    ASSERT_EQ(r->handle().index, oldComponent.handle().index);
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldComponent);
+    EXPECT_EQ(second.object(oldObject.handle()), nullptr);
+    EXPECT_EQ(second.component(oldComponent.handle()), nullptr);
+    EXPECT_EQ(eng::Ref<Object>(o).get(), o);
+    EXPECT_EQ(eng::Ref<Recorder>(r).get(), r);
+}
+
+TEST(Handles, AHandleToADestroyedObjectWhoseSlotWasReusedReadsAsAbsent) {
+    Engine e;
+    Journal j;
+    Object* first = e.createObject("first");
+    eng::Ref<Object> oldObject(first);
+    eng::Ref<Recorder> oldComponent(first->addComponent<Recorder>(j, "first"));
+    e.destroy(first);
+    e.step(1.0 / 60);
+    Object* second = e.createObject("second");
+    auto* r = second->addComponent<Recorder>(j, "second");
+    ASSERT_EQ(second->handle().index, oldObject.handle().index);
+    ASSERT_EQ(r->handle().index, oldComponent.handle().index);
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldComponent);
+    EXPECT_FALSE(oldObject == eng::Ref<Object>(second));
+    EXPECT_EQ(eng::Ref<Object>(second).get(), second);
+}

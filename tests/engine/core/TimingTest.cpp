@@ -135,3 +135,43 @@ TEST(NamedOperations, UnknownNameOrWrongArgumentIsAnErrorNotACrash) {
     EXPECT_NE(logs[2]["text"].get<std::string>().find("'missing'"), std::string::npos);
     eng::Trace::get().captureInMemory(false);
 }
+
+namespace {
+// Notes the frame in which its delayed call and its routine's wait end.
+struct FrameNoter : eng::Behaviour {
+    long calledAt = -1, waitedAt = -1;
+    void note() { calledAt = engine().time().frameCount; }
+    eng::Routine waitThenNote(double seconds) {
+        co_await eng::waitSeconds(seconds);
+        waitedAt = engine().time().frameCount;
+    }
+    static void describe(eng::ClassInfo& c) { c.operations.add("note", &FrameNoter::note); }
+};
+
+struct DueCase {
+    double seconds;  // as the caller gives it: a float widened, or a double
+    long frames;     // the frame after scheduling in which it must end, at 1/60 s a frame
+};
+}  // namespace
+
+class WaitEndsOnTime : public testing::TestWithParam<DueCase> {};
+
+// Game time is a sum of 1/60 s frames and delays often come as floats (0.1f is 0.100000001): a wait
+// ends in the first frame that reaches its due time, neither a frame late nor early.
+TEST_P(WaitEndsOnTime, DelayedCallAndRoutineEndInTheFirstFrameThatReachesTheDueTime) {
+    const DueCase c = GetParam();
+    Engine e;
+    auto* n = e.createObject("n")->addComponent<FrameNoter>();
+    stepFrames(e, 8);  // an uneven start time, as a sum of frames
+    const long scheduled = e.time().frameCount;
+    n->invoke("note", c.seconds);
+    n->startRoutine(n->waitThenNote(c.seconds));
+    stepFrames(e, int(c.frames) + 2);
+    EXPECT_EQ(n->calledAt - scheduled, c.frames) << "delayed call of " << c.seconds << " s";
+    EXPECT_EQ(n->waitedAt - scheduled, c.frames) << "routine wait of " << c.seconds << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, WaitEndsOnTime,
+                         testing::Values(DueCase{0.1f, 6}, DueCase{0.1, 6}, DueCase{0.05f, 3}, DueCase{0.7f, 42},
+                                         DueCase{1.0 / 3, 20}, DueCase{2.2f, 132}, DueCase{0.11f, 7},
+                                         DueCase{0.0, 1}, DueCase{90.1f, 5406}));

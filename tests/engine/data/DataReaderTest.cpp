@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": [1, 2)", "", "valid JSON"},
         BadCase{R"([1, 2])", "", "an object"},
+        BadCase{R"({"name": "a", "seconds": 1e99999})", "", "valid JSON"},
         BadCase{R"({"seconds": 1, "start": [0, 0, 0], "targets": []})", "name", "missing"},
         BadCase{R"({"name": 7, "seconds": 1, "start": [0, 0, 0], "targets": []})", "name", "a string"},
         BadCase{R"({"name": "a", "seconds": "1", "start": [0, 0, 0], "targets": []})", "seconds", "a number"},
@@ -96,6 +97,14 @@ TEST(DataReader, ReadDataLogsOneErrorAndReturnsNothingOnABadFile) {
 
     auto missing = eng::readDataFile<Level>(std::filesystem::temp_directory_path() / "no-such-level.json", readLevel);
     EXPECT_FALSE(missing);
+    auto folder = eng::readDataFile<Level>(std::filesystem::temp_directory_path(), readLevel);
+    EXPECT_FALSE(folder);
+    logs = eng::Trace::get().capturedOfType("log");
+    ASSERT_EQ(logs.size(), 3u);
+    EXPECT_NE(logs[1].dump().find("no-such-level.json: (root): expected a readable file (it does not exist)"),
+              std::string::npos)
+        << logs[1].dump();
+    EXPECT_NE(logs[2].dump().find("not a regular file"), std::string::npos) << logs[2].dump();
     eng::Trace::get().captureInMemory(false);
 }
 

@@ -199,3 +199,34 @@ TEST(Navigation, NoFloorsMeansNoMeshAndAgentsStandStill) {
     EXPECT_FALSE(a->onNavMesh());
     EXPECT_EQ(o->transform().position(), glm::vec3(0));
 }
+
+namespace {
+// Notes where an object stands when its frame update runs.
+struct PositionWatcher : eng::Behaviour {
+    eng::Ref<eng::Object> watched;
+    glm::vec3 seen{0};
+    void onUpdate() override { seen = watched->transform().position(); }
+};
+}  // namespace
+
+// The crowd moves in the navigation phase, before the updates: every update of the frame, made
+// before or after the agent, sees where the agent stands this frame, and nothing moves it later.
+TEST(Navigation, EveryFrameUpdateSeesWhereTheAgentsStandThisFrame) {
+    Room r;
+    auto* before = r.engine.createObject("Before")->addComponent<PositionWatcher>();
+    NavMeshAgent* a = r.agent("Son", {-6, 0, -3});
+    auto* after = r.engine.createObject("After")->addComponent<PositionWatcher>();
+    before->watched = after->watched = &a->object();
+    r.engine.step(1.0 / 60);
+    ASSERT_TRUE(a->setDestination({-6, 0, 6}));
+    for (int i = 0; i < 30; ++i) {
+        glm::vec3 last = a->transform().position();
+        r.engine.step(1.0 / 60);
+        glm::vec3 now = a->transform().position();
+        if (i > 5) {
+            ASSERT_GT(glm::distance(now, last), 1e-3f) << "frame " << i << ": the agent walks";
+        }
+        EXPECT_EQ(before->seen, now) << "frame " << i;
+        EXPECT_EQ(after->seen, now) << "frame " << i;
+    }
+}

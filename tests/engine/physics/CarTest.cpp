@@ -2,16 +2,25 @@
 
 #include "engine/physics/CarCamera.h"
 #include "engine/physics/CarController.h"
+#include "engine/physics/CarInput.h"
 
 #include <gtest/gtest.h>
 
 using eng::CarController;
 
 namespace {
+// Driver input that a test holds by hand, as the game's keys would.
+struct HeldInput : eng::CarInput {
+    eng::DriverInput held;
+    eng::DriverInput driverInput() const override { return held; }
+    static void describe(eng::ClassInfo& c) { c.name = "HeldInput"; }
+};
+
 // A street, a family car at the origin facing +Z and a parking spot ahead of it.
 struct Street : PhysicsScene {
     eng::Object* car;
     CarController* controller;
+    HeldInput* input;
     int stepsOnSpot = 0;
 
     struct SpotCounter : eng::Behaviour {
@@ -32,6 +41,7 @@ struct Street : PhysicsScene {
         shell->setCenter({0, 0.7f, 0});
         car->addComponent<eng::Rigidbody>()->setMass(1000);
         controller = car->addComponent<CarController>();
+        input = car->addComponent<HeldInput>();
         seconds(1);  // settle on the suspension
     }
     glm::vec3 position() const { return car->transform().position(); }
@@ -66,54 +76,60 @@ TEST(Car, DrivesOntoTheSpotAndStopsThereUnderHoldButtons) {
     EXPECT_GE(s.stepsOnSpot, 200);  // four seconds of steps inside the zone
 }
 
-TEST(Car, KeyboardSteersTheWayItSaysAndStaysOnItsWheels) {
+TEST(Car, DriverInputAndHoldButtonsSteerTheWayTheySayAndItStaysOnItsWheels) {
     struct Case {
-        const char* key;
+        const char* name;
+        bool eng::DriverInput::*input;  // null: the hold button's operation
+        const char* operation;
         float side;  // sign of x after the turn
     };
-    for (const Case& c : {Case{"D", 1}, Case{"Right", 1}, Case{"A", -1}, Case{"Left", -1}}) {
-        SCOPED_TRACE(c.key);
+    for (const Case& c : {Case{"input right", &eng::DriverInput::steerRight, nullptr, 1},
+                          Case{"input left", &eng::DriverInput::steerLeft, nullptr, -1},
+                          Case{"button right", nullptr, "steerRight", 1},
+                          Case{"button left", nullptr, "steerLeft", -1}}) {
+        SCOPED_TRACE(c.name);
         Street s;
-        s.engine.input().setKey("W", true);
-        s.engine.input().setKey(c.key, true);
+        s.input->held.throttle = true;
+        if (c.input)
+            s.input->held.*c.input = true;
+        else
+            s.controller->call(c.operation, true);
         s.seconds(5);
         EXPECT_GT(s.position().x * c.side, 2.0f);
         EXPECT_TRUE(s.upright());
-        s.engine.input().setKey("W", false);
-        s.engine.input().setKey(c.key, false);
     }
 }
 
-TEST(Car, BrakeKeyReversesFromStandstillAndStopsAForwardRoll) {
+TEST(Car, BrakeReversesFromStandstillAndStopsAForwardRoll) {
     Street s;
-    s.engine.input().setKey("S", true);
+    s.input->held.brake = true;
     s.seconds(2);
     EXPECT_LT(s.controller->speed(), -1.0f);
     EXPECT_GE(s.controller->speed(), -s.controller->settings().maxReverseSpeed - 0.2f);
-    s.engine.input().setKey("S", false);
+    s.input->held.brake = false;
     s.seconds(3);
-    s.engine.input().setKey("W", true);
+    s.input->held.throttle = true;
     s.seconds(3);
-    s.engine.input().setKey("W", false);
-    s.engine.input().setKey("S", true);
+    s.input->held.throttle = false;
+    s.input->held.brake = true;
     EXPECT_GT(s.controller->speed(), 5.0f);
     int frames = 0;
     for (; frames < 600 && s.controller->speed() > 0.05f; ++frames) s.frames(1);
     EXPECT_LE(frames, 90);  // a firm brake: stopped within 1.5 s from top speed
     s.seconds(1);
-    EXPECT_LT(s.controller->speed(), -0.5f);  // and keeping S held backs up
+    EXPECT_LT(s.controller->speed(), -0.5f);  // and keeping the brake held backs up
 }
 
-TEST(Car, WithoutDriverInputItIgnoresKeysAndVelocityZeroStopsItDead) {
+TEST(Car, WithoutDriverInputItIgnoresItsInputAndVelocityZeroStopsItDead) {
     Street s;
     s.controller->setAcceptInput(false);
-    s.engine.input().setKey("W", true);
+    s.input->held.throttle = true;
     s.seconds(2);
     EXPECT_NEAR(s.position().z, 0, 0.1f);
     s.controller->setAcceptInput(true);
     s.seconds(2);
     EXPECT_GT(s.controller->speed(), 3.0f);
-    s.engine.input().setKey("W", false);
+    s.input->held.throttle = false;
     s.controller->setAcceptInput(false);
     s.controller->setVelocityZero();
     float z = s.position().z;
@@ -130,12 +146,12 @@ TEST(CarCamera, SettlesBehindAndAboveTheCarItFollows) {
     s.frames(1);
     glm::vec3 behind = s.position() + glm::vec3(0, follow->height, -follow->distance);
     EXPECT_NEAR(glm::distance(cam->transform().position(), behind), 0, 0.05f);
-    s.engine.input().setKey("W", true);
+    s.input->held.throttle = true;
     s.seconds(3);
-    s.engine.input().setKey("W", false);
-    s.engine.input().setKey("S", true);
+    s.input->held.throttle = false;
+    s.input->held.brake = true;
     s.seconds(2);
-    s.engine.input().setKey("S", false);
+    s.input->held.brake = false;
     s.seconds(4);
     glm::vec3 want = s.position() + glm::vec3(0, follow->height, -follow->distance);
     EXPECT_NEAR(glm::distance(cam->transform().position(), want), 0, 0.05f);
@@ -148,9 +164,9 @@ TEST(CarCamera, LooksDownAtTheRoadAheadOfTheCar) {
     eng::Object* cam = s.engine.createObject("CarCam");
     auto* follow = cam->addComponent<eng::CarCamera>();
     follow->call("setTarget", eng::Ref<eng::Object>(s.car));
-    s.engine.input().setKey("W", true);
+    s.input->held.throttle = true;
     s.seconds(3);
-    s.engine.input().setKey("W", false);
+    s.input->held.throttle = false;
     s.seconds(4);
     const eng::Transform& view = cam->transform();
     glm::vec3 ahead = s.position() + glm::vec3(0, follow->lookHeight, follow->lookAhead);

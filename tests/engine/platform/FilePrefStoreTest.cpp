@@ -121,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FilePrefStoreCorrupt,
     ::testing::Values(CorruptCase{"NotJson", "{\"Points\": 4", "parse error"},
                       CorruptCase{"Empty", "", "parse error"},
-                      CorruptCase{"AnArray", "[1, 2, 3]", "array, not an object"},
-                      CorruptCase{"AStringValue", "{\"Points\": 400, \"a\": \"7\"}", "\"a\" is a string"},
-                      CorruptCase{"AFloatValue", "{\"a\": 1.5}", "\"a\" is a number (1.5), not an integer"},
-                      CorruptCase{"AnIntegerAboveInt32", "{\"a\": 2147483648}", "does not fit"},
-                      CorruptCase{"AnIntegerBelowInt32", "{\"a\": -2147483649}", "does not fit"},
-                      CorruptCase{"ANullValue", "{\"a\": null}", "\"a\" is a null"}),
+                      CorruptCase{"AnArray", "[1, 2, 3]", "expected an object of key to integer, not a JSON array"},
+                      CorruptCase{"AStringValue", "{\"Points\": 400, \"a\": \"7\"}", "a: expected an integer, found a string"},
+                      CorruptCase{"AFloatValue", "{\"a\": 1.5}", "a: expected an integer, found a number"},
+                      CorruptCase{"AnIntegerAboveInt32", "{\"a\": 2147483648}", "a: expected a 32-bit integer"},
+                      CorruptCase{"AnIntegerBelowInt32", "{\"a\": -2147483649}", "a: expected a 32-bit integer"},
+                      CorruptCase{"ANullValue", "{\"a\": null}", "a: expected an integer, found nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilePrefStoreTest, ACorruptFileReplacesAnOlderBadFile) {

@@ -100,7 +100,7 @@ TEST_F(SettingsTest, TextThatIsNotJsonIsOneErrorAndAllDefaults) {
 TEST_F(SettingsTest, AJsonValueThatIsNotAnObjectIsOneErrorAndAllDefaults) {
     EXPECT_FALSE(settings.loadString(R"([{"bannerSize": 3}])"));
     ASSERT_EQ(errorLines().size(), 1u);
-    EXPECT_TRUE(hasErrorNaming("not an object"));
+    EXPECT_TRUE(hasErrorNaming("expected an object of settings, not a JSON array"));
     EXPECT_EQ(settings.getInt("bannerSize"), 1);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/InterstitialAd.h"
+#include "engine/standins/ads/InterstitialAd.h"
 #include "game/ads/ShowGameAds.h"
 #include "game/ads/ShowIndieAds.h"
 #include "game/ads/admobdemo.h"
@@ -36,15 +36,15 @@ protected:
 }  // namespace
 
 TEST_F(AdScreens, InterstitialCardIsDrawnOverTheGameAndItsCloseButtonEndsIt) {
-    auto ad = InterstitialAd::create("ca-app-pub-3940256099942544/1033173712");
+    auto ad = eng::InterstitialAd::create("ca-app-pub-3940256099942544/1033173712");
     std::vector<std::string> events;
-    ad->OnAdOpening.add([&](InterstitialAd&, const std::string&) { events.push_back("opening"); });
-    ad->OnAdClosed.add([&](InterstitialAd&, const std::string&) { events.push_back("closed"); });
+    ad->OnAdOpening.add([&](eng::InterstitialAd&, const std::string&) { events.push_back("opening"); });
+    ad->OnAdClosed.add([&](eng::InterstitialAd&, const std::string&) { events.push_back("closed"); });
     ad->loadAd({});
     run(0.6);
     ad->show();
     engine->step(1.0 / 60);
-    AdCard* c = card();
+    eng::AdCard* c = card();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->closeButton()->object().activeInHierarchy());
     EXPECT_TRUE(drawsText("Primary Ad Network"));

@@ -1,16 +1,16 @@
 #include "AdsTestSupport.h"
 
 #include "engine/platform/Device.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/ads/Adds.h"
 #include "game/ads/AddsCalling.h"
 #include "game/ads/AdmobNative.h"
 #include "game/ads/AdmobScript.h"
-#include "game/ads/BannerPlugin.h"
+#include "engine/standins/ads/BannerPlugin.h"
 #include "game/ads/MainMenuIH.h"
-#include "game/ads/MediationNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <map>
 #include <optional>
@@ -241,7 +241,7 @@ TEST_F(Facade, FailedBannerIsReportedAfterItsOwnListenersAndHidesTheBanners) {
     startAds();
     AdmobScript::BannerTC();
     size_t hidesSeenByListener = 99;
-    AdmobScript::bannerView->OnAdFailedToLoad.add([&](BannerView&, const std::string&) {
+    AdmobScript::bannerView->OnAdFailedToLoad.add([&](eng::BannerView&, const std::string&) {
         hidesSeenByListener = ads({}, "hide").size();
     });
     run(0.6);
@@ -389,12 +389,12 @@ TEST_F(Facade, RewardedVideoUsesItsTargetedRequestAndWithoutOneLoadedTheIntersti
 
     eng::Trace::get().clearCaptured();
     adapter.RequestRewardBasedVideo();
-    const RewardBasedVideoAd& reward = *AdmobScript::reward;
-    const AdRequest& r = reward.lastRequest();
+    const eng::RewardBasedVideoAd& reward = *AdmobScript::reward;
+    const eng::AdRequest& r = reward.lastRequest();
     EXPECT_EQ(r.testDevices, (std::vector<std::string>{"SIMULATOR", "123456789012345/67"}));
     EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
-    EXPECT_EQ(r.gender, AdRequest::Gender::Male);
-    EXPECT_EQ(r.birthday, (AdRequest::Date{1985, 1, 1}));
+    EXPECT_EQ(r.gender, eng::AdRequest::Gender::Male);
+    EXPECT_EQ(r.birthday, (eng::AdRequest::Date{1985, 1, 1}));
     EXPECT_EQ(r.childDirected, std::optional<bool>(false));
     EXPECT_EQ(r.extras, (std::map<std::string, std::string>{{"color_bg", "9B30FF"}}));
     EXPECT_EQ(reward.unitId(), eng::Settings::get().getString(AdSettings::rewardedUnitId));

@@ -1,12 +1,12 @@
 #include "AdsTestSupport.h"
 
 #include "game/ads/VideoAdsHelper.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <regex>
 
 namespace K = ProgressKeys;
-using Result = VideoAdNetwork::ShowResult;
+using Result = eng::VideoAdNetwork::ShowResult;
 
 namespace {
 class VideoHelper : public AdsTest {
@@ -29,7 +29,7 @@ TEST_F(VideoHelper, PrecheckInitialisesOnceAndLogsWhenTheNetworkIsReady) {
     auto* first = startHelper(true);
     EXPECT_TRUE(VideoAdsHelper::isInitialized());
     EXPECT_EQ(logged("warning", "test mode needs a development build"), 1);
-    EXPECT_FALSE(AdNetworkHost::network<VideoAdNetwork>()->testMode());
+    EXPECT_FALSE(eng::AdNetworkHost::network<eng::VideoAdNetwork>()->testMode());
     EXPECT_EQ(logged("info", "with test mode disabled"), 1);
     int initialisedLines = 0;
     for (auto& ev : eng::Trace::get().capturedOfType("log"))
@@ -46,7 +46,7 @@ TEST_F(VideoHelper, PrecheckInitialisesOnceAndLogsWhenTheNetworkIsReady) {
 TEST_F(VideoHelper, TestModeNeedsADevelopmentBuild) {
     configure(R"({"developmentBuild": true, "adNetworks": {"video": {"loadSeconds": 0.5}}})");
     startHelper(true);
-    EXPECT_TRUE(AdNetworkHost::network<VideoAdNetwork>()->testMode());
+    EXPECT_TRUE(eng::AdNetworkHost::network<eng::VideoAdNetwork>()->testMode());
     EXPECT_EQ(logged("warning", "test mode"), 0);
     EXPECT_EQ(logged("info", "with test mode enabled"), 1);
 }
@@ -70,7 +70,7 @@ TEST_F(VideoHelper, EachOutcomeRunsItsCallbackThenContinue) {
         startHelper();
         ran.clear();
         eng::Trace::get().clearCaptured();
-        if (c.watchSeconds < 0) AdNetworkHost::get()->showCard({"Another", "Interstitial", 5}, {});
+        if (c.watchSeconds < 0) eng::AdNetworkHost::get()->showCard({"Another", "Interstitial", 5}, {});
         VideoAdsHelper::ShowAd("video", note("finished,"), note("skipped,"), note("failed,"), note("continue"));
         if (c.watchSeconds >= 0) {
             run(c.watchSeconds);
@@ -140,7 +140,7 @@ TEST_F(VideoHelper, BannerShowsAtTheTopCentreAndHidesWithoutGoingAway) {
     startHelper();
     VideoAdsHelper::ShowBannerAd();
     run(0.6);
-    VideoAdNetwork* net = AdNetworkHost::network<VideoAdNetwork>();
+    eng::VideoAdNetwork* net = eng::AdNetworkHost::network<eng::VideoAdNetwork>();
     ASSERT_TRUE(net->bannerVisible());
     EXPECT_EQ(net->bannerRect(), (eng::PixelRect{480, 0, 320, 50}));
     VideoAdsHelper::Hidee();

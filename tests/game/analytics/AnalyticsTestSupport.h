@@ -8,7 +8,7 @@
 #include "engine/platform/MemoryPrefStore.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/ads/AddIds.h"
+#include "game/core/AddIds.h"
 #include "game/analytics/AnalyticsLogger.h"
 #include "game/analytics/AnalyticsSetup.h"
 

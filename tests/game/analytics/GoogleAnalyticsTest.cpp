@@ -4,6 +4,7 @@
 #include "game/analytics/GoogleAnalytics_Amazon.h"
 #include "game/analytics/GoogleAnalytics_Android.h"
 #include "game/analytics/GoogleAnalytics_iOS.h"
+#include "game/core/ScreenLogger.h"
 
 namespace analytics_test {
 namespace {
@@ -179,6 +180,8 @@ TEST_F(Analytics, OneLoggerPerClassLivesAndLaterCopiesRemoveThemselves) {
     engine.createObject("Late")->addComponent<GoogleAnalytics>();
     EXPECT_EQ(engine.find("Late"), nullptr);
     EXPECT_EQ(GoogleAnalytics::instance.get(), first);
+    // The game's ScreenLogger is the live GoogleAnalytics, not a store variant or a late copy.
+    EXPECT_EQ(&ScreenLogger::current(), static_cast<ScreenLogger*>(first));
 }
 
 TEST_F(Analytics, AfterTheLiveLoggerIsDestroyedTheNextOneTakesOver) {
@@ -190,14 +193,30 @@ TEST_F(Analytics, AfterTheLiveLoggerIsDestroyedTheNextOneTakesOver) {
     step(engine);
     EXPECT_FALSE(GoogleAnalytics::instance);
     GoogleAnalytics::instance.LogScreen("lost");
+    ScreenLogger::current().LogScreen("lost too");
     EXPECT_TRUE(urls().empty());
+    EXPECT_EQ(logLines("warning").size(), 2u);
 
     engine.createObject("Again")->addComponent<GoogleAnalytics>();
     step(engine);
     ASSERT_TRUE(GoogleAnalytics::instance);
     EXPECT_EQ(&GoogleAnalytics::instance.get()->object(), engine.find("Again"));
     GoogleAnalytics::instance.LogScreen("kept");
-    EXPECT_EQ(urls().size(), 1u);
+    ScreenLogger::current().LogScreen("kept too");
+    EXPECT_EQ(urls().size(), 2u);
+}
+
+TEST_F(Analytics, TheScreenLoggerIsLetGoWhenTheEngineEndsWithTheLoggerAlive) {
+    {
+        eng::Engine engine;
+        addScenes(engine, [](eng::Engine& e) { e.createObject("Analytics")->addComponent<GoogleAnalytics>(); });
+        engine.loadFirstScene();
+        step(engine);
+        ASSERT_TRUE(GoogleAnalytics::instance);
+    }
+    ScreenLogger::current().LogScreen("after the run");
+    EXPECT_TRUE(urls().empty());
+    EXPECT_EQ(logLines("warning").size(), 1u);
 }
 
 TEST_F(Analytics, AHitBeforeAnyLoggerExistsIsSkippedWithAWarning) {

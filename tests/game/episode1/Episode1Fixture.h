@@ -27,7 +27,9 @@
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/addsonthis.h"
-#include "game/shell/ProgressKeys.h"
+#include "game/ads/AddsCalling.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ProgressKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,7 @@ protected:
         declareAnalyticsSettings();
         declareAdSettings();
         eng::Settings::get().loadString("{}", "test settings");
+        AdFacade::use(&AddsCalling::facade());
         // Class-wide instances outlive an engine; a new one must not see the last test's objects.
         GameManager::instance = nullptr;
         PlayerConditioner::instance = nullptr;

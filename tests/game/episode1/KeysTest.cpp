@@ -1,6 +1,7 @@
 #include "Episode1Fixture.h"
 
 #include "game/episode1/ActionKeys.h"
+#include "game/episode1/CarKeys.h"
 
 using namespace ep1_test;
 
@@ -149,4 +150,26 @@ TEST_F(KeysTest, EscapePausesARunningLevelAndClosesThePanelsAgain) {
     press("Escape");
     release("Escape");
     EXPECT_FALSE(shown(gm().pauseDailog)) << "the win panel is not paused over";
+}
+
+TEST_F(KeysTest, CarKeysHoldThePedalAndTheSteeringTheyStandFor) {
+    struct Case {
+        const char* key;
+        bool eng::DriverInput::*held;
+    };
+    auto* keys = engine->createObject("Car")->addComponent<CarKeys>();
+    for (const Case& c : {Case{"W", &eng::DriverInput::throttle}, Case{"Up", &eng::DriverInput::throttle},
+                          Case{"S", &eng::DriverInput::brake}, Case{"Down", &eng::DriverInput::brake},
+                          Case{"A", &eng::DriverInput::steerLeft}, Case{"Left", &eng::DriverInput::steerLeft},
+                          Case{"D", &eng::DriverInput::steerRight}, Case{"Right", &eng::DriverInput::steerRight}}) {
+        SCOPED_TRACE(c.key);
+        engine->input().setKey(c.key, true);
+        eng::DriverInput in = keys->driverInput();
+        for (bool eng::DriverInput::*field : {&eng::DriverInput::throttle, &eng::DriverInput::brake,
+                                              &eng::DriverInput::steerLeft, &eng::DriverInput::steerRight})
+            EXPECT_EQ(in.*field, field == c.held);
+        engine->input().setKey(c.key, false);
+        EXPECT_FALSE(keys->driverInput().throttle || keys->driverInput().brake || keys->driverInput().steerLeft ||
+                     keys->driverInput().steerRight);
+    }
 }

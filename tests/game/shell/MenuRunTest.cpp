@@ -22,7 +22,10 @@ protected:
         dir = fs::temp_directory_path() / ("fd-menu-run-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::string cmd = std::string(FAMILYDAY_BINARY) + " --headless --seconds 24 --data-dir " +
+        // The more-apps page has no server to reach here.
+        std::ofstream(dir / "settings.json") << R"({"moreAppsConfigUrl": ""})";
+        std::string cmd = std::string(FAMILYDAY_BINARY) + " --headless --seconds 24 --settings " +
+                          (dir / "settings.json").string() + " --data-dir " +
                           (dir / "data").string() + " --trace " + (dir / "t.jsonl").string() + " --script " +
                           MENU_FLOW_SCRIPT + " >" + (dir / "out.txt").string() + " 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);

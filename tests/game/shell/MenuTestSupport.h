@@ -9,12 +9,16 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
 #include "game/ads/AdSettings.h"
+#include "game/moreapps/MoreAppsSettings.h"
+#include "game/popups/PopupView.h"
 #include "game/analytics/AnalyticsLogger.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "engine/platform/DataFolder.h"
 #include "game/analytics/GoogleAnalytics.h"
-#include "game/shell/ProgressKeys.h"
-#include "game/shell/SceneNames.h"
+#include "game/ads/AddsCalling.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 #include "tests/support/AnalyticsHits.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +52,10 @@ protected:
         eng::Urls::set(&urls);
         declareAnalyticsSettings();
         declareAdSettings();
+        declareMoreAppsSettings(eng::Settings::get());
+        declarePopupSettings(eng::Settings::get());
         eng::Settings::get().loadString("{}", "test settings");
+        AdFacade::use(&AddsCalling::facade());
         folder =
             std::filesystem::temp_directory_path() / ("fd-menus-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -24,22 +24,27 @@ TEST_F(MenuTest, LayoutPlacesAnElementsCentreRelativeToItsAnchorWithYDown) {
     EXPECT_TRUE(logLines("error").empty());
 }
 
-TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndTheElementIsStillBuilt) {
+// A field of the wrong shape leaves its element out; a wrong name (an operation, a switched
+// element) keeps the element, with that one link left undone.
+TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndLeaveTheElementOut) {
     struct Case {
         nlohmann::json node;
         const char* mentions;
+        bool built;
     };
     const Case cases[] = {
         {{{"type", "button"}, {"name", "B"}, {"operation", "NoSuchOperation"}},
-         "elements[0].operation: 'NoSuchOperation'"},
-        {{{"type", "button"}, {"name", "B"}, {"operation", "PlayLevel"}, {"arg", "three"}}, "elements[0].arg"},
-        {{{"type", "panel"}, {"color", "#12"}}, "elements[0].color"},
-        {{{"type", "panel"}, {"color", "noSuchColour"}}, "elements[0].color"},
-        {{{"type", "text"}, {"size", {1}}}, "elements[0].size"},
-        {{{"type", "text"}, {"textSize", "big"}}, "elements[0].textSize"},
-        {{{"type", "wobble"}}, "elements[0].type"},
-        {{{"type", "group"}, {"active", "no"}}, "elements[0].active"},
-        {{{"type", "button"}, {"name", "B"}, {"hides", {"Nowhere"}}}, "'Nowhere'"},
+         "elements[0].operation: 'NoSuchOperation'", true},
+        {{{"type", "button"}, {"name", "B"}, {"operation", "PlayLevel"}, {"arg", "three"}}, "elements[0].arg", false},
+        {{{"type", "panel"}, {"color", "#12"}}, "elements[0].color", false},
+        {{{"type", "panel"}, {"color", "noSuchColour"}}, "elements[0].color", false},
+        {{{"type", "text"}, {"size", {1}}}, "elements[0].size", false},
+        {{{"type", "text"}, {"textSize", "big"}}, "elements[0].textSize", false},
+        {{{"type", "wobble"}}, "elements[0].type", false},
+        {{{"type", "group"}, {"active", "no"}}, "elements[0].active", false},
+        {{{"type", "group"}, {"children", {{{"type", "text"}, {"colour", "ink"}}}}}, "elements[0].children[0].colour",
+         true},
+        {{{"type", "button"}, {"name", "B"}, {"hides", {"Nowhere"}}}, "'Nowhere'", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node.dump());
@@ -52,17 +57,21 @@ TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndTheElementIsStillBuil
         auto errors = logLines("error");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(c.mentions), std::string::npos) << errors[0];
-        EXPECT_EQ(canvas->childCount(), 1);
-        if (auto* b = canvas->child(0)->getComponent<eng::Button>()) {
-            EXPECT_FALSE(b->binding().bound()) << "a button with a bad binding stays unbound";
+        EXPECT_NE(errors[0].find("menus/test.json: "), std::string::npos) << errors[0];
+        ASSERT_EQ(canvas->childCount(), c.built ? 1 : 0);
+        if (c.built) {
+            if (auto* b = canvas->child(0)->getComponent<eng::Button>()) {
+                EXPECT_FALSE(b->binding().bound()) << "a button with a bad binding stays unbound";
+            }
+            EXPECT_EQ(canvas->child(0)->childCount(), 0) << "a bad child is left out";
         }
         engine->destroyImmediate(canvas);
     }
 }
 
 TEST_F(MenuTest, MissingOrMalformedAssetIsAnErrorNamingTheFile) {
-    EXPECT_FALSE(Assets::loadJson("menus/no_such_screen.json"));
+    EXPECT_FALSE(Assets::read("menus/no_such_screen.json"));
     ASSERT_EQ(logLines("error").size(), 1u);
     EXPECT_NE(logLines("error")[0].find("no_such_screen.json"), std::string::npos);
-    EXPECT_TRUE(Assets::loadJson("menus/style.json"));
+    EXPECT_TRUE(Assets::read("menus/style.json"));
 }

@@ -1,0 +1,100 @@
+#include "content/PartKit.h"
+
+#include "content/GameBehaviours.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <map>
+#include <tuple>
+
+namespace {
+using eng::render::PrimitiveType;
+
+const std::map<std::string, PrimitiveType, std::less<>>& shapes() {
+    static const std::map<std::string, PrimitiveType, std::less<>> table{
+        {"box", PrimitiveType::Box},           {"sphere", PrimitiveType::Sphere}, {"capsule", PrimitiveType::Capsule},
+        {"cylinder", PrimitiveType::Cylinder}, {"plane", PrimitiveType::Plane},   {"quad", PrimitiveType::Quad}};
+    return table;
+}
+
+PrimitiveType shapeOf(const eng::DataNode& node) {
+    auto it = shapes().find(node.asString());
+    if (it == shapes().end()) node.fail("box, sphere, capsule, cylinder, plane or quad");
+    return it->second;
+}
+}  // namespace
+
+eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& c) {
+    static constexpr const char* name = "part";
+    static std::map<std::tuple<float, float, float, float>, eng::render::MaterialHandle> made;
+    auto key = std::make_tuple(c.r, c.g, c.b, c.a);
+    // A handle is reused while the render resources still hold that very material (a new render
+    // system starts afresh).
+    if (auto it = made.find(key); it != made.end())
+        if (const eng::render::Material* m = renderer.resources().material(it->second);
+            m && m->name == name && m->color == c)
+            return it->second;
+    eng::render::Material m;
+    m.name = name;
+    m.color = c;
+    return made[key] = renderer.addMaterial(m);
+}
+
+PartKit::PartKit(eng::Engine& engine) : PartKit(engine, Palette::fromStyle()) {}
+PartKit::PartKit(eng::Engine& engine, Palette palette) : engine_(engine), palette_(std::move(palette)) {}
+
+void PartKit::paint(eng::Object& o, PrimitiveType shape, const glm::vec4& colour) const {
+    if (eng::RenderSystem* renderer = eng::RenderSystem::current())
+        o.addComponent<eng::MeshRenderer>(renderer->primitive(shape), materialFor(*renderer, colour));
+}
+
+eng::Object* PartKit::primitive(eng::Object* parent, const std::string& name, PrimitiveType shape,
+                                const glm::vec4& colour, glm::vec3 at, glm::vec3 size, glm::vec3 euler) const {
+    eng::Object* o = engine_.createObject(name, parent);
+    o->transform().setLocalPosition(at);
+    o->transform().setLocalScale(size);
+    o->transform().setLocalEulerAngles(euler);
+    paint(*o, shape, colour);
+    return o;
+}
+
+eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::vec3 offset) const {
+    node.allowOnly({"name", "shape", "at", "size", "euler", "color", "solid", "behaviours"});
+    PrimitiveType shape = shapeOf(node["shape"]);
+    std::string name = node.stringOr("name", node["shape"].asString());
+    glm::vec3 at = node.vec3Or("at", {0, 0, 0}) + offset;
+    glm::vec3 size = node.vec3Or("size", {1, 1, 1});
+    glm::vec3 euler = node.vec3Or("euler", {0, 0, 0});
+    glm::vec4 colour = node.has("color") ? palette_.colour(node["color"]) : glm::vec4(1);
+    bool solid = node.boolOr("solid", false);
+    auto behaviours = node.find("behaviours");
+    if (behaviours) behaviours->items();  // the shape is checked before anything is built
+
+    eng::Object* o = primitive(&parent, name, shape, colour, at, size, euler);
+    if (solid) {
+        // The round primitives are two units tall; the collider takes the unit box the scale makes.
+        bool tall = shape == PrimitiveType::Capsule || shape == PrimitiveType::Cylinder;
+        o->addComponent<eng::BoxCollider>()->setSize({1, tall ? 2.0f : 1.0f, 1});
+    }
+    if (behaviours) {
+        try {
+            gameBehaviours().attachAll(*o, *behaviours);
+        } catch (const eng::DataError&) {
+            engine_.destroyImmediate(o);
+            throw;
+        }
+    }
+    return o;
+}
+
+void PartKit::parts(eng::Object& parent, const eng::DataNode& list, glm::vec3 offset) const {
+    for (const eng::DataNode& node : list.items()) {
+        try {
+            part(parent, node, offset);
+        } catch (const eng::DataError& e) {
+            eng::logDataError(e);
+        }
+    }
+}

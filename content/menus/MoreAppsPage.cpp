@@ -1,0 +1,42 @@
+#include "content/menus/MoreAppsPage.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/moreapps/BundleIdList.h"
+#include "game/moreapps/MoreAppsHandler.h"
+#include "game/popups/PopupView.h"
+
+void buildMoreAppsPage(eng::Object& canvas) {
+    eng::Engine& e = canvas.engine();
+    // Left of Play, where the menu leaves room (place() puts the left edge at the anchor); the
+    // card's shadow first.
+    eng::Object* shadow = e.createObject("MoreAppsShadow", &canvas);
+    shadow->addComponent<eng::RectTransform>()->place({0, 0.5f}, {68, -8}, {560, 260});
+    shadow->addComponent<eng::Image>()->setColor({0.35f, 0.22f, 0.12f, 0.18f});
+
+    eng::Object* card = e.createObject("MoreApps", &canvas);
+    card->addComponent<eng::RectTransform>()->place({0, 0.5f}, {60, 0}, {560, 260});
+    card->addComponent<eng::Image>()->setColor({0.99f, 0.93f, 0.82f, 1});
+
+    eng::Object* heading = e.createObject("MoreAppsTitle", card);
+    heading->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -14}, {520, 60});
+    auto* text = heading->addComponent<eng::Text>();
+    text->setText("More games for you");
+    text->setFontSize(40);
+    text->setColor({0.30f, 0.19f, 0.13f, 1});
+    text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
+    text->setRaycastTarget(false);
+
+    eng::Object* page = e.createObject("MoreAppsList", card);
+    page->addComponent<eng::RectTransform>()->place({0.5f, 0}, {0, 14}, {540, 166});
+    page->addComponent<eng::Image>()->setColor({0, 0, 0, 0});
+    auto* list = page->addComponent<eng::ListView>();
+    list->setRowHeight(150);
+    page->addComponent<BundleIdList>();
+    page->addComponent<MoreAppsHandler>()->list = list;
+
+    e.createObject("PopupView", &canvas)->addComponent<PopupView>();
+}

@@ -1,0 +1,106 @@
+#include "engine/standins/ads/AdNetworkHost.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/standins/ads/AdCard.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+glm::vec2 screenSize() {
+    auto s = eng::Device::current().screenSize();
+    return {float(s.width), float(s.height)};
+}
+}  // namespace
+
+AdNetworkHost* AdNetworkHost::get() {
+    if (!eng::Engine::exists()) {
+        eng::Log::error("ad networks: no engine is running; the ad call is skipped");
+        return nullptr;
+    }
+    eng::Engine& engine = eng::Engine::current();
+    for (eng::Handle h : engine.roots())
+        if (eng::Object* o = engine.object(h); o && o->name() == objectName)
+            if (auto* host = o->getComponent<AdNetworkHost>()) return host;
+    eng::Object* root = engine.createObject(std::string(objectName));
+    engine.keepAcrossLoads(root);
+    auto* host = root->addComponent<AdNetworkHost>();
+    host->build();
+    return host;
+}
+
+void AdNetworkHost::build() {
+    eng::Engine& e = engine();
+    eng::Object* cards = e.createObject("AdCards", &object());
+    cards->addComponent<eng::Canvas>()->setSortingOrder(cardSortingOrder);
+    cards_ = cards;
+    // Banner sizes are device pixels: a canvas whose reference is the screen draws at scale 1.
+    eng::Object* banners = e.createObject("AdBanners", &object());
+    auto* canvas = banners->addComponent<eng::Canvas>();
+    canvas->setSortingOrder(bannerSortingOrder);
+    canvas->setReferenceResolution(screenSize());
+    banners_ = banners;
+}
+
+void AdNetworkHost::after(double realSeconds, std::function<void()> fn) {
+    timers_.push_back({engine().time().unscaledTime + realSeconds, std::move(fn)});
+}
+
+AdCard* AdNetworkHost::showCard(const AdCardInfo& info, std::function<void(bool)> onClosed,
+                                std::function<void()> onClicked) {
+    if (card() || !cards_) return nullptr;
+    eng::Object* o = engine().createObject("AdCard", cards_.get());
+    auto* c = o->addComponent<AdCard>();
+    c->setup(info, std::move(onClosed), std::move(onClicked));
+    card_ = c;
+    return c;
+}
+
+AdCard* AdNetworkHost::card() const {
+    AdCard* c = card_.get();
+    return c && !c->closed() ? c : nullptr;
+}
+
+eng::Object* AdNetworkHost::addStrip(const std::string& label, const eng::PixelRect& rect) {
+    if (!banners_) return nullptr;
+    eng::Engine& e = engine();
+    eng::Object* strip = e.createObject("AdBanner", banners_.get());
+    auto* rt = strip->addComponent<eng::RectTransform>();
+    rt->setAnchors({0, 1}, {0, 1});
+    rt->setPivot({0, 1});
+    rt->setAnchoredPosition({rect.x, -rect.y});
+    rt->setSizeDelta({rect.w, rect.h});
+    strip->addComponent<eng::Image>()->setColor({0.98f, 0.85f, 0.3f, 1});
+    eng::Object* caption = e.createObject("AdBannerLabel", strip);
+    caption->addComponent<eng::RectTransform>()->fill(4);
+    auto* text = caption->addComponent<eng::Text>();
+    text->setText(label);
+    text->setFontSize(std::min(rect.h * 0.4f, 28.0f));
+    text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
+    text->setBestFit(true, 8);
+    text->setRaycastTarget(false);
+    return strip;
+}
+
+void AdNetworkHost::onUpdate() {
+    if (auto* canvas = banners_ ? banners_->getComponent<eng::Canvas>() : nullptr)
+        canvas->setReferenceResolution(screenSize());
+    if (timers_.empty()) return;
+    const double now = engine().time().unscaledTime + 1e-9;
+    // A finished load may start the next one: take the due timers out before running them.
+    std::vector<Timer> due;
+    auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
+    std::move(split, timers_.end(), std::back_inserter(due));
+    timers_.erase(split, timers_.end());
+    for (auto& t : due) t.fn();
+}
+
+void AdNetworkHost::describe(eng::ClassInfo& c) { c.name = "AdNetworkHost"; }
+
+}  // namespace eng

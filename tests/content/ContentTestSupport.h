@@ -1,0 +1,61 @@
+#pragma once
+#include "tests/game/shell/MenuTestSupport.h"
+
+#include "content/Assets.h"
+#include "content/GamePlayScene.h"
+#include "content/menus/CustomizationScene.h"
+#include "content/menus/LevelSelectionScenes.h"
+#include "content/menus/MainMenuScene.h"
+#include "content/menus/ModeSelectionScene.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/episode1/ArrowLookAt.h"
+#include "game/episode1/GameManager.h"
+#include "game/episode1/Move.h"
+#include "game/episode1/PlayerConditioner.h"
+
+#include <optional>
+
+namespace content_test {
+
+// The menu fixture with the real builders of every scene that reads data, a physics world and
+// the navigation, and the game's class-wide instances cleared.
+class ContentTest : public menu_test::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        GameManager::instance = nullptr;
+        PlayerConditioner::instance = nullptr;
+        Move::instance = nullptr;
+        ArrowLookAt::instance = nullptr;
+        world.emplace(*engine);
+        nav.emplace(*engine);
+        scenes({{"Main Menu", buildMainMenuScene},
+                {"Mode Selection", buildModeSelectionScene},
+                {"Customization", buildCustomizationScene},
+                {"LevelSelection", buildLevelSelectionScene},
+                {"LevelSelectionEp2", buildLevelSelectionEp2Scene},
+                {"Game Play", buildGamePlayScene}});
+        eng::Trace::get().clearCaptured();
+    }
+
+    void TearDown() override {
+        Assets::setFolder({});
+        nav.reset();
+        world.reset();
+        MenuTest::TearDown();
+    }
+
+    // Builds `scene` (at `level` for the gameplay) and runs its first frame.
+    void build(const std::string& scene, int level = 0) {
+        store().write(ProgressKeys::CurentLevel, level);
+        open(scene);
+    }
+
+    static std::vector<std::string> errors() { return logLines("error"); }
+
+    std::optional<eng::PhysicsWorld> world;
+    std::optional<eng::Navigation> nav;
+};
+
+}  // namespace content_test

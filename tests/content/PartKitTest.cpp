@@ -1,0 +1,108 @@
+#include "content/PartKit.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/episode1/TranslateObject.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class PartKitTest : public testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::setQuiet(true);
+        eng::Trace::get().captureInMemory(true);
+        eng::Trace::get().clearCaptured();
+    }
+    void TearDown() override { eng::Trace::get().captureInMemory(false); }
+
+    // Builds the parts of `text` under a new root.
+    eng::Object* build(const PartKit& kit, const char* text) {
+        eng::Object* root = engine.createObject("Root");
+        kit.parts(*root, eng::DataDocument::parse(text, "parts.json"));
+        return root;
+    }
+    static std::vector<std::string> errors() {
+        std::vector<std::string> out;
+        for (const auto& e : eng::Trace::get().capturedOfType("log"))
+            if (e["level"] == "error") out.push_back(e["text"]);
+        return out;
+    }
+    static eng::render::MaterialHandle materialOf(eng::Object* o) {
+        return o->getComponent<eng::MeshRenderer>()->sharedMaterial();
+    }
+
+    eng::Engine engine;
+};
+
+TEST_F(PartKitTest, PartsOfOneColourShareOneMaterialAndEachShapeItsPrimitive) {
+    eng::RenderSystem renderer(engine);
+    PartKit kit(engine);
+    eng::Object* root = build(kit, R"([
+        {"shape": "box", "color": "#FCE9DC"}, {"shape": "sphere", "color": "sky"},
+        {"shape": "capsule", "color": "#102030"}, {"shape": "quad"}])");
+    ASSERT_EQ(root->childCount(), 4);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(materialOf(root->child(0)), materialOf(root->child(1))) << "\"sky\" is #FCE9DC in the palette";
+    EXPECT_NE(materialOf(root->child(0)), materialOf(root->child(2)));
+    EXPECT_EQ(renderer.resources().material(materialOf(root->child(3)))->color, glm::vec4(1));
+    EXPECT_EQ(root->child(1)->getComponent<eng::MeshRenderer>()->mesh(),
+              renderer.primitive(eng::render::PrimitiveType::Sphere));
+    EXPECT_EQ(root->child(1)->name(), "sphere");
+}
+
+TEST_F(PartKitTest, ANewRenderSystemGetsItsOwnMaterials) {
+    glm::vec4 blue{0, 0, 1, 1};
+    eng::render::MaterialHandle first;
+    {
+        eng::RenderSystem renderer(engine);
+        first = materialFor(renderer, blue);
+        EXPECT_EQ(materialFor(renderer, blue), first);
+    }
+    eng::RenderSystem again(engine);
+    again.addMaterial({});  // the old handle now names another material in the new resources
+    eng::render::MaterialHandle second = materialFor(again, blue);
+    ASSERT_NE(again.resources().material(second), nullptr);
+    EXPECT_EQ(again.resources().material(second)->color, blue);
+}
+
+TEST_F(PartKitTest, ABadPartIsOneErrorLineAndTheOthersAreBuilt) {
+    PartKit kit(engine);
+    eng::Object* root = build(kit, R"([
+        {"shape": "box"}, {"shape": "cone"}, {"shape": "box", "size": [1, 2]}, {"shape": "box", "colour": "red"},
+        {"shape": "sphere", "behaviours": ["Wobble"]}, {"shape": "cylinder"}])");
+    EXPECT_EQ(root->childCount(), 2);
+    auto lines = errors();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("parts.json: [1].shape: expected box, sphere"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("parts.json: [2].size: expected [x, y, z]"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("parts.json: [3].colour: expected no member"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("parts.json: [4].behaviours[0]: expected the name of a registered behaviour"),
+              std::string::npos)
+        << lines[3];
+}
+
+TEST_F(PartKitTest, SolidPartsCollideAsTheirScaledShapeAndBehavioursComeByName) {
+    eng::PhysicsWorld physics(engine);
+    PartKit kit(engine);
+    eng::Object* root = build(kit, R"([
+        {"shape": "capsule", "solid": true, "size": [0.5, 1, 0.5], "at": [1, 2, 3]},
+        {"shape": "box", "solid": true, "behaviours": ["TranslateObject"]}, {"shape": "box"}])");
+    ASSERT_EQ(root->childCount(), 3);
+    // The round primitives are two units tall; the box is the unit box the scale then makes.
+    EXPECT_EQ(root->child(0)->getComponent<eng::BoxCollider>()->size(), glm::vec3(1, 2, 1));
+    EXPECT_EQ(root->child(0)->transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(root->child(1)->getComponent<eng::BoxCollider>()->size(), glm::vec3(1, 1, 1));
+    EXPECT_NE(root->child(1)->getComponent<TranslateObject>(), nullptr);
+    EXPECT_EQ(root->child(2)->getComponent<eng::BoxCollider>(), nullptr);
+    for (const std::string& line : errors()) ADD_FAILURE() << line;
+}
+
+}  // namespace

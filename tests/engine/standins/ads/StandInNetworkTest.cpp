@@ -1,0 +1,148 @@
+#include "tests/engine/standins/ads/StandInsFixture.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/standins/ads/BannerPlugin.h"
+#include "engine/standins/ads/InterstitialAd.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
+#include "engine/standins/ads/VideoAdNetwork.h"
+
+#include <functional>
+
+using StandIns = StandInsTest;
+
+TEST_F(StandIns, InterstitialIsLoadedOnlyAfterItsDelayAndTracesEachStep) {
+    configure(R"({"adNetworks": {"primary": {"loadSeconds": 2}}})");
+    auto ad = eng::InterstitialAd::create("ca-app-pub-3940256099942544/1033173712");
+    std::vector<std::string> events;
+    ad->OnAdLoaded.add([&](eng::InterstitialAd&, const std::string&) { events.push_back("loaded"); });
+    ad->loadAd(eng::AdRequest{});
+    run(1.9);
+    EXPECT_FALSE(ad->isLoaded());
+    run(0.2);
+    EXPECT_TRUE(ad->isLoaded());
+    EXPECT_EQ(events, std::vector<std::string>{"loaded"});
+
+    engine->setTimeScale(0);  // ads show over a paused game
+    ad->show();
+    ad->show();  // one load, one show
+    auto all = ads("primary");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]["op"], "request");
+    EXPECT_EQ(all[0]["unit"], "ca-app-pub-3940256099942544/1033173712");
+    EXPECT_EQ(all[1]["op"], "loaded");
+    EXPECT_EQ(all[2]["op"], "show");
+    EXPECT_FALSE(ad->isLoaded());
+    EXPECT_EQ(logged("warning", "is not loaded"), 1);
+}
+
+TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
+    struct Case {
+        std::string network;
+        std::string settings;  // the network's entry
+        std::function<void()> start;
+        std::function<bool()> ready;
+        std::string error;
+    };
+    std::shared_ptr<eng::InterstitialAd> primary;
+    const std::vector<Case> cases = {
+        {"primary", R"({"fill": false})",
+         [&] { primary = eng::InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
+         "no fill"},
+        {"primary", R"({"fail": true})",
+         [&] { primary = eng::InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
+         "network error"},
+        {"mediation", R"({"fill": false})", [] { eng::MediationNetwork::init("0123abcd"); },
+         [] { return eng::MediationNetwork::isRewardedVideoAvailable(); }, "no fill"},
+        {"interstitial", R"({"fail": true})",
+         [] {
+             eng::InterstitialNetwork::setSdkKey(std::string(86, 'k'));
+             eng::InterstitialNetwork::initialize();
+             eng::InterstitialNetwork::preloadInterstitial();
+         },
+         [] { return eng::InterstitialNetwork::isInterstitialPreloaded(); }, "network error"},
+        {"video", R"({"fill": false})", [] { eng::VideoAdNetwork::initialize("1234567", false); },
+         [] { return eng::VideoAdNetwork::isReady(); }, "no fill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network + " " + c.settings);
+        newRun();
+        eng::Trace::get().clearCaptured();
+        configure(R"({"adNetworks": {")" + c.network + R"(": )" + c.settings + "}}");
+        c.start();
+        run(2.5);
+        EXPECT_FALSE(c.ready());
+        auto failed = ads(c.network, "load_failed");
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(failed[0]["error"], c.error);
+        EXPECT_TRUE(ads(c.network, "loaded").empty());
+    }
+}
+
+TEST_F(StandIns, BadNetworkSettingsAreNamedAndTheDefaultsApply) {
+    configure(R"({"adNetworks": {"primary": {"loadSeconds": "soon", "fill": 1}}})");
+    auto ad = eng::InterstitialAd::create("u");
+    ad->loadAd({});
+    run(1.05);
+    EXPECT_TRUE(ad->isLoaded());
+    EXPECT_EQ(logged("error", "adNetworks.primary.loadSeconds"), 1);
+    EXPECT_EQ(logged("error", "adNetworks.primary.fill"), 1);
+}
+
+TEST_F(StandIns, ShownAdIsAFullScreenCardOnTopThatCountsDownInRealTime) {
+    eng::MediationNetwork::init("0123abcd");
+    run(0.6);
+    ASSERT_TRUE(eng::MediationNetwork::isRewardedVideoAvailable());
+    engine->setTimeScale(0);
+    eng::MediationNetwork::showRewardedVideo();
+    engine->step(1.0 / 60);
+    eng::AdCard* c = card();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->object().activeInHierarchy());
+    EXPECT_EQ(c->info().network, "Mediation Network");
+    EXPECT_TRUE(c->closeButton()->isInteractable());
+    EXPECT_GT(c->object().parent()->getComponent<eng::Canvas>()->sortingOrder(), 10000);
+    run(2);
+    EXPECT_EQ(c->countdownText()->text(), "Ad ends in 8");
+    run(8);
+    EXPECT_TRUE(c->watchedToEnd());
+    EXPECT_EQ(c->countdownText()->text(), "Ad finished");
+
+    // One ad at a time: a second network cannot put its card over the first.
+    eng::InterstitialNetwork::setSdkKey(std::string(86, 'k'));
+    eng::InterstitialNetwork::initialize();
+    eng::InterstitialNetwork::preloadInterstitial();
+    run(0.6);
+    eng::InterstitialNetwork::showInterstitial();
+    EXPECT_EQ(card(), c);
+    EXPECT_TRUE(eng::InterstitialNetwork::isInterstitialPreloaded());
+
+    closeCard();
+    EXPECT_EQ(card(), nullptr);
+    ASSERT_EQ(ads("mediation", "close").size(), 1u);
+    EXPECT_FALSE(eng::MediationNetwork::isRewardedVideoAvailable());
+    run(0.6);
+    EXPECT_TRUE(eng::MediationNetwork::isRewardedVideoAvailable()) << "it loads the next one by itself";
+}
+
+TEST_F(StandIns, PluginBannerIsAStripAtItsRelativePositionSizeAndMargin) {
+    eng::BannerPlugin* plugin = eng::BannerPlugin::Instance();
+    std::vector<std::string> events;
+    plugin->addBannerListener([&](const std::string& name, const std::string&) { events.push_back(name); });
+    plugin->showBannerRelative("ca-app-pub-3940256099942544/6300978111", eng::PluginAdSize::of(400, 70),
+                               eng::BannerPlugin::BOTTOM_CENTER, 20, "defaultBanner");
+    EXPECT_FALSE(plugin->bannerVisible("defaultBanner")) << "not before it has loaded";
+    run(0.6);
+    ASSERT_TRUE(plugin->bannerVisible("defaultBanner"));
+    EXPECT_EQ(plugin->bannerRect("defaultBanner"), (eng::PixelRect{440, 630, 400, 70}));
+    EXPECT_EQ(events, std::vector<std::string>{"onAdLoaded"});
+    auto req = ads("bannerPlugin", "request");
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0]["size"], "400x70");
+    EXPECT_EQ(req[0]["position"], "bottom-centre");
+
+    plugin->showBannerRelative("", eng::PluginAdSize::SmartBanner(), 12, 0, "other");
+    EXPECT_EQ(logged("error", "position 12 is not 0 to 9"), 1);
+}

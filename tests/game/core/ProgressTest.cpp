@@ -1,0 +1,70 @@
+#include "engine/platform/MemoryPrefStore.h"
+#include "game/core/Progress.h"
+#include "game/core/ProgressKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace K = ProgressKeys;
+
+TEST(ProgressKeys, OwnershipKeysAreThePrefixAndTheIndex) {
+    EXPECT_EQ(K::ownershipKey(K::HatOwn, 2), "HatOwn2");
+    EXPECT_EQ(K::ownershipKey(K::ShoesOwn, 0), "ShoesOwn0");
+    EXPECT_EQ(K::ownershipKey(K::PentOwn, 10), "PentOwn10");
+}
+
+TEST(Progress, FreshStoreReadsTheDefaults) {
+    eng::MemoryPrefStore store;
+    EXPECT_EQ(store.read(K::CurentLevel), 0);
+    EXPECT_EQ(store.read(K::UnlockedLevel), 0);
+    EXPECT_EQ(store.read(K::epv), 0);
+    EXPECT_FALSE(store.has(K::Points));
+    EXPECT_FALSE(store.has(K::HatNo));  // no hat, which differs from hat 0
+    store.write(K::HatNo, 0);
+    EXPECT_TRUE(store.has(K::HatNo));
+}
+
+TEST(Progress, CompletionPointsStartAt400ThenAdd200) {
+    eng::MemoryPrefStore store;
+    Progress::addCompletionPoints(store);
+    EXPECT_EQ(store.read(K::Points), 400);
+    Progress::addCompletionPoints(store);
+    EXPECT_EQ(store.read(K::Points), 600);
+}
+
+struct UnlockCase {
+    int current;
+    int unlocked;
+    int expected;
+};
+
+class UnlockOnCompletion : public testing::TestWithParam<UnlockCase> {};
+
+TEST_P(UnlockOnCompletion, OpensTheNextLevelOnlyFromTheHighestOpenOne) {
+    auto c = GetParam();
+    eng::MemoryPrefStore store;
+    store.write(K::CurentLevel, c.current);
+    store.write(K::UnlockedLevel, c.unlocked);
+    Progress::unlockNextOnCompletion(store, K::CurentLevel, K::UnlockedLevel);
+    EXPECT_EQ(store.read(K::UnlockedLevel), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnlockOnCompletion,
+                         testing::Values(UnlockCase{0, 0, 1}, UnlockCase{3, 5, 5}, UnlockCase{9, 9, 10},
+                                         UnlockCase{5, 3, 3}));
+
+TEST(Progress, SkipsRaiseTheUnlockedLevelPastTheLast) {
+    eng::MemoryPrefStore store;
+    store.write(K::UnlockedLevel, 9);
+    Progress::unlockOnSkip(store, K::UnlockedLevel);
+    Progress::unlockOnSkip(store, K::UnlockedLevel);
+    EXPECT_EQ(store.read(K::UnlockedLevel), 11);
+}
+
+TEST(Progress, OwnedMeansExactlyOne) {
+    eng::MemoryPrefStore store;
+    store.write(K::ownershipKey(K::ShirtOwn, 1), 1);
+    store.write(K::ownershipKey(K::ShirtOwn, 2), 2);
+    EXPECT_TRUE(Progress::owns(store, K::ShirtOwn, 1));
+    EXPECT_FALSE(Progress::owns(store, K::ShirtOwn, 2));
+    EXPECT_FALSE(Progress::owns(store, K::ShirtOwn, 3));
+}
