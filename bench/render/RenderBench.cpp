@@ -1,7 +1,8 @@
 // One 1280x720 frame of 2,000 lit primitives and 100 UI widgets (a panel and a label each),
 // drawn by the GL renderer (llvmpipe under Xvfb) and counted by the null renderer; the Scene cases
 // build the same frame from scene objects (camera, light, mesh renderers) through the render
-// system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame.
+// system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame. The
+// Mirror case draws the scene's frame with a planar mirror in view and without it, side by side.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
@@ -10,12 +11,14 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
+#include "game/effects/MirrorReflection.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -258,5 +261,78 @@ void BM_SceneGlFramePresented(benchmark::State& state) {
     report(state, renderer.stats());
 }
 BENCHMARK(BM_SceneGlFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Mirrors of the scene, made once, inactive until a case switches one on. 0: a standing 16 x 10
+// mirror beyond the props, facing the camera, whose reflection shows most of them again. 1: a
+// mirror floor under all the props, which covers most of the screen.
+eng::Object* mirror(int layout) {
+    static eng::Object* made[2] = {};
+    if (made[layout]) return made[layout];
+    SceneSetup& s = scene();
+    eng::Object* o = s.engine.createObject("Mirror");
+    if (layout == 0) {
+        o->transform().setPosition({0, 5, 30});
+        o->transform().setEulerAngles({-90, 0, 0});
+        o->transform().setLocalScale({1.6f, 1, 1.0f});
+    } else {
+        o->transform().setPosition({0, 0.01f, 0});
+        o->transform().setLocalScale({6, 1, 4});
+    }
+    o->addComponent<eng::MeshRenderer>(s.graphics.primitive(PrimitiveType::Plane),
+                                       s.graphics.addMaterial(Material{.shader = ShaderKind::Mirror}));
+    o->addComponent<MirrorReflection>();
+    o->setActive(false);
+    return made[layout] = o;
+}
+
+// The scene's window frame without a mirror and with it (the layout of mirror()), alternately, so that the load of the
+// machine weighs on both alike: the counters msWithout and msWith are their mean times and
+// mirrorCost their ratio less one. Without it, the mirror's renderer is switched off (it keeps
+// its texture and camera, as a mirror out of view does).
+void BM_SceneGlMirror(benchmark::State& state) {
+    GlSetup& g = gl();
+    if (!g.ok) {
+        state.SkipWithError("no GL window (run under xvfb-run)");
+        return;
+    }
+    SceneSetup& s = scene();
+    GlRenderer renderer(s.graphics.resources());
+    eng::Object* m = mirror(int(state.range(0)));
+    m->setActive(true);
+    auto* surface = m->getComponent<eng::MeshRenderer>();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent[2]{};
+    int cameras[2]{};
+    auto frame = [&](int withMirror) {
+        surface->setEnabled(withMirror != 0);
+        Clock::time_point t0 = Clock::now();
+        renderer.render(s.frame());
+        g.window->swap();
+        SDL_PumpEvents();
+        glFinish();
+        spent[withMirror] += Clock::now() - t0;
+        cameras[withMirror] = renderer.stats().cameras;
+    };
+    frame(1);  // the first frame makes the texture and the reflection camera
+    spent[1] = {};
+    for (auto _ : state) {
+        frame(0);
+        frame(1);
+    }
+    const double n = double(state.iterations());
+    const double without = std::chrono::duration<double, std::milli>(spent[0]).count() / n;
+    const double with = std::chrono::duration<double, std::milli>(spent[1]).count() / n;
+    state.counters["msWithout"] = without;
+    state.counters["msWith"] = with;
+    state.counters["mirrorCost"] = with / without - 1;
+    state.counters["camerasWith"] = cameras[1];
+    state.counters["camerasWithout"] = cameras[0];
+    if (const char* shot = std::getenv("FD_BENCH_MIRROR_SCREENSHOT")) {
+        renderer.render(s.frame());
+        g.window->saveScreenshot(shot);
+    }
+    m->setActive(false);
+}
+BENCHMARK(BM_SceneGlMirror)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace

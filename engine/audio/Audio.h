@@ -18,7 +18,10 @@ public:
     virtual void playMusic(const std::string& file, bool loop = true) = 0;  // replaces the music playing
     virtual void stopMusic() = 0;
     // Mono 16-bit samples at `rate` Hz on the speech channels; a new clip on `voice` replaces the old.
+    // Thread-safe with every other call: the speech worker hands its clips over directly.
     virtual void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) = 0;
+    // Continues `voice`'s clip (or starts one), so speech plays while the rest is still synthesised.
+    virtual void appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) = 0;
     virtual bool speechPlaying() const = 0;
 
     virtual void setVolume(AudioGroup group, float volume) = 0;  // 0..1

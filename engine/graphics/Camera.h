@@ -32,6 +32,7 @@ public:
     render::RenderTextureHandle targetTexture{};  // none: the screen
     float depth = 0;                     // lower draws first
     render::ViewportRect rect{};         // part of the target, in fractions from the bottom-left
+    render::ViewportRect drawRect{};     // part of the view that is drawn (see render::CameraView)
 
     // Width over height: the viewport's unless set.
     float aspect() const;

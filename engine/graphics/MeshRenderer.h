@@ -24,6 +24,7 @@ public:
     void setMesh(render::MeshHandle mesh) { mesh_ = mesh; }
     // The first shared material (none if there is none).
     render::MaterialHandle sharedMaterial() const;
+    const std::vector<render::MaterialHandle>& sharedMaterials() const { return materials_; }
     void setSharedMaterial(render::MaterialHandle material);
     void setSharedMaterials(std::vector<render::MaterialHandle> materials) { materials_ = std::move(materials); }
     // Multiplies the materials' colour for this renderer only.

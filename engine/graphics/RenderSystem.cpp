@@ -151,12 +151,14 @@ void RenderSystem::renderCamera(Camera& camera) {
     ++renderDepth_;
     Camera* outer = rendering_;
     rendering_ = &camera;
-    runWillRenderHooks(camera);
+    std::vector<render::MaterialHandle> hooked;
+    runWillRenderHooks(camera, hooked);
     if (!camera.destroyed()) {
         render::CameraView v;
         v.view = camera.worldToCameraMatrix();
         v.projection = camera.projectionMatrix();
         v.viewport = camera.rect;
+        v.drawRect = camera.drawRect;
         switch (camera.clearFlags) {
             case CameraClear::Skybox: v.clearColor = skyColour(camera); break;
             case CameraClear::SolidColor: v.clearColor = camera.backgroundColor; break;
@@ -166,13 +168,19 @@ void RenderSystem::renderCamera(Camera& camera) {
         v.cullingMask = camera.cullingMask;
         v.target = camera.targetTexture;
         v.invertCulling = invertCulling_;
+        v.pixelLightCount = perPixelLights_;
+        // What the hooks left in their materials is this view's, whatever later cameras set.
+        v.firstViewMaterial = uint32_t(frame_.viewMaterials.size());
+        for (render::MaterialHandle h : hooked)
+            if (const render::Material* m = resources_.material(h)) frame_.viewMaterials.push_back({h, *m});
+        v.viewMaterialCount = uint32_t(frame_.viewMaterials.size()) - v.firstViewMaterial;
         frame_.cameras.push_back(v);
     }
     rendering_ = outer;
     --renderDepth_;
 }
 
-void RenderSystem::runWillRenderHooks(Camera& camera) {
+void RenderSystem::runWillRenderHooks(Camera& camera, std::vector<render::MaterialHandle>& hooked) {
     const render::Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
     auto& renderers = lists_[size_t(SceneGraphic::Kind::Mesh)];
     // By index: a hook may add renderers (a mirror makes its objects on first use).
@@ -192,6 +200,8 @@ void RenderSystem::runWillRenderHooks(Camera& camera) {
         float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
         if (frustum.outside(centre, mesh->bounds.radius() * scale)) continue;
+        for (render::MaterialHandle m : r->materials_)
+            if (std::find(hooked.begin(), hooked.end(), m) == hooked.end()) hooked.push_back(m);
         MeshRenderer::WillRender hook = r->hook_;  // the hook may replace itself
         hook(camera);
     }

@@ -49,7 +49,10 @@ public:
     Camera* mainCamera() const;
     Camera* renderingCamera() const { return rendering_; }
     bool inRenderPhase() const { return inRender_; }
-    // Appends a camera's view to the frame, after its renderers' will-render hooks.
+    // Appends a camera's view to the frame, after its renderers' will-render hooks. The view keeps
+    // its own copy of the hooked renderers' materials, so values a hook sets for one camera (a
+    // mirror's matrix) are not overwritten by the next camera's hook in the same frame. The
+    // inverted culling and per-pixel light count in force now are the view's.
     void renderCamera(Camera& camera);
 
     void render();  // the engine's render phase
@@ -61,7 +64,8 @@ private:
     void gatherMeshes();
     void gatherSprites();
     void gatherLight();
-    void runWillRenderHooks(Camera& camera);
+    // Runs the hooks of the renderers `camera` is about to draw; `hooked` gets their materials.
+    void runWillRenderHooks(Camera& camera, std::vector<render::MaterialHandle>& hooked);
     glm::vec4 skyColour(const Camera& camera) const;
 
     static constexpr int maxNestedRenders = 8;

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace eng::render {
 
 glm::mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
@@ -26,6 +28,17 @@ glm::mat4 textureProjectionMatrix(const glm::mat4& projection, const glm::mat4& 
     glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f)) *
                      glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     return bias * projection * view;
+}
+
+glm::mat4 cropMatrix(const ViewportRect& r) {
+    const float w = std::max(r.w, 1e-6f), h = std::max(r.h, 1e-6f);
+    const float x0 = 2 * r.x - 1, y0 = 2 * r.y - 1;  // the rect's corner in normalised device space
+    glm::mat4 m(1.0f);
+    m[0][0] = 1 / w;
+    m[1][1] = 1 / h;
+    m[3][0] = -(2 * x0 + 2 * w) / (2 * w);
+    m[3][1] = -(2 * y0 + 2 * h) / (2 * h);
+    return m;
 }
 
 }  // namespace eng::render

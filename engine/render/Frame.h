@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/Font.h"
 #include "engine/render/Handles.h"
+#include "engine/render/Material.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,11 @@ glm::mat4 worldToCameraMatrix(const glm::vec3& position, const glm::quat& rotati
 // World space to texture space [0,1]^2 for a projector or a mirror's reflection camera.
 glm::mat4 textureProjectionMatrix(const glm::mat4& projection, const glm::mat4& view);
 
+struct ViewportRect;
+// Maps the part `rect` (fractions of the view, from its bottom-left) of clip space onto the whole
+// of it: cropMatrix(rect) * projection * view is the frustum of that part alone.
+glm::mat4 cropMatrix(const ViewportRect& rect);
+
 enum class ClearMode : uint8_t { Color, DepthOnly, Nothing };
 
 // Part of the target, in fractions of it, from its bottom-left (like a camera's viewport rect).
@@ -41,6 +47,21 @@ struct CameraView {
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: draws on layer n are seen
     RenderTextureHandle target{};          // none: the back buffer
     bool invertCulling = false;          // mirrors: front faces are the other winding
+    int pixelLightCount = 1;             // 0: lit draws are lit per vertex (a mirror's reflection)
+    // The part of the viewport (fractions, from its bottom-left) that is drawn: draws outside it
+    // are culled and its pixels alone are written, after the whole viewport is cleared. A
+    // mirror's reflection needs only what the mirror covers on screen.
+    ViewportRect drawRect{};
+    // This view's own copies of materials: Frame::viewMaterials[first, first + count). Values that a
+    // will-render hook gave a shared material for this camera (a mirror's matrix) hold for this
+    // view even when a later camera sets them again in the same frame.
+    uint32_t firstViewMaterial = 0, viewMaterialCount = 0;
+};
+
+// A material as one camera's view saw it (see CameraView::firstViewMaterial).
+struct ViewMaterial {
+    MaterialHandle handle{};
+    Material material{};
 };
 
 struct MeshDraw {
@@ -125,6 +146,7 @@ struct Frame {
     // flat faces always are: it is exact for them). 0: only those.
     float vertexLitBelowPixels = 48.0f;
     std::vector<CameraView> cameras{};
+    std::vector<ViewMaterial> viewMaterials{};
     std::vector<MeshDraw> meshes{};
     std::vector<SpriteDraw> sprites{};
     DirectionalLight light{};
@@ -143,6 +165,7 @@ struct Frame {
     }
     void clear() {
         cameras.clear();
+        viewMaterials.clear();
         meshes.clear();
         sprites.clear();
         uiRects.clear();

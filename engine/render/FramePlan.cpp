@@ -16,6 +16,13 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) *
 
 }  // namespace
 
+const Material* viewMaterial(const Frame& frame, const CameraView& view, MaterialHandle h, const RenderResources& res) {
+    const uint32_t end = std::min<uint32_t>(view.firstViewMaterial + view.viewMaterialCount, uint32_t(frame.viewMaterials.size()));
+    for (uint32_t i = view.firstViewMaterial; i < end; ++i)
+        if (frame.viewMaterials[i].handle == h) return &frame.viewMaterials[i].material;
+    return res.material(h);
+}
+
 void FramePlanner::plan(const Frame& frame, const CameraView& view, const RenderResources& res, ViewPlan& out) {
     out.batches.clear();
     out.instances.clear();
@@ -26,7 +33,9 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
     opaque_.clear();
     transparent_.clear();
 
-    const Frustum frustum(view.projection * view.view);
+    const ViewportRect& dr = view.drawRect;
+    const bool cropped = dr.x > 0 || dr.y > 0 || dr.w < 1 || dr.h < 1;
+    const Frustum frustum((cropped ? cropMatrix(dr) * view.projection : view.projection) * view.view);
     const glm::mat4 cameraToWorld = glm::inverse(view.view);
     const glm::vec3 eye(cameraToWorld[3]);
     const TextureHandle white = res.whiteTexture();
@@ -52,14 +61,15 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
         MeshHandle meshHandle = d.mesh;
         if (pixels < frame.coarseBelowPixels)
             if (MeshHandle coarse = res.coarseVersion(d.mesh, pixels < frame.coarsestBelowPixels ? 2 : 1)) meshHandle = coarse;
-        const Material* m = res.material(d.material);
+        const Material* m = viewMaterial(frame, view, d.material, res);
         if (!m) m = &fallback_;
         TextureHandle tex = res.texture(m->mainTexture) ? m->mainTexture : white;
         // Per-vertex lighting needs one side: the per-pixel shader flips the normal of back faces.
         const bool vertexLit = m->shader == ShaderKind::Lit && !m->doubleSided &&
-                               (mesh->flatFaces || pixels < frame.vertexLitBelowPixels);
+                               (mesh->flatFaces || pixels < frame.vertexLitBelowPixels || view.pixelLightCount == 0);
+        const bool perMaterial = m->shader == ShaderKind::Projected || m->shader == ShaderKind::Mirror;
         uint64_t key = (uint64_t(m->shader) << 62) | (uint64_t(m->doubleSided) << 61) |
-                       (uint64_t(m->shader == ShaderKind::Projected ? (d.material.index + 1) & 0xFFFFF : 0) << 41) |
+                       (uint64_t(perMaterial ? (d.material.index + 1) & 0xFFFFF : 0) << 41) |
                        (uint64_t(tex.index & 0xFFFFF) << 21) | (uint64_t(vertexLit) << 20) |
                        uint64_t(meshHandle.index & 0xFFFFF);
         glm::vec3 delta = centre - eye;

@@ -59,6 +59,10 @@ struct ViewPlan {
     uint64_t triangles = 0;
 };
 
+// The material `view` draws `h` with: its own copy when it has one, else the shared one (null if
+// there is neither).
+const Material* viewMaterial(const Frame& frame, const CameraView& view, MaterialHandle h, const RenderResources& resources);
+
 // Layer-mask and frustum culling, sorting and batching, shared by every renderer so their counts
 // agree. Keeps its scratch memory between frames.
 class FramePlanner {

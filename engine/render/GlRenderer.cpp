@@ -146,7 +146,7 @@ struct GlRenderer::Impl {
     bool es = false;
     std::string version;
     // By ShaderKind, then variant; a variant that does not apply stays unlinked (id 0).
-    Program meshPrograms[3][kMeshVariants];
+    Program meshPrograms[4][kMeshVariants];
     Program sprite, ui;
     std::vector<GlMesh> meshes;
     std::vector<GlTexture> textures;
@@ -210,10 +210,12 @@ struct GlRenderer::Impl {
             return;
         }
         std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-        static constexpr const char* kKinds[3][2] = {
-            {"", "lit"}, {"#define UNLIT 1\n", "unlit"}, {"#define PROJECTED 1\n", "projected"}};
+        static constexpr const char* kKinds[4][2] = {{"", "lit"},
+                                                     {"#define UNLIT 1\n", "unlit"},
+                                                     {"#define PROJECTED 1\n", "projected"},
+                                                     {"#define UNLIT 1\n#define MIRROR 1\n", "mirror"}};
         ready = true;
-        for (int kind = 0; kind < 3; ++kind)
+        for (int kind = 0; kind < 4; ++kind)
             for (int v = 0; v < kMeshVariants; ++v) {
                 if ((v & kVertexLitVariant) && ShaderKind(kind) != ShaderKind::Lit) continue;
                 std::string defines = kKinds[kind][0];
@@ -337,7 +339,8 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenRenderbuffers(1, &t->depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt->width, rt->height);
+        glRenderbufferStorage(GL_RENDERBUFFER, rt->depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                              rt->width, rt->height);
         glGenFramebuffers(1, &t->fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
@@ -477,7 +480,14 @@ struct GlRenderer::Impl {
         } else if (view.clear == ClearMode::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glDisable(GL_SCISSOR_TEST);
+        const ViewportRect& dr = view.drawRect;
+        if (dr.x > 0 || dr.y > 0 || dr.w < 1 || dr.h < 1) {
+            int x0 = vx + int(std::floor(dr.x * float(vw))), y0 = vy + int(std::floor(dr.y * float(vh)));
+            int x1 = vx + int(std::ceil((dr.x + dr.w) * float(vw))), y1 = vy + int(std::ceil((dr.y + dr.h) * float(vh)));
+            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
 
         planner.plan(frame, view, res, plan);
         glm::mat4 viewProj = view.projection * view.view;
@@ -490,7 +500,7 @@ struct GlRenderer::Impl {
         if (!plan.batches.empty())
             instanceVbo.upload(GL_ARRAY_BUFFER, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
         const Program* current = nullptr;
-        bool lightSet[3][kMeshVariants] = {};
+        bool lightSet[4][kMeshVariants] = {};
         int blendState = -1, cullState = -1;
         GLuint boundTex = 0;
         const TextureHandle white = res.whiteTexture();
@@ -524,8 +534,8 @@ struct GlRenderer::Impl {
                 if (b.doubleSided) glDisable(GL_CULL_FACE);
                 else glEnable(GL_CULL_FACE);
             }
-            if (b.shader == ShaderKind::Projected) {
-                const Material* mat = res.material(b.material);
+            if (b.shader == ShaderKind::Projected || b.shader == ShaderKind::Mirror) {
+                const Material* mat = viewMaterial(frame, view, b.material, res);
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, texture(mat ? mat->texture(mat->projectedTextureProperty) : TextureHandle{}));
                 glActiveTexture(GL_TEXTURE0);
@@ -575,6 +585,7 @@ struct GlRenderer::Impl {
             glBindVertexArray(0);
         }
         glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }

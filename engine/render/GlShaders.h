@@ -3,7 +3,8 @@
 // prepends the version line (and default precisions for ES). Internal to engine_render.
 namespace eng::render::glsl {
 
-// Mesh variants by define: UNLIT, PROJECTED, VERTEX_LIT (lighting per vertex, for draws a few
+// Mesh variants by define: UNLIT, PROJECTED, MIRROR (with UNLIT: the projected texture at a matrix
+// applied to the object-space vertex), VERTEX_LIT (lighting per vertex, for draws a few
 // pixels across: it looks the same there and saves the per-pixel normalise and most varyings,
 // which llvmpipe pays for per triangle) and UNTEXTURED (a white main texture: no uv, no sample).
 inline constexpr const char* kMeshVertex = R"(
@@ -35,11 +36,18 @@ out vec4 v_color;
 #ifdef PROJECTED
 out vec3 v_world;
 #endif
+#ifdef MIRROR
+uniform mat4 u_projMatrix;
+out vec4 v_proj;
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
 #ifdef PROJECTED
     v_world = world.xyz;
+#endif
+#ifdef MIRROR
+    v_proj = u_projMatrix * vec4(a_position, 1.0);
 #endif
 #ifdef VERTEX_LIT
     vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
@@ -78,6 +86,10 @@ uniform sampler2D u_projTex;
 uniform mat4 u_projMatrix;
 uniform float u_projStrength;
 #endif
+#ifdef MIRROR
+in vec4 v_proj;
+uniform sampler2D u_projTex;
+#endif
 layout(location = 0) out vec4 o_color;
 void main() {
 #ifdef UNTEXTURED
@@ -85,7 +97,9 @@ void main() {
 #else
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
 #endif
-#if defined(UNLIT) || defined(VERTEX_LIT)
+#if defined(MIRROR)
+    o_color = vec4(texture(u_projTex, v_proj.xy / v_proj.w).rgb, 1.0) * albedo;
+#elif defined(UNLIT) || defined(VERTEX_LIT)
     o_color = albedo;
 #else
     vec3 n = normalize(v_normal);

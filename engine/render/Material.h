@@ -17,7 +17,10 @@ namespace eng::render {
 //              maps world space to texture space: uv = (M * p).xy / (M * p).w, so build it with
 //              textureProjectionMatrix(projection, view). Outside [0,1] only the base shows.
 //              The mix is the float "_ProjStrength" (default 1) times the sample's alpha.
-enum class ShaderKind : uint8_t { Lit, Unlit, Projected };
+//  Mirror:     colour x the named texture sampled at the named matrix applied to each vertex in
+//              object space, unlit: uv = (M * v).xy / (M * v).w. A planar mirror hands it its
+//              reflection and a matrix that includes the model matrix.
+enum class ShaderKind : uint8_t { Lit, Unlit, Projected, Mirror };
 
 // Opaque draws write depth and are batched; Transparent ones are sorted back to front and blended.
 enum class BlendMode : uint8_t { Opaque, Transparent };
@@ -33,7 +36,7 @@ struct Material {
     glm::vec2 mainTextureScale{1.0f};
     glm::vec2 mainTextureOffset{0.0f};
 
-    // The property names the Projected shader reads.
+    // The property names the Projected and Mirror shaders read.
     std::string projectedTextureProperty = "_ReflectionTex";
     std::string projectionMatrixProperty = "_ProjMatrix";
 

@@ -117,12 +117,12 @@ bool RenderResources::removeTexture(TextureHandle h) {
 const Texture* RenderResources::texture(TextureHandle h) const { return textures_.get(h); }
 
 // Render textures ------------------------------------------------------------------------------
-RenderTextureHandle RenderResources::addRenderTexture(int width, int height) {
+RenderTextureHandle RenderResources::addRenderTexture(int width, int height, std::string name, int depthBits) {
     if (width <= 0 || height <= 0) {
         Log::error("render: a render texture needs a positive size");
         return {};
     }
-    RenderTextureHandle rt = renderTextures_.add(RenderTexture{width, height, {}, 1});
+    RenderTextureHandle rt = renderTextures_.add(RenderTexture{width, height, {}, 1, std::move(name), depthBits == 16 ? 16 : 24});
     Texture colour;
     colour.sampling = TextureSampling{true, false, false};
     colour.renderTarget = rt;

@@ -35,6 +35,8 @@ struct RenderTexture {
     int width = 0, height = 0;
     TextureHandle color;
     uint32_t revision = 1;  // bumped by a resize
+    std::string name{};     // for logs and tests
+    int depthBits = 24;     // 16 or 24
 };
 
 template <class T>
@@ -76,7 +78,8 @@ public:
     TextureHandle whiteTexture() const { return white_; }
 
     // Render textures.
-    RenderTextureHandle addRenderTexture(int width, int height);
+    // `depthBits` is 16 or 24 (anything else reads as 24).
+    RenderTextureHandle addRenderTexture(int width, int height, std::string name = {}, int depthBits = 24);
     bool resizeRenderTexture(RenderTextureHandle h, int width, int height);
     bool removeRenderTexture(RenderTextureHandle h);
     const RenderTexture* renderTexture(RenderTextureHandle h) const;

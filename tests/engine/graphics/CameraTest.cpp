@@ -3,6 +3,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/render/FramePlan.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -168,4 +169,27 @@ TEST_F(CameraViews, RenderingOutsideTheRenderPhaseOrWithoutEndIsRefused) {
     e.step(1.0 / 60);
     EXPECT_EQ(logLinesOf("error"), 1);
     EXPECT_EQ(rs.frame().cameras.size(), 8u);
+}
+
+TEST_F(CameraViews, WhatAHookSetsInItsMaterialHoldsForThatCameraAlone) {
+    Object* m = e.createObject("Mirror");
+    render::MaterialHandle mat = rs.addMaterial({});
+    auto* r = m->addComponent<MeshRenderer>(rs.primitive(PrimitiveType::Quad), mat);
+    // Each camera's hook leaves its own depth in the material, as a mirror leaves its matrix.
+    r->setWillRenderObject(*r, [&](Camera& c) {
+        rs.resources().material(mat)->setFloat("_Depth", c.depth);
+        rs.setPerPixelLightCount(c.depth > 0 ? 0 : 1);
+    });
+    Object* second = e.createObject("Second Camera");
+    second->transform().setPosition({0, 0, -8});
+    second->addComponent<Camera>()->depth = 2;
+    e.step(1.0 / 60);
+    const render::Frame& f = rs.frame();
+    ASSERT_EQ(f.cameras.size(), 2u);
+    EXPECT_EQ(render::viewMaterial(f, f.cameras[0], mat, rs.resources())->getFloat("_Depth"), 0);
+    EXPECT_EQ(render::viewMaterial(f, f.cameras[1], mat, rs.resources())->getFloat("_Depth"), 2);
+    EXPECT_EQ(rs.resources().material(mat)->getFloat("_Depth"), 2);  // the shared one: the last
+    // The per-pixel light count in force when a view is taken is that view's.
+    EXPECT_EQ(f.cameras[0].pixelLightCount, 1);
+    EXPECT_EQ(f.cameras[1].pixelLightCount, 0);
 }

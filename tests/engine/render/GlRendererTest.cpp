@@ -189,6 +189,45 @@ TEST_P(GlRendering, AProjectedMaterialShowsItsNamedTextureThroughItsNamedMatrix)
     EXPECT_TRUE(near(pixel(img, 640, 360), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));
 }
 
+TEST_P(GlRendering, AMirrorMaterialSamplesAtItsObjectSpaceMatrixPerView) {
+    Frame f = litBoxFrame();
+    f.meshes.clear();
+    TextureHandle yellow = res.addTexture(Image(4, 4, 0xffff00ffu));
+    TextureHandle cyan = res.addTexture(Image(4, 4, 0x00ffffffu));
+    Material mirror{.shader = ShaderKind::Mirror};
+    glm::mat4 model = glm::scale(glm::mat4(1), glm::vec3(3));
+    // The matrix includes the model: an identity-model projection would map only the middle.
+    mirror.setMatrix("_ProjMatrix", textureProjectionMatrix(f.cameras[0].projection, f.cameras[0].view) * model);
+    mirror.setTexture("_ReflectionTex", cyan);  // the shared value, which the views override
+    MaterialHandle m = res.addMaterial(mirror);
+    f.meshes.push_back({res.primitive(PrimitiveType::Quad), m, model, glm::vec4(1), 0});
+    // Two views of the one material in one frame, left and right, each with its own texture.
+    CameraView left = f.cameras[0], right = f.cameras[0];
+    left.viewport = {0, 0, 0.5f, 1};
+    right.viewport = {0.5f, 0, 0.5f, 1};
+    left.projection = right.projection = perspective(60, 0.5f * float(f.width) / float(f.height), 0.1f, 100);
+    Material forLeft = mirror, forRight = mirror;
+    forLeft.setTexture("_ReflectionTex", yellow);
+    forLeft.setMatrix("_ProjMatrix", textureProjectionMatrix(left.projection, left.view) * model);
+    forRight.setMatrix("_ProjMatrix", textureProjectionMatrix(right.projection, right.view) * model);
+    f.viewMaterials = {{m, forLeft}, {m, forRight}};
+    left.firstViewMaterial = 0;
+    right.firstViewMaterial = 1;
+    left.viewMaterialCount = right.viewMaterialCount = 1;
+    f.cameras = {left, right};
+    renderer->render(f);
+    Image img;
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_TRUE(near(pixel(img, 320, 360), Rgb{255, 255, 0}, 2));
+    EXPECT_TRUE(near(pixel(img, 960, 360), Rgb{0, 255, 255}, 2));
+    // A draw rect draws part of a view: the right view's left half stays the clear colour.
+    f.cameras[1].drawRect = {0.5f, 0, 0.5f, 1};
+    renderer->render(f);
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_TRUE(near(pixel(img, 800, 360), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));
+    EXPECT_TRUE(near(pixel(img, 1000, 360), Rgb{0, 255, 255}, 2));
+}
+
 TEST_P(GlRendering, WindowEventsTrackMinimiseAndFullscreen) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

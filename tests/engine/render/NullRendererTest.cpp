@@ -67,10 +67,14 @@ TEST_F(NullRendering, TexturesShadersAndProjectedMaterialsSplitBatches) {
     MaterialHandle unlit = res.addMaterial(Material{.shader = ShaderKind::Unlit});
     MaterialHandle mirrorA = res.addMaterial(Material{.shader = ShaderKind::Projected});
     MaterialHandle mirrorB = res.addMaterial(Material{.shader = ShaderKind::Projected});
-    for (MaterialHandle m : {red, textured, unlit, mirrorA, mirrorB, red, textured}) addDraw(box, m, {0, 0, 0});
+    // A planar mirror's material carries its own matrix: one batch per material too.
+    MaterialHandle planarA = res.addMaterial(Material{.shader = ShaderKind::Mirror});
+    MaterialHandle planarB = res.addMaterial(Material{.shader = ShaderKind::Mirror});
+    for (MaterialHandle m : {red, textured, unlit, mirrorA, mirrorB, red, textured, planarA, planarB, planarA})
+        addDraw(box, m, {0, 0, 0});
     renderer.render(frame);
-    EXPECT_EQ(renderer.stats().meshBatches, 5);
-    EXPECT_EQ(renderer.stats().meshDraws, 7);
+    EXPECT_EQ(renderer.stats().meshBatches, 7);
+    EXPECT_EQ(renderer.stats().meshDraws, 10);
 }
 
 TEST_F(NullRendering, TheCullingMaskHidesLayers) {
@@ -248,4 +252,33 @@ TEST_F(NullRendering, OpaqueBatchesAndTheirInstancesRunFrontToBack) {
     for (uint32_t i = 0; i < plan.batches[1].instanceCount; ++i) boxZ.push_back(plan.instances[plan.batches[1].firstInstance + i].model[3].z);
     EXPECT_EQ(sphereZ, (std::vector<float>{-10, 25}));
     EXPECT_EQ(boxZ, (std::vector<float>{0, 20, 30}));
+}
+
+TEST_F(NullRendering, ADrawRectCullsWhatLiesOutsideItAndViewsUseTheirOwnMaterials) {
+    addDraw(box, red, {-6, 0, 0});  // the left of the view
+    addDraw(box, red, {6, 0, 0});   // the right
+    frame.cameras[0].drawRect = {0.5f, 0, 0.5f, 1};
+    renderer.render(frame);
+    EXPECT_EQ(renderer.stats().meshDraws, 1);
+    EXPECT_EQ(renderer.stats().culled, 1);
+
+    // A view's own copy of a material decides how it draws there: transparent in the second view.
+    frame.cameras[0].drawRect = {};
+    frame.cameras.push_back(camera());
+    Material glassy = *res.material(red);
+    glassy.color.a = 0.5f;
+    frame.viewMaterials.push_back({red, glassy});
+    frame.cameras[1].firstViewMaterial = 0;
+    frame.cameras[1].viewMaterialCount = 1;
+    FramePlanner planner;
+    ViewPlan plan;
+    planner.plan(frame, frame.cameras[0], res, plan);
+    ASSERT_EQ(plan.batches.size(), 1u);
+    EXPECT_FALSE(plan.batches[0].transparent);
+    planner.plan(frame, frame.cameras[1], res, plan);
+    ASSERT_FALSE(plan.batches.empty());
+    EXPECT_TRUE(plan.batches[0].transparent);
+    EXPECT_EQ(viewMaterial(frame, frame.cameras[1], red, res)->color.a, 0.5f);
+    EXPECT_EQ(viewMaterial(frame, frame.cameras[0], red, res), res.material(red));
+    EXPECT_EQ(viewMaterial(frame, frame.cameras[1], blue, res), res.material(blue));
 }

@@ -53,6 +53,7 @@ struct FakeAudio : eng::Audio {
     void playMusic(const std::string&, bool) override {}
     void stopMusic() override {}
     void playSpeech(const std::string&, std::vector<int16_t>, int) override {}
+    void appendSpeech(const std::string&, std::vector<int16_t>, int) override {}
     bool speechPlaying() const override { return false; }
     void setVolume(eng::AudioGroup, float) override {}
     float volume(eng::AudioGroup) const override { return 1; }
