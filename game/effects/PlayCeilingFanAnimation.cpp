@@ -1,5 +1,5 @@
 #include "game/effects/PlayCeilingFanAnimation.h"
-#include "engine/core/Object.h"
+#include "engine/core/Engine.h"
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,5 @@
 #include "game/effects/ReverseNormals.h"
-#include "engine/core/Object.h"
+#include "engine/core/Engine.h"
 
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
