@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -34,6 +35,22 @@ eng::OpArg parseOperationArgument(const std::string& raw) {
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     return t;
 }
+
+namespace {
+// A whole word that is a finite decimal number ("0x10", "nan" and "inf" are not).
+bool finiteNumber(const std::string& word, float& out) {
+    if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    try {
+        size_t used = 0;
+        double v = std::stod(word, &used);
+        if (used != word.size() || !std::isfinite(v)) return false;
+        out = float(v);
+        return std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
 
 std::vector<ScriptCommand> parseScript(const std::string& text, const std::string& source) {
     std::vector<ScriptCommand> out;
@@ -78,6 +95,21 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
                 continue;
             }
             c.name = name;
+        } else if (verb == "scroll" || verb == "mouse") {
+            const int count = verb == "scroll" ? 1 : 2;
+            std::istringstream nw(rest);
+            std::string extra;
+            bool ok = true;
+            for (int i = 0; i < count && ok; ++i) {
+                std::string word;
+                nw >> word;
+                ok = finiteNumber(word, c.amount[i]);
+            }
+            if (!ok || (nw >> extra)) {
+                bad(verb == "scroll" ? "scroll needs one number of notches" : "mouse needs two numbers of pixels");
+                continue;
+            }
+            c.kind = verb == "scroll" ? ScriptCommand::Kind::Scroll : ScriptCommand::Kind::MouseMove;
         } else if (verb == "press" || verb == "hold" || verb == "release") {
             if (rest.empty()) {
                 bad(verb + " needs an operation name");
@@ -140,6 +172,8 @@ void ScriptPlayer::beforeFrame(eng::Engine& engine) {
             case ScriptCommand::Kind::Release:
                 if (buttons_.release) buttons_.release(c.name);
                 break;
+            case ScriptCommand::Kind::Scroll: input.addScroll(c.amount.x); break;
+            case ScriptCommand::Kind::MouseMove: input.setMousePosition(input.mousePosition() + c.amount); break;
             case ScriptCommand::Kind::Wait: break;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Operations.h"
 
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +16,13 @@ class Engine;
 //   key NAME down|up|tap        NAME as SDL names keys; Escape is the back key
 //   press OPERATION[(ARG)]      click the button bound to that operation (and argument)
 //   hold OPERATION / release OPERATION   press and release a hold button
+//   scroll NOTCHES              turn the mouse wheel (positive: forward) in this frame
+//   mouse DX DY                 move the mouse by DX, DY pixels (right, down) in this frame
 struct ScriptCommand {
-    enum class Kind { Wait, KeyDown, KeyUp, KeyTap, Press, Hold, Release };
+    enum class Kind { Wait, KeyDown, KeyUp, KeyTap, Press, Hold, Release, Scroll, MouseMove };
     Kind kind;
     double seconds = 0;
+    glm::vec2 amount{0};  // the wheel's notches in x, or the mouse's move
     std::string name;  // key name or operation
     eng::OpArg arg;
     int line = 0;

@@ -358,28 +358,48 @@ void PhysicsWorld::detach(BodyAction& action) {
 
 namespace {
 struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
-    LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, const Object* ignore)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignore(ignore) {}
+    LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
+                     std::span<const Object* const> ignore, bool withChildren)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignore(ignore), withChildren(withChildren) {}
+    bool ignored(const Object* o) const {
+        if (!o) return false;
+        for (const Object* i : ignore)
+            if (i && (o == i || (withChildren && o->isChildOf(i)))) return true;
+        return false;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         Collider* c = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!c) return false;
         if (!triggers && c->isTrigger()) return false;
-        if (ignore && (&c->object() == ignore || c->bodyObject() == ignore)) return false;
+        if (ignored(&c->object()) || ignored(c->bodyObject())) return false;
         return (mask >> c->object().layer()) & 1u;
     }
     uint32_t mask;
     bool triggers;
-    const Object* ignore;
+    std::span<const Object* const> ignore;
+    bool withChildren;
 };
 }  // namespace
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
                            uint32_t layerMask, bool hitTriggers, const Object* ignore) const {
+    const Object* one[1] = {ignore};
+    return castRay(origin, direction, maxDistance, hit, layerMask, hitTriggers, one, false);
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+                           std::span<const Object* const> ignore, uint32_t layerMask, bool hitTriggers) const {
+    return castRay(origin, direction, maxDistance, hit, layerMask, hitTriggers, ignore, true);
+}
+
+bool PhysicsWorld::castRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+                           uint32_t layerMask, bool hitTriggers, std::span<const Object* const> ignore,
+                           bool withChildren) const {
     float len = glm::length(direction);
     if (len <= 0 || maxDistance <= 0) return false;
     glm::vec3 dir = direction / len;
     btVector3 from = bt::vec(origin), to = bt::vec(origin + dir * maxDistance);
-    LayerRayCallback cb(from, to, layerMask, hitTriggers, ignore);
+    LayerRayCallback cb(from, to, layerMask, hitTriggers, ignore, withChildren);
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -39,6 +40,10 @@ public:
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit = nullptr,
                  uint32_t layerMask = Layers::defaultRaycastLayers, bool hitTriggers = false,
                  const Object* ignore = nullptr) const;
+    // The same, skipping the colliders of every object of `ignore` and of their children.
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+                 std::span<const Object* const> ignore, uint32_t layerMask = Layers::defaultRaycastLayers,
+                 bool hitTriggers = false) const;
 
     // Every collider taking part right now (standalone and in bodies).
     const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -62,6 +67,8 @@ public:
 
 private:
     friend struct PhysicsInternals;
+    bool castRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+                 uint32_t layerMask, bool hitTriggers, std::span<const Object* const> ignore, bool withChildren) const;
     struct Impl;
     void placeStandalone(Collider& c);
     void syncFromTransforms();

@@ -81,3 +81,24 @@ TEST(Script, PlayerWaitsRealTimeAndTapsKeysForOneFrame) {
     EXPECT_EQ(watcher->upFrame, watcher->downFrame + 1);
     EXPECT_TRUE(player.finished());
 }
+
+TEST(Script, TurnsTheWheelAndMovesTheMouseForOneFrame) {
+    eng::Log::setQuiet(true);
+    eng::Trace::get().captureInMemory(true);
+    eng::Trace::get().clearCaptured();
+    auto commands = parseScript("scroll 1.5\nmouse 10 -4\nscroll\nmouse 1\nscroll nan\nmouse 1 2 3\nscroll 0x10\n", "m.script");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(eng::Trace::get().capturedOfType("log").size(), 5u) << "each bad line is a file:line error";
+    eng::Trace::get().captureInMemory(false);
+
+    eng::Engine e;
+    ScriptPlayer player(std::move(commands), {});
+    player.beforeFrame(e);
+    EXPECT_FLOAT_EQ(e.input().axis("Mouse ScrollWheel"), 1.5f);
+    EXPECT_FLOAT_EQ(e.input().axis("Mouse X"), 10);
+    EXPECT_FLOAT_EQ(e.input().axis("Mouse Y"), 4) << "the axis points up, the pixels down";
+    e.step(1.0 / 60);
+    player.beforeFrame(e);
+    EXPECT_FLOAT_EQ(e.input().axis("Mouse ScrollWheel"), 0);
+    EXPECT_FLOAT_EQ(e.input().axis("Mouse X"), 0);
+}
