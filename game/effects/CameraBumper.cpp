@@ -1,6 +1,6 @@
 #include "game/effects/CameraBumper.h"
 
-#include "engine/core/Object.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -15,7 +15,7 @@ void CameraBumper::unignore(eng::Object* o) { std::erase(Ignores, eng::Ref<eng::
 bool CameraBumper::obstacle(eng::Object& target, eng::Object& camera) {
     // The trigger-volume mode has no rule for where its obstacle lies; only the ray finds one.
     if (collisionType != CollisionType::Raycast) return false;
-    eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
+    eng::PhysicsWorld* physics = target.engine().system<eng::PhysicsWorld>();
     if (!physics) return false;
     const eng::Transform& t = target.transform();
     glm::vec3 origin = glm::vec3(t.localToWorld() * glm::vec4(offset, 1));

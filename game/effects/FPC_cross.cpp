@@ -7,7 +7,7 @@
 void FPC_cross::Main() { engine().input().setCursorVisible(false); }
 
 void FPC_cross::onGui() {
-    eng::UiSystem* ui = eng::UiSystem::current();
+    eng::UiSystem* ui = engine().system<eng::UiSystem>();
     if (!ui) return;
     glm::ivec2 screen = ui->screenSize();
     // Both halvings truncate toward zero, as integer pixel rules do.

@@ -20,7 +20,7 @@ void FpsDisplay::onUpdate() {
 }
 
 void FpsDisplay::onGui() {
-    eng::UiSystem* ui = eng::UiSystem::current();
+    eng::UiSystem* ui = engine().system<eng::UiSystem>();
     if (!shown || !ui) return;
     glm::ivec2 screen = ui->screenSize();
     eng::Gui::Style saved = eng::Gui::style();

@@ -7,7 +7,7 @@
 #include <limits>
 
 float PropsObject::height() const {
-    eng::RenderSystem* graphics = eng::RenderSystem::current();
+    eng::RenderSystem* graphics = engine().system<eng::RenderSystem>();
     if (!graphics) return 0;
     float lo = std::numeric_limits<float>::max(), hi = -std::numeric_limits<float>::max();
     for (eng::MeshRenderer* r : object().getComponentsInChildren<eng::MeshRenderer>(false)) {

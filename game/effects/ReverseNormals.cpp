@@ -8,7 +8,7 @@
 
 void ReverseNormals::onStarted() {
     auto* renderer = object().getComponent<eng::MeshRenderer>();
-    eng::RenderSystem* graphics = eng::RenderSystem::current();
+    eng::RenderSystem* graphics = engine().system<eng::RenderSystem>();
     if (!renderer || !graphics) return;
     const eng::render::Mesh* shared = graphics->resources().mesh(renderer->mesh());
     if (!shared) return;
@@ -20,5 +20,5 @@ void ReverseNormals::onStarted() {
 }
 
 void ReverseNormals::onDestroyed() {
-    if (eng::RenderSystem* graphics = eng::RenderSystem::current(); graphics && copy_) graphics->resources().removeMesh(copy_);
+    if (eng::RenderSystem* graphics = engine().system<eng::RenderSystem>(); graphics && copy_) graphics->resources().removeMesh(copy_);
 }

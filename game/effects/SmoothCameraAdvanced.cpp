@@ -47,7 +47,7 @@ SmoothCameraAdvanced* SmoothCameraAdvanced::Instance(eng::Engine& engine) {
     if (SmoothCameraAdvanced* live = instance_.get()) return live;
     SmoothCameraAdvanced* found = engine.findObjectOfType<SmoothCameraAdvanced>();
     if (!found)
-        if (eng::Camera* main = eng::Camera::main()) found = main->object().addComponent<SmoothCameraAdvanced>();
+        if (eng::Camera* main = eng::Camera::main(engine)) found = main->object().addComponent<SmoothCameraAdvanced>();
     instance_ = found;
     return found;
 }

@@ -84,14 +84,11 @@ TEST(Script, PlayerWaitsRealTimeAndTapsKeysForOneFrame) {
 
 TEST(Script, TurnsTheWheelAndMovesTheMouseForOneFrame) {
     eng::Log::setQuiet(true);
-    eng::Trace::get().captureInMemory(true);
-    eng::Trace::get().clearCaptured();
+    testsupport::TestEngine e;
     auto commands = parseScript("scroll 1.5\nmouse 10 -4\nscroll\nmouse 1\nscroll nan\nmouse 1 2 3\nscroll 0x10\n", "m.script");
     ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(eng::Trace::get().capturedOfType("log").size(), 5u) << "each bad line is a file:line error";
-    eng::Trace::get().captureInMemory(false);
+    EXPECT_EQ(e.trace.capturedOfType("log").size(), 5u) << "each bad line is a file:line error";
 
-    eng::Engine e;
     ScriptPlayer player(std::move(commands), {});
     player.beforeFrame(e);
     EXPECT_FLOAT_EQ(e.input().axis("Mouse ScrollWheel"), 1.5f);

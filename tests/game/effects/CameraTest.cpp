@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "tests/support/TestServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -61,7 +62,7 @@ protected:
     }
     glm::vec3 cameraAt() const { return camera->object().transform().position(); }
 
-    eng::Engine e;
+    testsupport::TestEngine e;
     eng::RenderSystem graphics{e};
     eng::PhysicsWorld physics{e};
     eng::Object* target;

@@ -1,5 +1,6 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Engine.h"
+#include "tests/support/TestServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -43,7 +44,7 @@ protected:
         e.input().setKey(key, false);
         run(1);
     }
-    eng::Engine e;
+    testsupport::TestEngine e;
     eng::RenderSystem graphics{e};
     eng::PhysicsWorld physics{e};
 };
