@@ -8,28 +8,15 @@
 #include "game/ads/AdCard.h"
 #include "game/ads/AdNetworkHost.h"
 #include "game/ads/AdSettings.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
-// A case's description as a test name: its letters and digits, each word capitalised.
-inline std::string caseName(const std::string& text) {
-    std::string out;
-    bool upper = true;
-    for (char ch : text) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) {
-            out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return out;
-}
+using testsupport::caseName;
 
 // A fresh engine, store and trace per test, every network loading in half a second and filling.
 class AdsTest : public testing::Test {
