@@ -78,37 +78,45 @@ TEST_F(KeysTest, LettingGoOfTheKeyLeavesTheHeldWalkButtonWalking) {
     EXPECT_EQ(mover().walkInput(), 0.0f);
 }
 
-TEST_F(KeysTest, EPressesTheActionOrDriveButtonThatShows) {
-    struct Case {
-        int level;
-        const char* tag;
-        const char* name;
-        eng::Ref<eng::Object> GameManager::*button;
-    };
-    for (Case c : {Case{0, "Action", "baby", &GameManager::ActionBtn}, {4, "EnterPoint", "EnterPoint", &GameManager::DriveBtn}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        openWithKeys(c.level);
-        target(1, c.tag, c.name);
-        ASSERT_TRUE(shown(gm().*c.button));
-        press("E");
-        release("E");
-        EXPECT_TRUE(shown(gm().*c.button)) << "nothing before the brief is confirmed";
-        gm().Task_Ok_Press();
-        gm().Pause();
-        press("E");
-        release("E");
-        EXPECT_TRUE(shown(gm().*c.button)) << "nothing while paused";
-        gm().Resume();
-        press("E");
-        EXPECT_FALSE(shown(gm().*c.button));
-        if (c.button == &GameManager::ActionBtn)
-            EXPECT_TRUE(shown(pc().BabyChild));
-        else
-            EXPECT_TRUE(gm().driving());
-        TearDown();
-    }
+namespace {
+// A level, the trigger she stands in and the button E presses there.
+struct EKeyCase {
+    int level;
+    const char* tag;
+    const char* name;
+    eng::Ref<eng::Object> GameManager::*button;
+};
+class KeysE : public KeysTest, public testing::WithParamInterface<EKeyCase> {};
+}  // namespace
+
+TEST_P(KeysE, PressesTheActionOrDriveButtonThatShows) {
+    const EKeyCase& c = GetParam();
+    openWithKeys(c.level);
+    target(1, c.tag, c.name);
+    ASSERT_TRUE(shown(gm().*c.button));
+    press("E");
+    release("E");
+    EXPECT_TRUE(shown(gm().*c.button)) << "nothing before the brief is confirmed";
+    gm().Task_Ok_Press();
+    gm().Pause();
+    press("E");
+    release("E");
+    EXPECT_TRUE(shown(gm().*c.button)) << "nothing while paused";
+    gm().Resume();
+    press("E");
+    EXPECT_FALSE(shown(gm().*c.button));
+    if (c.button == &GameManager::ActionBtn)
+        EXPECT_TRUE(shown(pc().BabyChild));
+    else
+        EXPECT_TRUE(gm().driving());
 }
+INSTANTIATE_TEST_SUITE_P(KeysTest, KeysE,
+                         testing::Values(EKeyCase{0, "Action", "baby", &GameManager::ActionBtn},
+                                         EKeyCase{4, "EnterPoint", "EnterPoint", &GameManager::DriveBtn}),
+                         [](const auto& info) {
+                             const EKeyCase& c = info.param;
+                             return std::string(c.name);
+                         });
 
 TEST_F(KeysTest, SpaceHoldsThePressAndHoldButtonUntilItIsLetGo) {
     openWithKeys(9);

@@ -54,29 +54,37 @@ TEST_F(MovementTest, OffALedgeGravityPullsHerDownUntilSheLands) {
     EXPECT_NEAR(rb->velocity().y, 0, 0.01);
 }
 
-TEST_F(MovementTest, TheFirstWalkRunsTheTutorialOnce) {
-    struct Case {
-        int level;
-        bool baloon1, baloon2, turningHint;
-    };
-    for (Case c : {Case{0, false, true, true}, {3, true, false, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        open(c.level);
-        gm().LeftRightBaloon->setActive(true);
-        mover().PlayerWalk(1);
-        EXPECT_EQ(shown(gm().Baloon1), c.baloon1);
-        EXPECT_EQ(shown(gm().Baloon2), c.baloon2);
-        EXPECT_EQ(shown(gm().LeftRightBaloon), c.turningHint);
-        gm().Baloon2->setActive(false);
-        gm().LeftRightBaloon->setActive(!c.turningHint);
-        mover().PlayerWalk(0);
-        mover().PlayerWalk(1);
-        EXPECT_FALSE(shown(gm().Baloon2)) << "later presses change no balloon";
-        EXPECT_EQ(shown(gm().LeftRightBaloon), !c.turningHint);
-        TearDown();
-    }
+namespace {
+// A level and the tutorial balloons and turning hint shown after its first walk.
+struct TutorialCase {
+    int level;
+    bool baloon1, baloon2, turningHint;
+};
+class MovementFirstWalk : public MovementTest, public testing::WithParamInterface<TutorialCase> {};
+}  // namespace
+
+TEST_P(MovementFirstWalk, RunsTheTutorialOnce) {
+    const TutorialCase& c = GetParam();
+    open(c.level);
+    gm().LeftRightBaloon->setActive(true);
+    mover().PlayerWalk(1);
+    EXPECT_EQ(shown(gm().Baloon1), c.baloon1);
+    EXPECT_EQ(shown(gm().Baloon2), c.baloon2);
+    EXPECT_EQ(shown(gm().LeftRightBaloon), c.turningHint);
+    gm().Baloon2->setActive(false);
+    gm().LeftRightBaloon->setActive(!c.turningHint);
+    mover().PlayerWalk(0);
+    mover().PlayerWalk(1);
+    EXPECT_FALSE(shown(gm().Baloon2)) << "later presses change no balloon";
+    EXPECT_EQ(shown(gm().LeftRightBaloon), !c.turningHint);
 }
+INSTANTIATE_TEST_SUITE_P(MovementTest, MovementFirstWalk,
+                         testing::Values(TutorialCase{0, false, true, true},
+                                         TutorialCase{3, true, false, false}),
+                         [](const auto& info) {
+                             const TutorialCase& c = info.param;
+                             return "Level" + std::to_string(c.level);
+                         });
 
 TEST_F(MovementTest, EndFunctionInLevelFourSendsTheVehicleOffAndCompletes) {
     open(4);
