@@ -108,17 +108,18 @@ protected:
     std::optional<eng::Navigation> nav;
 };
 
-TEST_F(GamePlaySceneTest, EveryLevelCanBeFinishedByFollowingTheGuides) {
-    for (int level = 0; level < 10; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        SetUp();
-        openReal(level);
-        ASSERT_TRUE(GameManager::instance);
-        EXPECT_EQ(gm().currentLevel, level);
-        for (const auto& line : eng::Trace::get().capturedOfType("log"))
-            EXPECT_NE(line["level"], "error") << line["text"];
-        int left = play();
-        EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
-        TearDown();
-    }
+namespace {
+class GamePlaySceneLevel : public GamePlaySceneTest, public testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(GamePlaySceneLevel, CanBeFinishedByFollowingTheGuides) {
+    const int level = GetParam();
+    openReal(level);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(gm().currentLevel, level);
+    for (const auto& line : eng::Trace::get().capturedOfType("log")) EXPECT_NE(line["level"], "error") << line["text"];
+    int left = play();
+    EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
 }
+INSTANTIATE_TEST_SUITE_P(GamePlaySceneTest, GamePlaySceneLevel, testing::Range(0, 10),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });

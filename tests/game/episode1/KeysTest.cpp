@@ -32,36 +32,38 @@ protected:
     static Move& mover() { return *gm().player->getComponent<Move>(); }
 };
 
-TEST_F(KeysTest, WAndUpWalkOnlyWhereTheWalkButtonCouldBePressed) {
-    for (const char* key : {"W", "Up"}) {
-        SCOPED_TRACE(key);
-        SetUp();
-        openWithKeys(0, {.physics = true});
-        run(0.5);
-        glm::vec3 start = position();
-        press(key);
-        run(1);
-        EXPECT_NEAR(position().z, start.z, 0.01) << "the brief is still up: no walking";
-        release(key);
+namespace {
+class KeysWalk : public KeysTest, public testing::WithParamInterface<const char*> {};
+}  // namespace
 
-        gm().Task_Ok_Press();
-        press(key);
-        EXPECT_TRUE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
-        EXPECT_TRUE(shown(gm().Baloon2)) << "the first walk runs the tutorial";
-        run(2);
-        release(key);
-        EXPECT_NEAR(position().z - start.z, 4, 0.15);
-        EXPECT_FALSE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
+TEST_P(KeysWalk, WalksOnlyWhereTheWalkButtonCouldBePressed) {
+    const char* key = GetParam();
+    openWithKeys(0, {.physics = true});
+    run(0.5);
+    glm::vec3 start = position();
+    press(key);
+    run(1);
+    EXPECT_NEAR(position().z, start.z, 0.01) << "the brief is still up: no walking";
+    release(key);
 
-        glm::vec3 stopped = position();
-        gm().PlayerControls[0]->setEnabled(false);  // a chore close-up switches the walk button off
-        press(key);
-        run(1);
-        release(key);
-        EXPECT_NEAR(position().z, stopped.z, 0.01);
-        TearDown();
-    }
+    gm().Task_Ok_Press();
+    press(key);
+    EXPECT_TRUE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
+    EXPECT_TRUE(shown(gm().Baloon2)) << "the first walk runs the tutorial";
+    run(2);
+    release(key);
+    EXPECT_NEAR(position().z - start.z, 4, 0.15);
+    EXPECT_FALSE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
+
+    glm::vec3 stopped = position();
+    gm().PlayerControls[0]->setEnabled(false);  // a chore close-up switches the walk button off
+    press(key);
+    run(1);
+    release(key);
+    EXPECT_NEAR(position().z, stopped.z, 0.01);
 }
+INSTANTIATE_TEST_SUITE_P(KeysTest, KeysWalk, testing::Values("W", "Up"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(KeysTest, LettingGoOfTheKeyLeavesTheHeldWalkButtonWalking) {
     openWithKeys(0, {.physics = true});

@@ -17,29 +17,32 @@ protected:
     static glm::vec3 position() { return gm().player->transform().position(); }
 };
 
-TEST_F(MovementTest, HoldingTheWalkButtonForThreeSecondsWalksSixUnitsForward) {
-    for (bool holding : {false, true}) {
-        SCOPED_TRACE(holding ? "holding" : "empty hands");
-        SetUp();
-        open(0, {.physics = true});
-        gm().holding = holding;
-        const char* parameter = holding ? "HoldWalk" : "Walk";
-        run(0.5);
-        glm::vec3 start = position();
-        mover().PlayerWalk(1);
-        EXPECT_TRUE(anim().getBool(parameter));
-        run(3);
-        mover().PlayerWalk(0);
-        EXPECT_FALSE(anim().getBool(parameter));
-        glm::vec3 end = position();
-        EXPECT_NEAR(end.z - start.z, 6, 0.1);
-        EXPECT_NEAR(end.x, start.x, 0.01);
-        EXPECT_NEAR(end.y, start.y, 0.05);
-        run(1);
-        EXPECT_NEAR(position().z, end.z, 0.01) << "she stops when the button is let go";
-        TearDown();
-    }
+namespace {
+// Whether she walks holding something (the HoldWalk pose) or with empty hands.
+class MovementWalk : public MovementTest, public testing::WithParamInterface<bool> {};
+}  // namespace
+
+TEST_P(MovementWalk, HoldingTheWalkButtonForThreeSecondsWalksSixUnitsForward) {
+    const bool holding = GetParam();
+    open(0, {.physics = true});
+    gm().holding = holding;
+    const char* parameter = holding ? "HoldWalk" : "Walk";
+    run(0.5);
+    glm::vec3 start = position();
+    mover().PlayerWalk(1);
+    EXPECT_TRUE(anim().getBool(parameter));
+    run(3);
+    mover().PlayerWalk(0);
+    EXPECT_FALSE(anim().getBool(parameter));
+    glm::vec3 end = position();
+    EXPECT_NEAR(end.z - start.z, 6, 0.1);
+    EXPECT_NEAR(end.x, start.x, 0.01);
+    EXPECT_NEAR(end.y, start.y, 0.05);
+    run(1);
+    EXPECT_NEAR(position().z, end.z, 0.01) << "she stops when the button is let go";
 }
+INSTANTIATE_TEST_SUITE_P(MovementTest, MovementWalk, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Holding" : "EmptyHands"; });
 
 TEST_F(MovementTest, OffALedgeGravityPullsHerDownUntilSheLands) {
     open(3, {.physics = true});  // level 3 lies beyond the floor

@@ -247,28 +247,30 @@ TEST_F(TasksTest, TwoShoppingPressesFillTheBagsAndSendHerBackToTheCar) {
     EXPECT_FALSE(won());
 }
 
-TEST_F(TasksTest, ReachingThePlaceTurnsHerAndOffersTheHoldWithTheGuitarInLevelSeven) {
-    for (int level : {7, 8}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        SetUp();
-        open(level);
-        eng::Object& place = target(1, "Action", "ReachPoint");
-        place.transform().setEulerAngles({0, 90, 0});
-        enter(place);
-        gm().ActionBtnFun();
-        EXPECT_TRUE(shown(gm().ActionContinueBtn));
-        EXPECT_EQ(gm().prompt(), GameManager::Prompt::Hold);
-        EXPECT_FALSE(shown(gm().PlayerCam));
-        EXPECT_FALSE(gm().PlayerControls[0]->enabled());
-        EXPECT_TRUE(gm().PlayerControls[1]->enabled());
-        EXPECT_NEAR(gm().player->transform().eulerAngles().y, 90, 0.01);
-        EXPECT_TRUE(levelChild(level, 2).activeSelf());
-        EXPECT_EQ(shown(pc().Guitar), level == 7);
-        EXPECT_FALSE(place.activeSelf());
-        EXPECT_TRUE(trailAt(level, 1));
-        TearDown();
-    }
+namespace {
+class TasksReachLevel : public TasksTest, public testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(TasksReachLevel, ReachingThePlaceTurnsHerAndOffersTheHoldWithTheGuitarInLevelSeven) {
+    const int level = GetParam();
+    open(level);
+    eng::Object& place = target(1, "Action", "ReachPoint");
+    place.transform().setEulerAngles({0, 90, 0});
+    enter(place);
+    gm().ActionBtnFun();
+    EXPECT_TRUE(shown(gm().ActionContinueBtn));
+    EXPECT_EQ(gm().prompt(), GameManager::Prompt::Hold);
+    EXPECT_FALSE(shown(gm().PlayerCam));
+    EXPECT_FALSE(gm().PlayerControls[0]->enabled());
+    EXPECT_TRUE(gm().PlayerControls[1]->enabled());
+    EXPECT_NEAR(gm().player->transform().eulerAngles().y, 90, 0.01);
+    EXPECT_TRUE(levelChild(level, 2).activeSelf());
+    EXPECT_EQ(shown(pc().Guitar), level == 7);
+    EXPECT_FALSE(place.activeSelf());
+    EXPECT_TRUE(trailAt(level, 1));
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksReachLevel, testing::Values(7, 8),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(TasksTest, AButtonForAStepWithoutARowOnlyHidesItself) {
     open(2);
