@@ -38,48 +38,53 @@ TEST_F(StandIns, InterstitialIsLoadedOnlyAfterItsDelayAndTracesEachStep) {
     EXPECT_EQ(logged("warning", "is not loaded"), 1);
 }
 
-TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
-    struct Case {
-        std::string network;
-        std::string settings;  // the network's entry
-        std::function<void()> start;
-        std::function<bool()> ready;
-        std::string error;
-    };
-    std::shared_ptr<InterstitialAd> primary;
-    const std::vector<Case> cases = {
-        {"primary", R"({"fill": false})",
-         [&] { primary = InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
-         "no fill"},
-        {"primary", R"({"fail": true})",
-         [&] { primary = InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
-         "network error"},
-        {"mediation", R"({"fill": false})", [] { MediationNetwork::init("0123abcd"); },
-         [] { return MediationNetwork::isRewardedVideoAvailable(); }, "no fill"},
-        {"interstitial", R"({"fail": true})",
-         [] {
-             InterstitialNetwork::setSdkKey(std::string(86, 'k'));
-             InterstitialNetwork::initialize();
-             InterstitialNetwork::preloadInterstitial();
-         },
-         [] { return InterstitialNetwork::isInterstitialPreloaded(); }, "network error"},
-        {"video", R"({"fill": false})", [] { VideoAdNetwork::initialize("1234567", false); },
-         [] { return VideoAdNetwork::isReady(); }, "no fill"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.network + " " + c.settings);
-        newRun();
-        eng::Trace::get().clearCaptured();
-        configure(R"({"adNetworks": {")" + c.network + R"(": )" + c.settings + "}}");
-        c.start();
-        run(2.5);
-        EXPECT_FALSE(c.ready());
-        auto failed = ads(c.network, "load_failed");
-        ASSERT_FALSE(failed.empty());
-        EXPECT_EQ(failed[0]["error"], c.error);
-        EXPECT_TRUE(ads(c.network, "loaded").empty());
-    }
+namespace {
+// A network told to fail or not to fill, how its load starts and is seen, and the error it ends with.
+struct EmptyLoad {
+    std::string network;
+    std::string settings;  // the network's entry
+    std::function<void(std::shared_ptr<InterstitialAd>&)> start;
+    std::function<bool(const std::shared_ptr<InterstitialAd>&)> ready;
+    std::string error;
+};
+class StandInEmptyLoad : public AdsTest, public testing::WithParamInterface<EmptyLoad> {
+protected:
+    std::shared_ptr<InterstitialAd> primary;  // the ad the primary network's cases load
+};
+
+const std::vector<EmptyLoad> emptyLoads = {
+    {"primary", R"({"fill": false})", [](auto& ad) { ad = InterstitialAd::create("u"), ad->loadAd({}); },
+     [](const auto& ad) { return ad->isLoaded(); }, "no fill"},
+    {"primary", R"({"fail": true})", [](auto& ad) { ad = InterstitialAd::create("u"), ad->loadAd({}); },
+     [](const auto& ad) { return ad->isLoaded(); }, "network error"},
+    {"mediation", R"({"fill": false})", [](auto&) { MediationNetwork::init("0123abcd"); },
+     [](const auto&) { return MediationNetwork::isRewardedVideoAvailable(); }, "no fill"},
+    {"interstitial", R"({"fail": true})",
+     [](auto&) {
+         InterstitialNetwork::setSdkKey(std::string(86, 'k'));
+         InterstitialNetwork::initialize();
+         InterstitialNetwork::preloadInterstitial();
+     },
+     [](const auto&) { return InterstitialNetwork::isInterstitialPreloaded(); }, "network error"},
+    {"video", R"({"fill": false})", [](auto&) { VideoAdNetwork::initialize("1234567", false); },
+     [](const auto&) { return VideoAdNetwork::isReady(); }, "no fill"},
+};
+}  // namespace
+
+TEST_P(StandInEmptyLoad, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
+    const EmptyLoad& c = GetParam();
+    configure(R"({"adNetworks": {")" + c.network + R"(": )" + c.settings + "}}");
+    c.start(primary);
+    run(2.5);
+    EXPECT_FALSE(c.ready(primary));
+    auto failed = ads(c.network, "load_failed");
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed[0]["error"], c.error);
+    EXPECT_TRUE(ads(c.network, "loaded").empty());
 }
+INSTANTIATE_TEST_SUITE_P(StandIns, StandInEmptyLoad, testing::ValuesIn(emptyLoads), [](const auto& info) {
+    return caseName(info.param.network + " " + (info.param.error == "no fill" ? "no fill" : "fails"));
+});
 
 TEST_F(StandIns, BadNetworkSettingsAreNamedAndTheDefaultsApply) {
     configure(R"({"adNetworks": {"primary": {"loadSeconds": "soon", "fill": 1}}})");
