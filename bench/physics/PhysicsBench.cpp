@@ -58,8 +58,28 @@ void stepping(benchmark::State& state, int settleSteps) {
         std::count_if(scene->bodies.begin(), scene->bodies.end(), [](auto* rb) { return !rb->isSleeping(); }));
 }
 
+// The other engine's figure: 200 boxes dropped from rest onto the floor among the 50 trigger
+// volumes, the mean step over the 600 steps (12 s) in which they fall, collide and come to rest.
+void BM_PhysicsDrop200BoxesMeanStepOver600(benchmark::State& state) {
+    constexpr int steps = 600;
+    eng::Log::setQuiet(true);
+    std::unique_ptr<Scene> scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        scene = std::make_unique<Scene>();
+        state.ResumeTiming();
+        for (int i = 0; i < steps; ++i) scene->world.physicsStep(0.02);
+    }
+    state.counters["step"] = benchmark::Counter(double(state.iterations()) * steps,
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["awake_at_end"] = static_cast<double>(
+        std::count_if(scene->bodies.begin(), scene->bodies.end(), [](auto* rb) { return !rb->isSleeping(); }));
+}
+
 void BM_PhysicsStep200BodiesFalling(benchmark::State& state) { stepping(state, 0); }
 void BM_PhysicsStep200BodiesResting(benchmark::State& state) { stepping(state, 600); }
 BENCHMARK(BM_PhysicsStep200BodiesFalling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep200BodiesResting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsDrop200BoxesMeanStepOver600)->Unit(benchmark::kMillisecond);
 }  // namespace

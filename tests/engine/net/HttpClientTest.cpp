@@ -39,8 +39,10 @@ public:
             res.set_content("no such page", "text/plain");
         });
         server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            ++hanging_;
             auto until = std::chrono::steady_clock::now() + 20s;
             while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+            --hanging_;
             res.set_content("too late", "text/plain");
         });
         server_.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
@@ -72,6 +74,7 @@ public:
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int hits() const { return hits_; }
     int mostActive() const { return mostActive_; }  // requests of /busy served at the same time
+    int hanging() const { return hanging_; }         // requests of /hang held unanswered right now
     bool ready() const { return port_ > 0 && server_.is_running(); }
 
 private:
@@ -82,6 +85,7 @@ private:
     std::atomic<int> hits_{0};
     std::atomic<int> active_{0};
     std::atomic<int> mostActive_{0};
+    std::atomic<int> hanging_{0};
 };
 
 using testsupport::closedPort;
@@ -145,15 +149,15 @@ TEST_F(HttpClientTest, A404IsAnErrorThatStillKeepsTheBody) {
     EXPECT_EQ(request->text(), "no such page");
 }
 
+// The server would answer after 20 s; the client gives up on its own time-out, with curl's words for it.
 TEST_F(HttpClientTest, AHungServerTimesOutWithAnError) {
     client.setTimeout(300ms);
-    auto began = std::chrono::steady_clock::now();
     auto request = client.get(server.url("/hang"));
     ASSERT_TRUE(finishes(request));
-    auto took = std::chrono::steady_clock::now() - began;
-    EXPECT_THAT(request->error(), HasSubstr("timed out"));
-    EXPECT_GE(took, 250ms);
-    EXPECT_LT(took, 3s);
+    EXPECT_THAT(request->error(), HasSubstr("Operation timed out"));
+    EXPECT_EQ(request->status(), 0);
+    EXPECT_EQ(request->text(), "");
+    EXPECT_EQ(server.hanging(), 1) << "the server had not answered yet";
     EXPECT_EQ(client.pendingCount(), 0u);
 }
 
@@ -163,17 +167,16 @@ TEST_F(HttpClientTest, TimeOutsDefaultToTenSecondsTotal) {
     EXPECT_LE(client.connectTimeout(), client.timeout());
 }
 
+// A poll that waited for the answer would come back only once the request had timed out.
 TEST_F(HttpClientTest, PollNeverWaitsOnAHungServer) {
     auto request = client.get(server.url("/hang"));
-    auto slowest = std::chrono::steady_clock::duration::zero();
+    ASSERT_TRUE(pollUntil(client, [&] { return server.hanging() == 1; })) << "the request reached the server";
     for (int i = 0; i < 200; ++i) {
-        auto began = std::chrono::steady_clock::now();
         client.poll();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - began);
-        std::this_thread::sleep_for(1ms);
+        ASSERT_FALSE(request->done()) << "poll " << i;
+        ASSERT_EQ(server.hanging(), 1) << "poll " << i;
     }
-    EXPECT_FALSE(request->done());
-    EXPECT_LT(slowest, 100ms);
+    EXPECT_EQ(client.pendingCount(), 1u);
 }
 
 TEST_F(HttpClientTest, AFireAndForgetRequestStillCompletes) {

@@ -33,36 +33,38 @@ protected:
     static Move& mover() { return *gm().player->getComponent<Move>(); }
 };
 
-TEST_F(KeysTest, WAndUpWalkOnlyWhereTheWalkButtonCouldBePressed) {
-    for (const char* key : {"W", "Up"}) {
-        SCOPED_TRACE(key);
-        SetUp();
-        openWithKeys(0, {.physics = true});
-        run(0.5);
-        glm::vec3 start = position();
-        press(key);
-        run(1);
-        EXPECT_NEAR(position().z, start.z, 0.01) << "the brief is still up: no walking";
-        release(key);
+namespace {
+class KeysWalk : public KeysTest, public testing::WithParamInterface<const char*> {};
+}  // namespace
 
-        gm().Task_Ok_Press();
-        press(key);
-        EXPECT_TRUE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
-        EXPECT_TRUE(shown(gm().Baloon2)) << "the first walk runs the tutorial";
-        run(2);
-        release(key);
-        EXPECT_NEAR(position().z - start.z, 4, 0.15);
-        EXPECT_FALSE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
+TEST_P(KeysWalk, WalksOnlyWhereTheWalkButtonCouldBePressed) {
+    const char* key = GetParam();
+    openWithKeys(0, {.physics = true});
+    run(0.5);
+    glm::vec3 start = position();
+    press(key);
+    run(1);
+    EXPECT_NEAR(position().z, start.z, 0.01) << "the brief is still up: no walking";
+    release(key);
 
-        glm::vec3 stopped = position();
-        gm().PlayerControls[0]->setEnabled(false);  // a chore close-up switches the walk button off
-        press(key);
-        run(1);
-        release(key);
-        EXPECT_NEAR(position().z, stopped.z, 0.01);
-        TearDown();
-    }
+    gm().Task_Ok_Press();
+    press(key);
+    EXPECT_TRUE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
+    EXPECT_TRUE(shown(gm().Baloon2)) << "the first walk runs the tutorial";
+    run(2);
+    release(key);
+    EXPECT_NEAR(position().z - start.z, 4, 0.15);
+    EXPECT_FALSE(gm().player->getComponent<eng::Animator>()->getBool("Walk"));
+
+    glm::vec3 stopped = position();
+    gm().PlayerControls[0]->setEnabled(false);  // a chore close-up switches the walk button off
+    press(key);
+    run(1);
+    release(key);
+    EXPECT_NEAR(position().z, stopped.z, 0.01);
 }
+INSTANTIATE_TEST_SUITE_P(KeysTest, KeysWalk, testing::Values("W", "Up"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(KeysTest, LettingGoOfTheKeyLeavesTheHeldWalkButtonWalking) {
     openWithKeys(0, {.physics = true});
@@ -79,37 +81,45 @@ TEST_F(KeysTest, LettingGoOfTheKeyLeavesTheHeldWalkButtonWalking) {
     EXPECT_EQ(mover().walkInput(), 0.0f);
 }
 
-TEST_F(KeysTest, EPressesTheActionOrDriveButtonThatShows) {
-    struct Case {
-        int level;
-        const char* tag;
-        const char* name;
-        eng::Ref<eng::Object> GameManager::*button;
-    };
-    for (Case c : {Case{0, "Action", "baby", &GameManager::ActionBtn}, {4, "EnterPoint", "EnterPoint", &GameManager::DriveBtn}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        openWithKeys(c.level);
-        target(1, c.tag, c.name);
-        ASSERT_TRUE(shown(gm().*c.button));
-        press("E");
-        release("E");
-        EXPECT_TRUE(shown(gm().*c.button)) << "nothing before the brief is confirmed";
-        gm().Task_Ok_Press();
-        gm().Pause();
-        press("E");
-        release("E");
-        EXPECT_TRUE(shown(gm().*c.button)) << "nothing while paused";
-        gm().Resume();
-        press("E");
-        EXPECT_FALSE(shown(gm().*c.button));
-        if (c.button == &GameManager::ActionBtn)
-            EXPECT_TRUE(shown(pc().BabyChild));
-        else
-            EXPECT_TRUE(gm().driving());
-        TearDown();
-    }
+namespace {
+// A level, the trigger she stands in and the button E presses there.
+struct EKeyCase {
+    int level;
+    const char* tag;
+    const char* name;
+    eng::Ref<eng::Object> GameManager::*button;
+};
+class KeysE : public KeysTest, public testing::WithParamInterface<EKeyCase> {};
+}  // namespace
+
+TEST_P(KeysE, PressesTheActionOrDriveButtonThatShows) {
+    const EKeyCase& c = GetParam();
+    openWithKeys(c.level);
+    target(1, c.tag, c.name);
+    ASSERT_TRUE(shown(gm().*c.button));
+    press("E");
+    release("E");
+    EXPECT_TRUE(shown(gm().*c.button)) << "nothing before the brief is confirmed";
+    gm().Task_Ok_Press();
+    gm().Pause();
+    press("E");
+    release("E");
+    EXPECT_TRUE(shown(gm().*c.button)) << "nothing while paused";
+    gm().Resume();
+    press("E");
+    EXPECT_FALSE(shown(gm().*c.button));
+    if (c.button == &GameManager::ActionBtn)
+        EXPECT_TRUE(shown(pc().BabyChild));
+    else
+        EXPECT_TRUE(gm().driving());
 }
+INSTANTIATE_TEST_SUITE_P(KeysTest, KeysE,
+                         testing::Values(EKeyCase{0, "Action", "baby", &GameManager::ActionBtn},
+                                         EKeyCase{4, "EnterPoint", "EnterPoint", &GameManager::DriveBtn}),
+                         [](const auto& info) {
+                             const EKeyCase& c = info.param;
+                             return std::string(c.name);
+                         });
 
 TEST_F(KeysTest, SpaceHoldsThePressAndHoldButtonUntilItIsLetGo) {
     openWithKeys(9);

@@ -17,29 +17,32 @@ protected:
     static glm::vec3 position() { return gm().player->transform().position(); }
 };
 
-TEST_F(MovementTest, HoldingTheWalkButtonForThreeSecondsWalksSixUnitsForward) {
-    for (bool holding : {false, true}) {
-        SCOPED_TRACE(holding ? "holding" : "empty hands");
-        SetUp();
-        open(0, {.physics = true});
-        gm().holding = holding;
-        const char* parameter = holding ? "HoldWalk" : "Walk";
-        run(0.5);
-        glm::vec3 start = position();
-        mover().PlayerWalk(1);
-        EXPECT_TRUE(anim().getBool(parameter));
-        run(3);
-        mover().PlayerWalk(0);
-        EXPECT_FALSE(anim().getBool(parameter));
-        glm::vec3 end = position();
-        EXPECT_NEAR(end.z - start.z, 6, 0.1);
-        EXPECT_NEAR(end.x, start.x, 0.01);
-        EXPECT_NEAR(end.y, start.y, 0.05);
-        run(1);
-        EXPECT_NEAR(position().z, end.z, 0.01) << "she stops when the button is let go";
-        TearDown();
-    }
+namespace {
+// Whether she walks holding something (the HoldWalk pose) or with empty hands.
+class MovementWalk : public MovementTest, public testing::WithParamInterface<bool> {};
+}  // namespace
+
+TEST_P(MovementWalk, HoldingTheWalkButtonForThreeSecondsWalksSixUnitsForward) {
+    const bool holding = GetParam();
+    open(0, {.physics = true});
+    gm().holding = holding;
+    const char* parameter = holding ? "HoldWalk" : "Walk";
+    run(0.5);
+    glm::vec3 start = position();
+    mover().PlayerWalk(1);
+    EXPECT_TRUE(anim().getBool(parameter));
+    run(3);
+    mover().PlayerWalk(0);
+    EXPECT_FALSE(anim().getBool(parameter));
+    glm::vec3 end = position();
+    EXPECT_NEAR(end.z - start.z, 6, 0.1);
+    EXPECT_NEAR(end.x, start.x, 0.01);
+    EXPECT_NEAR(end.y, start.y, 0.05);
+    run(1);
+    EXPECT_NEAR(position().z, end.z, 0.01) << "she stops when the button is let go";
 }
+INSTANTIATE_TEST_SUITE_P(MovementTest, MovementWalk, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Holding" : "EmptyHands"; });
 
 TEST_F(MovementTest, OffALedgeGravityPullsHerDownUntilSheLands) {
     open(3, {.physics = true});  // level 3 lies beyond the floor
@@ -54,29 +57,37 @@ TEST_F(MovementTest, OffALedgeGravityPullsHerDownUntilSheLands) {
     EXPECT_NEAR(rb->velocity().y, 0, 0.01);
 }
 
-TEST_F(MovementTest, TheFirstWalkRunsTheTutorialOnce) {
-    struct Case {
-        int level;
-        bool baloon1, baloon2, turningHint;
-    };
-    for (Case c : {Case{0, false, true, true}, {3, true, false, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        open(c.level);
-        gm().LeftRightBaloon->setActive(true);
-        mover().PlayerWalk(1);
-        EXPECT_EQ(shown(gm().Baloon1), c.baloon1);
-        EXPECT_EQ(shown(gm().Baloon2), c.baloon2);
-        EXPECT_EQ(shown(gm().LeftRightBaloon), c.turningHint);
-        gm().Baloon2->setActive(false);
-        gm().LeftRightBaloon->setActive(!c.turningHint);
-        mover().PlayerWalk(0);
-        mover().PlayerWalk(1);
-        EXPECT_FALSE(shown(gm().Baloon2)) << "later presses change no balloon";
-        EXPECT_EQ(shown(gm().LeftRightBaloon), !c.turningHint);
-        TearDown();
-    }
+namespace {
+// A level and the tutorial balloons and turning hint shown after its first walk.
+struct TutorialCase {
+    int level;
+    bool baloon1, baloon2, turningHint;
+};
+class MovementFirstWalk : public MovementTest, public testing::WithParamInterface<TutorialCase> {};
+}  // namespace
+
+TEST_P(MovementFirstWalk, RunsTheTutorialOnce) {
+    const TutorialCase& c = GetParam();
+    open(c.level);
+    gm().LeftRightBaloon->setActive(true);
+    mover().PlayerWalk(1);
+    EXPECT_EQ(shown(gm().Baloon1), c.baloon1);
+    EXPECT_EQ(shown(gm().Baloon2), c.baloon2);
+    EXPECT_EQ(shown(gm().LeftRightBaloon), c.turningHint);
+    gm().Baloon2->setActive(false);
+    gm().LeftRightBaloon->setActive(!c.turningHint);
+    mover().PlayerWalk(0);
+    mover().PlayerWalk(1);
+    EXPECT_FALSE(shown(gm().Baloon2)) << "later presses change no balloon";
+    EXPECT_EQ(shown(gm().LeftRightBaloon), !c.turningHint);
 }
+INSTANTIATE_TEST_SUITE_P(MovementTest, MovementFirstWalk,
+                         testing::Values(TutorialCase{0, false, true, true},
+                                         TutorialCase{3, true, false, false}),
+                         [](const auto& info) {
+                             const TutorialCase& c = info.param;
+                             return "Level" + std::to_string(c.level);
+                         });
 
 TEST_F(MovementTest, EndFunctionInLevelFourSendsTheVehicleOffAndCompletes) {
     open(4);

@@ -1,5 +1,7 @@
 #include "Episode1Fixture.h"
 
+#include "tests/support/CaseName.h"
+
 using namespace ep1_test;
 
 class TasksTest : public Episode1Test {
@@ -25,163 +27,200 @@ protected:
 };
 
 // Only the worn item of each root shows; a hat only when "HatNo" is stored at all, 0 included.
-TEST_F(TasksTest, SheWearsTheStoredOutfitAndAHatOnlyWhenOneIsStored) {
-    struct Case {
-        const char* what;
-        int shirt, pent, hair, shoe;
-        std::optional<int> hat;
-    };
-    for (Case c : {Case{"fresh store", 0, 0, 0, 0, std::nullopt},
-                   {"first hat", 0, 0, 0, 0, 0},
-                   {"chosen items", 3, 1, 4, 2, 2}}) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        if (c.shirt) store().write(ProgressKeys::ShirtNo, c.shirt);
-        if (c.pent) store().write(ProgressKeys::PentNo, c.pent);
-        if (c.hair) store().write(ProgressKeys::HairNo, c.hair);
-        if (c.shoe) store().write(ProgressKeys::ShoeNo, c.shoe);
-        if (c.hat) store().write(ProgressKeys::HatNo, *c.hat);
-        open(2);
-        auto worn = [](const eng::Ref<eng::Object>& root) {
-            std::vector<int> items;
-            for (int i = 0; i < root->childCount(); ++i)
-                if (root->child(i)->activeSelf()) items.push_back(i);
-            return items;
-        };
-        EXPECT_EQ(worn(pc().Shirts), std::vector<int>{c.shirt});
-        EXPECT_EQ(worn(pc().Pents), std::vector<int>{c.pent});
-        EXPECT_EQ(worn(pc().Hair), std::vector<int>{c.hair});
-        EXPECT_EQ(worn(pc().Shoes1), std::vector<int>{c.shoe});
-        EXPECT_EQ(worn(pc().Shoes2), std::vector<int>{c.shoe});
-        EXPECT_EQ(worn(pc().Hats), c.hat ? std::vector<int>{*c.hat} : std::vector<int>{});
-        TearDown();
-    }
-}
+namespace {
+// The outfit items stored (0: not written) and the hat, if one is stored.
+struct StoredOutfit {
+    const char* what;
+    int shirt, pent, hair, shoe;
+    std::optional<int> hat;
+};
+class TasksOutfit : public TasksTest, public testing::WithParamInterface<StoredOutfit> {};
+}  // namespace
 
-TEST_F(TasksTest, TriggerTagsShowTheirButtonAndChooseTheStep) {
-    struct Case {
-        const char* tag;
-        eng::Ref<eng::Object> GameManager::*button;
-        bool choosesStep, completes;
+TEST_P(TasksOutfit, SheWearsTheStoredOutfitAndAHatOnlyWhenOneIsStored) {
+    const StoredOutfit& c = GetParam();
+    if (c.shirt) store().write(ProgressKeys::ShirtNo, c.shirt);
+    if (c.pent) store().write(ProgressKeys::PentNo, c.pent);
+    if (c.hair) store().write(ProgressKeys::HairNo, c.hair);
+    if (c.shoe) store().write(ProgressKeys::ShoeNo, c.shoe);
+    if (c.hat) store().write(ProgressKeys::HatNo, *c.hat);
+    open(2);
+    auto worn = [](const eng::Ref<eng::Object>& root) {
+        std::vector<int> items;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->activeSelf()) items.push_back(i);
+        return items;
     };
-    for (Case c : {Case{"Action", &GameManager::ActionBtn, true, false},
-                   {"EnterPoint", &GameManager::DriveBtn, true, false},
-                   {"ActionContinue", &GameManager::ActionContinueBtn, true, false},
-                   {"EndPoint", nullptr, false, true},
-                   {"Untagged", nullptr, false, false}}) {
-        SCOPED_TRACE(c.tag);
-        SetUp();
-        open(2);
-        eng::Object& earlier = target(2, "Action", "earlier");
-        enter(earlier);
-        exit(earlier);
-        eng::Object& step = target(1, c.tag, "step");
-        enter(step);
-        if (c.button) {
-            EXPECT_TRUE(shown(gm().*c.button));
-        }
-        EXPECT_EQ(pc().CollInfo.get(), c.choosesStep ? &step : &earlier);
-        EXPECT_EQ(won(), c.completes);
-        if (c.tag == std::string("ActionContinue")) {
-            EXPECT_TRUE(shown(gm().Baloon2));
-            EXPECT_EQ(gm().Baloon2->child(0)->getComponent<eng::Text>()->text(), "Press and Hold");
-        }
-        exit(step);
-        if (c.button) {
-            EXPECT_FALSE(shown(gm().*c.button));
-        }
-        EXPECT_FALSE(shown(gm().Baloon2));
-        EXPECT_EQ(pc().CollInfo.get(), c.choosesStep ? &step : &earlier);
-        TearDown();
-    }
+    EXPECT_EQ(worn(pc().Shirts), std::vector<int>{c.shirt});
+    EXPECT_EQ(worn(pc().Pents), std::vector<int>{c.pent});
+    EXPECT_EQ(worn(pc().Hair), std::vector<int>{c.hair});
+    EXPECT_EQ(worn(pc().Shoes1), std::vector<int>{c.shoe});
+    EXPECT_EQ(worn(pc().Shoes2), std::vector<int>{c.shoe});
+    EXPECT_EQ(worn(pc().Hats), c.hat ? std::vector<int>{*c.hat} : std::vector<int>{});
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksOutfit,
+                         testing::Values(StoredOutfit{"fresh store", 0, 0, 0, 0, std::nullopt},
+                                         StoredOutfit{"first hat", 0, 0, 0, 0, 0},
+                                         StoredOutfit{"chosen items", 3, 1, 4, 2, 2}),
+                         [](const auto& info) {
+                             const StoredOutfit& c = info.param;
+                             return testsupport::caseName(c.what);
+                         });
+
+namespace {
+// A trigger tag, the button it shows, and whether it chooses the step or completes the level.
+struct TagCase {
+    const char* tag;
+    eng::Ref<eng::Object> GameManager::*button;
+    bool choosesStep, completes;
+};
+class TasksTriggerTag : public TasksTest, public testing::WithParamInterface<TagCase> {};
+}  // namespace
+
+TEST_P(TasksTriggerTag, ShowsItsButtonAndChoosesTheStep) {
+    const TagCase& c = GetParam();
+    open(2);
+    eng::Object& earlier = target(2, "Action", "earlier");
+    enter(earlier);
+    exit(earlier);
+    eng::Object& step = target(1, c.tag, "step");
+    enter(step);
+    if (c.button) {
+        EXPECT_TRUE(shown(gm().*c.button));
+    }
+    EXPECT_EQ(pc().CollInfo.get(), c.choosesStep ? &step : &earlier);
+    EXPECT_EQ(won(), c.completes);
+    if (c.tag == std::string("ActionContinue")) {
+        EXPECT_TRUE(shown(gm().Baloon2));
+        EXPECT_EQ(gm().Baloon2->child(0)->getComponent<eng::Text>()->text(), "Press and Hold");
+    }
+    exit(step);
+    if (c.button) {
+        EXPECT_FALSE(shown(gm().*c.button));
+    }
+    EXPECT_FALSE(shown(gm().Baloon2));
+    EXPECT_EQ(pc().CollInfo.get(), c.choosesStep ? &step : &earlier);
+}
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksTriggerTag,
+                         testing::Values(TagCase{"Action", &GameManager::ActionBtn, true, false},
+                                         TagCase{"EnterPoint", &GameManager::DriveBtn, true, false},
+                                         TagCase{"ActionContinue", &GameManager::ActionContinueBtn, true, false},
+                                         TagCase{"EndPoint", nullptr, false, true},
+                                         TagCase{"Untagged", nullptr, false, false}),
+                         [](const auto& info) {
+                             const TagCase& c = info.param;
+                             return std::string(c.tag);
+                         });
 
 // Leaving an "Action" trigger keeps the newer step; leaving a drive or hold trigger takes it back.
-TEST_F(TasksTest, LeavingAnOverlappedTriggerKeepsOrRetakesTheStepByItsTag) {
-    struct Case {
-        const char* firstTag;
-        bool firstAfterExit;
-    };
-    for (Case c : {Case{"Action", false}, {"EnterPoint", true}, {"ActionContinue", true}}) {
-        SCOPED_TRACE(c.firstTag);
-        SetUp();
-        open(4);
-        eng::Object& first = target(1, c.firstTag, "first");
-        eng::Object& second = target(2, "Action", "second");
-        enter(first);
-        enter(second);
-        exit(first);
-        EXPECT_EQ(pc().CollInfo.get(), c.firstAfterExit ? &first : &second);
-        // Leaving any "Action" trigger hides the button, even inside another one.
-        EXPECT_EQ(shown(gm().ActionBtn), c.firstTag != std::string("Action"));
-        TearDown();
-    }
-}
+namespace {
+// The tag of the trigger entered first, and whether its step is the one kept after the other is left.
+struct OverlapCase {
+    const char* firstTag;
+    bool firstAfterExit;
+};
+class TasksLeavingAnOverlap : public TasksTest, public testing::WithParamInterface<OverlapCase> {};
+}  // namespace
 
-TEST_F(TasksTest, PickingUpTheBabyOrTheBagPointsAtTheDropAndMovesTheTrailOn) {
-    struct Case {
-        const char* name;
-        eng::Ref<eng::Object> PlayerConditioner::*item;
-        const char* hint;
-        int activityNo;
-    };
-    for (Case c : {Case{"baby", &PlayerConditioner::BabyChild, "Now take your baby Girl to the baby Cot", 0},
-                   {"Pickable", &PlayerConditioner::Bag, "Now take this bag and give it to your son", 2}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        open(0);
-        eng::Object& pickup = target(1, "Action", c.name);
-        enter(pickup);
-        gm().ActionBtnFun();
-        EXPECT_TRUE(shown(pc().*c.item));
-        EXPECT_TRUE(anim().getBool("Activity"));
-        EXPECT_EQ(anim().getInteger("ActivityNo"), c.activityNo);
-        EXPECT_EQ(arrowTarget(), &levelChild(0, 2));
-        EXPECT_TRUE(levelChild(0, 2).activeSelf());
-        EXPECT_EQ(hintText(), c.hint);
-        EXPECT_FALSE(pickup.child(0)->activeSelf()) << "the item leaves its place";
-        EXPECT_FALSE(pickup.activeSelf());
-        EXPECT_TRUE(trailAt(0, 1));
-        EXPECT_FALSE(shown(gm().ActionBtn));
-        EXPECT_EQ(gm().guideTarget(), &levelChild(0, 2));
-        TearDown();
-    }
+TEST_P(TasksLeavingAnOverlap, LeavingAnOverlappedTriggerKeepsOrRetakesTheStepByItsTag) {
+    const OverlapCase& c = GetParam();
+    open(4);
+    eng::Object& first = target(1, c.firstTag, "first");
+    eng::Object& second = target(2, "Action", "second");
+    enter(first);
+    enter(second);
+    exit(first);
+    EXPECT_EQ(pc().CollInfo.get(), c.firstAfterExit ? &first : &second);
+    // Leaving any "Action" trigger hides the button, even inside another one.
+    EXPECT_EQ(shown(gm().ActionBtn), c.firstTag != std::string("Action"));
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksLeavingAnOverlap,
+                         testing::Values(OverlapCase{"Action", false},
+                                         OverlapCase{"EnterPoint", true},
+                                         OverlapCase{"ActionContinue", true}),
+                         [](const auto& info) {
+                             const OverlapCase& c = info.param;
+                             return std::string(c.firstTag);
+                         });
 
-TEST_F(TasksTest, DroppingCompletesTheLevelTwoSecondsLaterAndCannotBeRepeated) {
-    struct Case {
-        const char* name;
-        eng::Ref<eng::Object> PlayerConditioner::*carried;
-        bool destroyed;
-    };
-    for (Case c : {Case{"dropPointBaby", &PlayerConditioner::BabyChild, false},
-                   {"dropPointBreakFast", &PlayerConditioner::BreakFastPlate, true},
-                   {"dropPointBag", &PlayerConditioner::Bag, true}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        open(3);
-        (pc().*c.carried)->setActive(true);
-        anim().setBool("Activity", true);
-        eng::Object& drop = target(2, "Action", c.name);
-        enter(drop);
-        gm().ActionBtnFun();
-        step();
-        EXPECT_EQ(static_cast<bool>(pc().*c.carried), !c.destroyed);
-        EXPECT_FALSE(shown(pc().*c.carried));
-        EXPECT_FALSE(drop.child(1)->activeSelf()) << "the marker goes";
-        EXPECT_TRUE(drop.child(0)->activeSelf()) << "the item is at its place";
-        EXPECT_FALSE(anim().getBool("Activity"));
-        EXPECT_FALSE(collider(drop).enabled());
-        EXPECT_TRUE(trailAt(3, 1));
-        EXPECT_FALSE(shown(gm().ActionBtn));
-        run(1.8);
-        EXPECT_FALSE(won());
-        run(0.3);
-        EXPECT_TRUE(won());
-        EXPECT_EQ(store().read(ProgressKeys::Points), 400);
-        TearDown();
-    }
+namespace {
+// A pick-up, the item she then carries, the hint shown and the activity number.
+struct PickUp {
+    const char* name;
+    eng::Ref<eng::Object> PlayerConditioner::*item;
+    const char* hint;
+    int activityNo;
+};
+class TasksPickUp : public TasksTest, public testing::WithParamInterface<PickUp> {};
+}  // namespace
+
+TEST_P(TasksPickUp, PointsAtTheDropAndMovesTheTrailOn) {
+    const PickUp& c = GetParam();
+    open(0);
+    eng::Object& pickup = target(1, "Action", c.name);
+    enter(pickup);
+    gm().ActionBtnFun();
+    EXPECT_TRUE(shown(pc().*c.item));
+    EXPECT_TRUE(anim().getBool("Activity"));
+    EXPECT_EQ(anim().getInteger("ActivityNo"), c.activityNo);
+    EXPECT_EQ(arrowTarget(), &levelChild(0, 2));
+    EXPECT_TRUE(levelChild(0, 2).activeSelf());
+    EXPECT_EQ(hintText(), c.hint);
+    EXPECT_FALSE(pickup.child(0)->activeSelf()) << "the item leaves its place";
+    EXPECT_FALSE(pickup.activeSelf());
+    EXPECT_TRUE(trailAt(0, 1));
+    EXPECT_FALSE(shown(gm().ActionBtn));
+    EXPECT_EQ(gm().guideTarget(), &levelChild(0, 2));
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksPickUp,
+                         testing::Values(PickUp{"baby", &PlayerConditioner::BabyChild, "Now take your baby Girl to the baby Cot", 0},
+                                         PickUp{"Pickable", &PlayerConditioner::Bag, "Now take this bag and give it to your son", 2}),
+                         [](const auto& info) {
+                             const PickUp& c = info.param;
+                             return std::string(c.name);
+                         });
+
+namespace {
+// A drop point, the item carried to it, and whether the item is destroyed there.
+struct Drop {
+    const char* name;
+    eng::Ref<eng::Object> PlayerConditioner::*carried;
+    bool destroyed;
+};
+class TasksDrop : public TasksTest, public testing::WithParamInterface<Drop> {};
+}  // namespace
+
+TEST_P(TasksDrop, CompletesTheLevelTwoSecondsLaterAndCannotBeRepeated) {
+    const Drop& c = GetParam();
+    open(3);
+    (pc().*c.carried)->setActive(true);
+    anim().setBool("Activity", true);
+    eng::Object& drop = target(2, "Action", c.name);
+    enter(drop);
+    gm().ActionBtnFun();
+    step();
+    EXPECT_EQ(static_cast<bool>(pc().*c.carried), !c.destroyed);
+    EXPECT_FALSE(shown(pc().*c.carried));
+    EXPECT_FALSE(drop.child(1)->activeSelf()) << "the marker goes";
+    EXPECT_TRUE(drop.child(0)->activeSelf()) << "the item is at its place";
+    EXPECT_FALSE(anim().getBool("Activity"));
+    EXPECT_FALSE(collider(drop).enabled());
+    EXPECT_TRUE(trailAt(3, 1));
+    EXPECT_FALSE(shown(gm().ActionBtn));
+    run(1.8);
+    EXPECT_FALSE(won());
+    run(0.3);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(store().read(ProgressKeys::Points), 400);
+}
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksDrop,
+                         testing::Values(Drop{"dropPointBaby", &PlayerConditioner::BabyChild, false},
+                                         Drop{"dropPointBreakFast", &PlayerConditioner::BreakFastPlate, true},
+                                         Drop{"dropPointBag", &PlayerConditioner::Bag, true}),
+                         [](const auto& info) {
+                             const Drop& c = info.param;
+                             return std::string(c.name);
+                         });
 
 TEST_F(TasksTest, TwoShoppingPressesFillTheBagsAndSendHerBackToTheCar) {
     open(5);
@@ -208,28 +247,30 @@ TEST_F(TasksTest, TwoShoppingPressesFillTheBagsAndSendHerBackToTheCar) {
     EXPECT_FALSE(won());
 }
 
-TEST_F(TasksTest, ReachingThePlaceTurnsHerAndOffersTheHoldWithTheGuitarInLevelSeven) {
-    for (int level : {7, 8}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        SetUp();
-        open(level);
-        eng::Object& place = target(1, "Action", "ReachPoint");
-        place.transform().setEulerAngles({0, 90, 0});
-        enter(place);
-        gm().ActionBtnFun();
-        EXPECT_TRUE(shown(gm().ActionContinueBtn));
-        EXPECT_EQ(gm().prompt(), GameManager::Prompt::Hold);
-        EXPECT_FALSE(shown(gm().PlayerCam));
-        EXPECT_FALSE(gm().PlayerControls[0]->enabled());
-        EXPECT_TRUE(gm().PlayerControls[1]->enabled());
-        EXPECT_NEAR(gm().player->transform().eulerAngles().y, 90, 0.01);
-        EXPECT_TRUE(levelChild(level, 2).activeSelf());
-        EXPECT_EQ(shown(pc().Guitar), level == 7);
-        EXPECT_FALSE(place.activeSelf());
-        EXPECT_TRUE(trailAt(level, 1));
-        TearDown();
-    }
+namespace {
+class TasksReachLevel : public TasksTest, public testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(TasksReachLevel, ReachingThePlaceTurnsHerAndOffersTheHoldWithTheGuitarInLevelSeven) {
+    const int level = GetParam();
+    open(level);
+    eng::Object& place = target(1, "Action", "ReachPoint");
+    place.transform().setEulerAngles({0, 90, 0});
+    enter(place);
+    gm().ActionBtnFun();
+    EXPECT_TRUE(shown(gm().ActionContinueBtn));
+    EXPECT_EQ(gm().prompt(), GameManager::Prompt::Hold);
+    EXPECT_FALSE(shown(gm().PlayerCam));
+    EXPECT_FALSE(gm().PlayerControls[0]->enabled());
+    EXPECT_TRUE(gm().PlayerControls[1]->enabled());
+    EXPECT_NEAR(gm().player->transform().eulerAngles().y, 90, 0.01);
+    EXPECT_TRUE(levelChild(level, 2).activeSelf());
+    EXPECT_EQ(shown(pc().Guitar), level == 7);
+    EXPECT_FALSE(place.activeSelf());
+    EXPECT_TRUE(trailAt(level, 1));
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksReachLevel, testing::Values(7, 8),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(TasksTest, AButtonForAStepWithoutARowOnlyHidesItself) {
     open(2);
@@ -261,79 +302,94 @@ TEST_F(TasksTest, TheDriveButtonPutsHerInTheCarAndPointsItsArrowAtTheParkingPlac
     EXPECT_EQ(gm().guideTarget(), &levelChild(4, 2));
 }
 
-TEST_F(TasksTest, TheDriveButtonNeedsAnEnterPointAndACar) {
-    struct Case {
-        int level;
-        const char* name;
-    };
-    for (Case c : {Case{4, "Door"}, {2, "EnterPoint"}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        open(c.level);
-        enter(target(1, "EnterPoint", c.name));
-        gm().DriveBtnFun();
-        EXPECT_TRUE(gm().player->activeSelf());
-        EXPECT_FALSE(shown(gm().CarControls));
-        EXPECT_TRUE(trailAt(c.level, 0));
-        TearDown();
-    }
-}
+namespace {
+// A level and a trigger where driving must not start: no car, or not an enter point.
+struct DriveCase {
+    int level;
+    const char* name;
+};
+class TasksDriveButton : public TasksTest, public testing::WithParamInterface<DriveCase> {};
+}  // namespace
 
-TEST_F(TasksTest, PressAndHoldFillsOnlyWhileHeldAndFinishesItsChore) {
-    struct Case {
-        int level;
-        const char* name;
-        int activityNo;
-        eng::Ref<eng::Object> PlayerConditioner::*item;
-        const char* hint;
-        bool completes;
-    };
-    for (Case c : {Case{1, "CookPoint", 1, &PlayerConditioner::BreakFastPlate, "Now Take it and give to your son!", false},
-                   {2, "CookPoint2", 1, &PlayerConditioner::Feeder, "Now Take the Feeder to you baby girl", false},
-                   {9, "TaskPoint", 3, nullptr, nullptr, true},
-                   {8, "TaskPoint2", 4, nullptr, nullptr, false},
-                   {7, "ReachPoint", -1, nullptr, nullptr, true}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        open(c.level);
-        eng::Object& chore = target(1, "ActionContinue", c.name);
-        enter(chore);
-        gm().ActionContinueFun();
-        EXPECT_TRUE(shown(gm().ActionFill));
-        if (c.activityNo >= 0) {
-            EXPECT_EQ(anim().getInteger("ActivityNo"), c.activityNo);
-            EXPECT_TRUE(anim().getBool("Activity"));
-        }
-        run(3);
-        EXPECT_NEAR(gm().ActionFill->fillAmount(), 0.45, 0.01);
-        gm().ActionContinueCancleFun();
-        EXPECT_EQ(gm().ActionFill->fillAmount(), 0);
+TEST_P(TasksDriveButton, NeedsAnEnterPointAndACar) {
+    const DriveCase& c = GetParam();
+    open(c.level);
+    enter(target(1, "EnterPoint", c.name));
+    gm().DriveBtnFun();
+    EXPECT_TRUE(gm().player->activeSelf());
+    EXPECT_FALSE(shown(gm().CarControls));
+    EXPECT_TRUE(trailAt(c.level, 0));
+}
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksDriveButton,
+                         testing::Values(DriveCase{4, "Door"},
+                                         DriveCase{2, "EnterPoint"}),
+                         [](const auto& info) {
+                             const DriveCase& c = info.param;
+                             return std::string(c.name);
+                         });
+
+namespace {
+// A chore held to the end, the activity number, the item and hint it gives, and whether it completes the level.
+struct Chore {
+    int level;
+    const char* name;
+    int activityNo;
+    eng::Ref<eng::Object> PlayerConditioner::*item;
+    const char* hint;
+    bool completes;
+};
+class TasksPressAndHold : public TasksTest, public testing::WithParamInterface<Chore> {};
+}  // namespace
+
+TEST_P(TasksPressAndHold, FillsOnlyWhileHeldAndFinishesItsChore) {
+    const Chore& c = GetParam();
+    open(c.level);
+    eng::Object& chore = target(1, "ActionContinue", c.name);
+    enter(chore);
+    gm().ActionContinueFun();
+    EXPECT_TRUE(shown(gm().ActionFill));
+    if (c.activityNo >= 0) {
+        EXPECT_EQ(anim().getInteger("ActivityNo"), c.activityNo);
+        EXPECT_TRUE(anim().getBool("Activity"));
+    }
+    run(3);
+    EXPECT_NEAR(gm().ActionFill->fillAmount(), 0.45, 0.01);
+    gm().ActionContinueCancleFun();
+    EXPECT_EQ(gm().ActionFill->fillAmount(), 0);
+    EXPECT_FALSE(shown(gm().ActionFill));
+    EXPECT_FALSE(anim().getBool("Activity"));
+    run(1);
+    EXPECT_EQ(gm().ActionFill->fillAmount(), 0) << "nothing fills while released";
+
+    gm().ActionContinueFun();
+    run(6.5);
+    EXPECT_FALSE(won());
+    EXPECT_TRUE(gm().ActionFilling);
+    run(0.3);
+    EXPECT_FALSE(gm().ActionFilling);
+    EXPECT_EQ(gm().ActionFill->fillAmount(), 1) << "a finished hold keeps its bar";
+    EXPECT_FALSE(shown(gm().Baloon2));
+    EXPECT_TRUE(trailAt(c.level, 1));
+    EXPECT_EQ(won(), c.completes);
+    if (c.item) {
+        EXPECT_TRUE(shown(pc().*c.item));
+        EXPECT_EQ(hintText(), c.hint);
+        EXPECT_FALSE(shown(gm().ActionContinueBtn));
         EXPECT_FALSE(shown(gm().ActionFill));
-        EXPECT_FALSE(anim().getBool("Activity"));
-        run(1);
-        EXPECT_EQ(gm().ActionFill->fillAmount(), 0) << "nothing fills while released";
-
-        gm().ActionContinueFun();
-        run(6.5);
-        EXPECT_FALSE(won());
-        EXPECT_TRUE(gm().ActionFilling);
-        run(0.3);
-        EXPECT_FALSE(gm().ActionFilling);
-        EXPECT_EQ(gm().ActionFill->fillAmount(), 1) << "a finished hold keeps its bar";
-        EXPECT_FALSE(shown(gm().Baloon2));
-        EXPECT_TRUE(trailAt(c.level, 1));
-        EXPECT_EQ(won(), c.completes);
-        if (c.item) {
-            EXPECT_TRUE(shown(pc().*c.item));
-            EXPECT_EQ(hintText(), c.hint);
-            EXPECT_FALSE(shown(gm().ActionContinueBtn));
-            EXPECT_FALSE(shown(gm().ActionFill));
-            EXPECT_FALSE(chore.activeSelf());
-            EXPECT_EQ(arrowTarget(), &levelChild(c.level, 2));
-        }
-        TearDown();
+        EXPECT_FALSE(chore.activeSelf());
+        EXPECT_EQ(arrowTarget(), &levelChild(c.level, 2));
     }
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksPressAndHold,
+                         testing::Values(Chore{1, "CookPoint", 1, &PlayerConditioner::BreakFastPlate, "Now Take it and give to your son!", false},
+                                         Chore{2, "CookPoint2", 1, &PlayerConditioner::Feeder, "Now Take the Feeder to you baby girl", false},
+                                         Chore{9, "TaskPoint", 3, nullptr, nullptr, true},
+                                         Chore{8, "TaskPoint2", 4, nullptr, nullptr, false},
+                                         Chore{7, "ReachPoint", -1, nullptr, nullptr, true}),
+                         [](const auto& info) {
+                             const Chore& c = info.param;
+                             return std::string(c.name);
+                         });
 
 class ParkingTest : public TasksTest {
 protected:

@@ -62,31 +62,45 @@ protected:
 };
 }  // namespace
 
-TEST_F(LevelLists, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBadge) {
-    struct Case {
-        int unlocked;
-        const char* looks;
-    };
-    for (const Episode& ep : episodes) {
-        for (Case c : {Case{0, "OB--------"},
-                       {3, "OOOOB-----"},
-                       {8, "OOOOOOOOOB"},
-                       {9, "OOOOOOOOOO"},
-                       {10, "OOOOOOOOOO"},
-                       {25, "OOOOOOOOOO"}}) {
-            SCOPED_TRACE(std::string(ep.scene) + " with " + std::to_string(c.unlocked));
-            TearDown();
-            SetUp();
-            store().write(ep.unlockedKey, c.unlocked);
-            engine->setTimeScale(0);
-            openList(ep);
-            EXPECT_EQ(looks(), c.looks);
-            EXPECT_EQ(engine->time().timeScale, 1);
-            EXPECT_EQ(screens(), std::vector<std::string>{ep.shownScreen}) << "logged however far the player got";
-        }
-    }
-    EXPECT_TRUE(LevelSelectionEP2::instance);
+namespace {
+// An episode's list with the unlocked level stored, and how its ten buttons look: O open, B the
+// badge of the next level, - locked.
+struct UnlockedCase {
+    const Episode* ep;
+    int unlocked;
+    const char* looks;
+};
+class LevelListUnlocked : public LevelLists, public testing::WithParamInterface<UnlockedCase> {};
+
+std::vector<UnlockedCase> unlockedCases() {
+    std::vector<UnlockedCase> out;
+    for (const Episode& ep : episodes)
+        for (auto [unlocked, looks] : {std::pair{0, "OB--------"},
+                                       {3, "OOOOB-----"},
+                                       {8, "OOOOOOOOOB"},
+                                       {9, "OOOOOOOOOO"},
+                                       {10, "OOOOOOOOOO"},
+                                       {25, "OOOOOOOOOO"}})
+            out.push_back({&ep, unlocked, looks});
+    return out;
 }
+}  // namespace
+
+TEST_P(LevelListUnlocked, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBadge) {
+    const UnlockedCase& c = GetParam();
+    store().write(c.ep->unlockedKey, c.unlocked);
+    engine->setTimeScale(0);
+    openList(*c.ep);
+    EXPECT_EQ(looks(), c.looks);
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(screens(), std::vector<std::string>{c.ep->shownScreen}) << "logged however far the player got";
+    if (c.ep == &episodes[1]) {
+        EXPECT_TRUE(LevelSelectionEP2::instance);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(LevelLists, LevelListUnlocked, testing::ValuesIn(unlockedCases()), [](const auto& info) {
+    return std::string(info.param.ep->scene) + "Unlocked" + std::to_string(info.param.unlocked);
+});
 
 TEST_F(LevelLists, EpisodeOneWritesTheUnlockedLevelToTheLog) {
     store().write(ProgressKeys::UnlockedLevel, 4);
@@ -96,21 +110,23 @@ TEST_F(LevelLists, EpisodeOneWritesTheUnlockedLevelToTheLog) {
     EXPECT_TRUE(LevelSelection::instance);
 }
 
-TEST_F(LevelLists, BadgeOpensTheLevelAtThePressAndAsksForAVideo) {
-    for (const Episode& ep : episodes) {
-        SCOPED_TRACE(ep.scene);
-        TearDown();
-        SetUp();
-        eng::Behaviour* list = openList(ep);
-        ASSERT_TRUE(list->call("UnlockLvlOnWatch", 1));
-        EXPECT_EQ(store().read(ep.unlockedKey), 1);
-        EXPECT_EQ(looks(), "OOB-------");
-        EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
-        EXPECT_EQ(screens().back(), std::string(" RV Level 2") + ep.suffix);
-        step(60);
-        EXPECT_EQ(engine->activeScene(), ep.scene);
-    }
+namespace {
+class LevelListOfEpisode : public LevelLists, public testing::WithParamInterface<const Episode*> {};
+}  // namespace
+
+TEST_P(LevelListOfEpisode, BadgeOpensTheLevelAtThePressAndAsksForAVideo) {
+    const Episode& ep = *GetParam();
+    eng::Behaviour* list = openList(ep);
+    ASSERT_TRUE(list->call("UnlockLvlOnWatch", 1));
+    EXPECT_EQ(store().read(ep.unlockedKey), 1);
+    EXPECT_EQ(looks(), "OOB-------");
+    EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
+    EXPECT_EQ(screens().back(), std::string(" RV Level 2") + ep.suffix);
+    step(60);
+    EXPECT_EQ(engine->activeScene(), ep.scene);
 }
+INSTANTIATE_TEST_SUITE_P(LevelLists, LevelListOfEpisode, testing::Values(&episodes[0], &episodes[1]),
+                         [](const auto& info) { return std::string(info.param->scene); });
 
 TEST_F(LevelLists, BadgeBelowTheUnlockedLevelReplacesItRatherThanRaisingIt) {
     store().write(ProgressKeys::UnlockedLevel, 6);
@@ -154,24 +170,29 @@ TEST_F(LevelLists, EpisodeTwoPlayStoresAndFlushesThenLoadsAtOnceWithTheBarRising
     for (size_t i = 0; i < bar.size(); ++i) EXPECT_NEAR(bar[i], 0.25f * (i + 1), 1e-5f) << i;
 }
 
-TEST_F(LevelLists, BackGoesToTheSceneOfEachEpisode) {
-    struct Case {
-        const Episode& ep;
-        const char* scene;
-        int maxFrames;
-    };
-    for (const Case& c : {Case{episodes[0], "Customization", 1}, Case{episodes[1], "Main Menu", 6}}) {
-        SCOPED_TRACE(c.ep.scene);
-        TearDown();
-        SetUp();
-        eng::Behaviour* list = openList(c.ep);
-        ASSERT_TRUE(list->call("BackButton"));
-        EXPECT_TRUE(engine->find("loading"));
-        int frames = stepUntilScene(c.scene);
-        EXPECT_GT(frames, 0);
-        EXPECT_LE(frames, c.maxFrames);
-    }
+namespace {
+// An episode's level list and where its Back button leads, within a few frames.
+struct BackCase {
+    const Episode& ep;
+    const char* scene;
+    int maxFrames;
+};
+class LevelListBack : public LevelLists, public testing::WithParamInterface<BackCase> {};
+}  // namespace
+
+TEST_P(LevelListBack, GoesToTheSceneOfEachEpisode) {
+    const BackCase& c = GetParam();
+    eng::Behaviour* list = openList(c.ep);
+    ASSERT_TRUE(list->call("BackButton"));
+    EXPECT_TRUE(engine->find("loading"));
+    int frames = stepUntilScene(c.scene);
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, c.maxFrames);
 }
+INSTANTIATE_TEST_SUITE_P(LevelLists, LevelListBack,
+                         testing::Values(BackCase{episodes[0], "Customization", 1},
+                                         BackCase{episodes[1], "Main Menu", 6}),
+                         [](const auto& info) { return std::string(info.param.ep.scene); });
 
 TEST_F(LevelLists, ARefreshWithoutLevelButtonsIsAnErrorAndTheScreenGoesOn) {
     eng::Behaviour* list = nullptr;

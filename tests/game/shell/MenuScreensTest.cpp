@@ -76,34 +76,42 @@ TEST_F(MenuTest, MainMenuStartsTimeAgainAndLogsItsScreen) {
     EXPECT_EQ(screens(), std::vector<std::string>{"Lumadel android Main Menu"});
 }
 
-TEST_F(MenuTest, MainMenuButtonsShowTheOverlayWaitThenLoadWithTheBarAndPercentageFilling) {
-    // Play reaches the Episode 2 list without passing the episode selection's gate ("epv" is 0).
-    for (auto [operation, scene] : {std::pair{"Play", "LevelSelectionEp2"}, {"SelectEpisode", "Mode Selection"}}) {
-        SCOPED_TRACE(operation);
-        TearDown();
-        SetUp();
-        MainMenu* menu = nullptr;
-        scenes({{"Main Menu", [&](eng::Engine& e) { menu = mainMenuFixture(e); }}});
-        open("Main Menu");
-        ASSERT_TRUE(menu->call(operation));
-        EXPECT_TRUE(menu->loading->activeSelf()) << "the overlay shows at the press";
+namespace {
+// A button of the main menu and the scene it leads to.
+struct MenuExit {
+    const char* operation;
+    const char* scene;
+};
+class MainMenuButton : public MenuTest, public testing::WithParamInterface<MenuExit> {};
+}  // namespace
 
-        // 1.5 s of game time before the load starts, then one step of progress per frame.
-        std::vector<std::string> percentages;
-        int frames = 0;
-        while (engine->activeScene() == "Main Menu" && frames < 300) {
-            step();
-            ++frames;
-            if (menu && engine->activeScene() == "Main Menu") percentages.push_back(menu->LoadingText->text());
-        }
-        EXPECT_EQ(engine->activeScene(), scene);
-        EXPECT_NEAR(frames / 60.0, 1.5, 6 / 60.0);
-        ASSERT_GE(percentages.size(), 4u);
-        std::vector<std::string> lastFour(percentages.end() - 4, percentages.end());
-        EXPECT_EQ(lastFour, (std::vector<std::string>{"25%", "50%", "75%", "100%"}));
-        EXPECT_EQ(store().read(ProgressKeys::epv), 0);
+// Play reaches the Episode 2 list without passing the episode selection's gate ("epv" is 0).
+TEST_P(MainMenuButton, ShowsTheOverlayWaitsThenLoadsWithTheBarAndPercentageFilling) {
+    const auto& [operation, scene] = GetParam();
+    MainMenu* menu = nullptr;
+    scenes({{"Main Menu", [&](eng::Engine& e) { menu = mainMenuFixture(e); }}});
+    open("Main Menu");
+    ASSERT_TRUE(menu->call(operation));
+    EXPECT_TRUE(menu->loading->activeSelf()) << "the overlay shows at the press";
+
+    // 1.5 s of game time before the load starts, then one step of progress per frame.
+    std::vector<std::string> percentages;
+    int frames = 0;
+    while (engine->activeScene() == "Main Menu" && frames < 300) {
+        step();
+        ++frames;
+        if (menu && engine->activeScene() == "Main Menu") percentages.push_back(menu->LoadingText->text());
     }
+    EXPECT_EQ(engine->activeScene(), scene);
+    EXPECT_NEAR(frames / 60.0, 1.5, 6 / 60.0);
+    ASSERT_GE(percentages.size(), 4u);
+    std::vector<std::string> lastFour(percentages.end() - 4, percentages.end());
+    EXPECT_EQ(lastFour, (std::vector<std::string>{"25%", "50%", "75%", "100%"}));
+    EXPECT_EQ(store().read(ProgressKeys::epv), 0);
 }
+INSTANTIATE_TEST_SUITE_P(MenuTest, MainMenuButton,
+                         testing::Values(MenuExit{"Play", "LevelSelectionEp2"}, MenuExit{"SelectEpisode", "Mode Selection"}),
+                         [](const auto& info) { return std::string(info.param.operation); });
 
 TEST_F(MenuTest, MainMenuLinksGoThroughTheAdFacade) {
     settings().loadString(R"({"privacyPolicyURL": "https://example.org/privacy"})", "test settings");
@@ -155,27 +163,32 @@ TEST_F(MenuTest, EpisodeTwoIsOpenFromTheStartOnceTheGateWasPassed) {
     EXPECT_TRUE(adRequests().empty());
 }
 
-TEST_F(MenuTest, EpisodeSelectionLeavesThroughTheLoadingRoutine) {
-    struct Case {
-        const char* operation;
-        const char* scene;
-        std::vector<std::string> screens;
-    };
-    for (const Case& c : {Case{"LoadEpisode1", "Customization", {"Mode Selection", "EP 1 Selected"}},
-                          Case{"Back", "Main Menu", {"Mode Selection"}}}) {
-        SCOPED_TRACE(c.operation);
-        TearDown();
-        SetUp();
-        ModeSelection* screen = nullptr;
-        scenes({{"Mode Selection", [&](eng::Engine& e) { screen = modeSelectionFixture(e); }}});
-        open("Mode Selection");
-        // The episode selection leaves the time scale alone.
-        engine->setTimeScale(0.5);
-        ASSERT_TRUE(screen->call(c.operation));
-        EXPECT_TRUE(screen->loading->activeSelf());
-        int frames = stepUntilScene(c.scene);
-        EXPECT_NEAR(frames / 60.0, 1.5 / 0.5, 8 / 60.0) << "the wait counts game time";
-        EXPECT_EQ(screens(), c.screens);
-        EXPECT_EQ(store().read(ProgressKeys::epv), 0);
-    }
+namespace {
+// A button of the episode selection, the scene it leads to and the screens logged on the way.
+struct EpisodeSelectionExit {
+    const char* operation;
+    const char* scene;
+    std::vector<std::string> screens;
+};
+class EpisodeSelectionButton : public MenuTest, public testing::WithParamInterface<EpisodeSelectionExit> {};
+}  // namespace
+
+TEST_P(EpisodeSelectionButton, LeavesThroughTheLoadingRoutine) {
+    const EpisodeSelectionExit& c = GetParam();
+    ModeSelection* screen = nullptr;
+    scenes({{"Mode Selection", [&](eng::Engine& e) { screen = modeSelectionFixture(e); }}});
+    open("Mode Selection");
+    // The episode selection leaves the time scale alone.
+    engine->setTimeScale(0.5);
+    ASSERT_TRUE(screen->call(c.operation));
+    EXPECT_TRUE(screen->loading->activeSelf());
+    int frames = stepUntilScene(c.scene);
+    EXPECT_NEAR(frames / 60.0, 1.5 / 0.5, 8 / 60.0) << "the wait counts game time";
+    EXPECT_EQ(screens(), c.screens);
+    EXPECT_EQ(store().read(ProgressKeys::epv), 0);
 }
+INSTANTIATE_TEST_SUITE_P(MenuTest, EpisodeSelectionButton,
+                         testing::Values(EpisodeSelectionExit{"LoadEpisode1", "Customization",
+                                                              {"Mode Selection", "EP 1 Selected"}},
+                                         EpisodeSelectionExit{"Back", "Main Menu", {"Mode Selection"}}),
+                         [](const auto& info) { return std::string(info.param.operation); });
