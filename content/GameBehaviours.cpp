@@ -1,5 +1,25 @@
 #include "content/GameBehaviours.h"
 
+#include "game/effects/BigImageController.h"
+#include "game/effects/DestroyThis.h"
+#include "game/effects/DestroyThisObject.h"
+#include "game/effects/FPC_cross.h"
+#include "game/effects/FpsDisplay.h"
+#include "game/effects/InternetChecker.h"
+#include "game/effects/LoadGifAnim.h"
+#include "game/effects/MirrorReflection.h"
+#include "game/effects/PlayCeilingFanAnimation.h"
+#include "game/effects/PropsObject.h"
+#include "game/effects/ReverseNormals.h"
+#include "game/effects/RotateTornado.h"
+#include "game/effects/SetFalse.h"
+#include "game/effects/SmoothCameraAdvanced.h"
+#include "game/effects/Things.h"
+#include "game/effects/disable_em.h"
+#include "game/effects/openable_door.h"
+#include "game/effects/randomParticleRotation.h"
+#include "game/effects/rotation.h"
+#include "game/effects/spin.h"
 #include "game/episode1/ActionKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
@@ -32,6 +52,40 @@ auto add(eng::BehaviourRegistry& r) {
 
 eng::BehaviourRegistry registerAll() {
     eng::BehaviourRegistry r;
+    add<BigImageController>(r);
+    add<DestroyThis>(r);
+    add<DestroyThisObject>(r);
+    add<FPC_cross>(r);
+    add<FpsDisplay>(r).field("shown", &FpsDisplay::shown);
+    add<InternetChecker>(r);
+    add<LoadGifAnim>(r);
+    add<MirrorReflection>(r)
+        .field("m_DisablePixelLights", &MirrorReflection::m_DisablePixelLights)
+        .field("m_TextureSize", &MirrorReflection::m_TextureSize)
+        .field("m_ClipPlaneOffset", &MirrorReflection::m_ClipPlaneOffset)
+        .field("zFarPlane", &MirrorReflection::zFarPlane);
+    add<PlayCeilingFanAnimation>(r).field("TurnFanOn", &PlayCeilingFanAnimation::TurnFanOn);
+    add<PropsObject>(r);
+    add<ReverseNormals>(r);
+    add<RotateTornado>(r).field("speed", &RotateTornado::speed);
+    add<SetFalse>(r);
+    add<SmoothCameraAdvanced>(r)
+        .field("damping", &SmoothCameraAdvanced::damping)
+        .field("rotationDamping", &SmoothCameraAdvanced::rotationDamping)
+        .field("lookAtOffset", &SmoothCameraAdvanced::lookAtOffset);
+    add<Things>(r);
+    add<disable_em>(r);
+    add<openable_door>(r)
+        .field("smooth", &openable_door::smooth)
+        .field("DoorOpenAngle", &openable_door::DoorOpenAngle)
+        .field("DoorCloseAngle", &openable_door::DoorCloseAngle)
+        .field("open", &openable_door::open);
+    add<randomParticleRotation>(r).field("x", &randomParticleRotation::x).field("y", &randomParticleRotation::y).field("z", &randomParticleRotation::z);
+    add<rotation>(r)
+        .field("xRotation", &rotation::xRotation)
+        .field("yRotation", &rotation::yRotation)
+        .field("zRotation", &rotation::zRotation);
+    add<spin>(r).field("RotationSpeed", &spin::RotationSpeed);
     add<ActionKeys>(r);
     add<ArrowLookAt>(r);
     add<CarConditioner>(r);

@@ -1,6 +1,7 @@
 #include "content/GamePlayScene.h"
 
 #include "content/Assets.h"
+#include "content/CeilingFan.h"
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
@@ -208,9 +209,14 @@ private:
         env_ = engine_.createObject("Environment");
         orLeaveOut([&] {
             eng::DataNode world = Assets::load(worldFile);
-            world.allowOnly({"sky", "blocks"});
+            world.allowOnly({"sky", "blocks", "fans"});
             camera_->backgroundColor = kit_.palette().colour(world["sky"]);
             kit_.parts(*env_, world["blocks"]);
+            if (auto fans = world.find("fans"))
+                for (const eng::DataNode& fan : fans->items()) {
+                    fan.allowOnly({"at", "on"});
+                    buildCeilingFan(kit_, *env_, fan["at"].asVec3(), fan.boolOr("on", true));
+                }
         });
     }
 

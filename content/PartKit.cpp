@@ -61,7 +61,7 @@ eng::Object* PartKit::primitive(eng::Object* parent, const std::string& name, Pr
 }
 
 eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::vec3 offset) const {
-    node.allowOnly({"name", "shape", "at", "size", "euler", "color", "solid", "behaviours"});
+    node.allowOnly({"name", "shape", "at", "size", "euler", "color", "solid", "material", "behaviours"});
     PrimitiveType shape = shapeOf(node["shape"]);
     std::string name = node.stringOr("name", node["shape"].asString());
     glm::vec3 at = node.vec3Or("at", {0, 0, 0}) + offset;
@@ -69,10 +69,20 @@ eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::
     glm::vec3 euler = node.vec3Or("euler", {0, 0, 0});
     glm::vec4 colour = node.has("color") ? palette_.colour(node["color"]) : glm::vec4(1);
     bool solid = node.boolOr("solid", false);
+    bool mirror = false;
+    if (auto material = node.find("material")) {
+        if (material->asString() != "mirror") material->fail("\"mirror\" (the one material a part may name)");
+        mirror = true;
+    }
     auto behaviours = node.find("behaviours");
     if (behaviours) behaviours->items();  // the shape is checked before anything is built
 
     eng::Object* o = primitive(&parent, name, shape, colour, at, size, euler);
+    // A mirror's material is its own: its reflection and matrix are set on it every frame.
+    if (mirror)
+        if (auto* r = o->getComponent<eng::MeshRenderer>())
+            r->setSharedMaterial(
+                engine_.system<eng::RenderSystem>()->addMaterial({.shader = eng::render::ShaderKind::Mirror, .color = colour}));
     if (solid) {
         // The round primitives are two units tall; the collider takes the unit box the scale makes.
         bool tall = shape == PrimitiveType::Capsule || shape == PrimitiveType::Cylinder;

@@ -15,9 +15,10 @@ class RenderSystem;
 }  // namespace eng
 
 // Scenery and characters built from primitives: one table of shapes, one material per colour.
-// A part in data is {"name", "shape", "at", "size", "euler", "color", "solid", "behaviours"}:
+// A part in data is {"name", "shape", "at", "size", "euler", "color", "solid", "material", "behaviours"}:
 // a primitive (box, sphere, capsule, cylinder, plane, quad) placed in its parent's frame, scaled
-// to `size`, turned by Euler degrees; "solid" gives it a box collider, "behaviours" attaches
+// to `size`, turned by Euler degrees; "solid" gives it a box collider, "material": "mirror" a
+// mirror material of its own (for MirrorReflection), "behaviours" attaches
 // registered behaviours. Without a render system the parts are there but draw nothing.
 class PartKit {
 public:

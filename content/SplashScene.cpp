@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/effects/FpsDisplay.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/shell/splash.h"
 
@@ -89,4 +90,8 @@ void buildSplashScene(eng::Engine& engine) {
     createPersistentAdObjects(engine);
     // After the ad start-up: the main logger reads the store flag that it writes.
     addAnalyticsObjects(engine);
+    // The frame-time read-out for the whole run, hidden until its key is pressed.
+    eng::Object* frameTime = engine.createObject("FrameTime");
+    engine.keepAcrossLoads(frameTime);
+    frameTime->addComponent<FpsDisplay>();
 }

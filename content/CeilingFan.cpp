@@ -1,0 +1,24 @@
+#include "content/CeilingFan.h"
+
+#include "content/PartKit.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Engine.h"
+#include "game/effects/PlayCeilingFanAnimation.h"
+
+eng::Object* buildCeilingFan(const PartKit& kit, eng::Object& parent, const glm::vec3& at, bool on) {
+    using eng::render::PrimitiveType;
+    eng::Object* fan = parent.engine().createObject("CeilingFan", &parent);
+    fan->transform().setLocalPosition(at);
+    const glm::vec4 wood{0.62f, 0.43f, 0.28f, 1}, brass{0.86f, 0.71f, 0.42f, 1};
+    kit.primitive(fan, "Rod", PrimitiveType::Cylinder, brass, {0, 0.25f, 0}, {0.05f, 0.25f, 0.05f});
+    eng::Object* rotor = parent.engine().createObject("Rotor", fan);
+    kit.primitive(rotor, "Hub", PrimitiveType::Cylinder, brass, {0, 0, 0}, {0.3f, 0.06f, 0.3f});
+    for (int i = 0; i < 4; ++i)
+        kit.primitive(rotor, "Blade", PrimitiveType::Box, wood, {0, 0, 0}, {0.22f, 0.03f, 1.5f}, {0, 45.f + 90.f * float(i), 0})
+            ->transform()
+            .setLocalPosition(glm::quat(glm::radians(glm::vec3(0, 45.f + 90.f * float(i), 0))) * glm::vec3(0, 0, 0.8f));
+    auto* clips = rotor->addComponent<eng::ClipPlayer>();
+    clips->addClip({PlayCeilingFanAnimation::clipName, 1, true, false, {{0, {0, 0, 0}, {}}, {1, {0, 360, 0}, {}}}});
+    rotor->addComponent<PlayCeilingFanAnimation>()->TurnFanOn = on;
+    return fan;
+}
