@@ -78,7 +78,7 @@ public:
     void SkipClose();
     void NoVideoOK();
     void Rate();
-    void LevelCompletefunction();  // 200 points, the unlock, the win panel; repeated on every call
+    void LevelCompletefunction();  // 200 points, the unlock, the win panel; once per attempt
     void LevelCompleteStuff();
     eng::Routine Timer();
     eng::Routine Loading(std::string levelName);
@@ -97,6 +97,12 @@ public:
     bool countdownRunning() const { return timerHandle.running(); }
     int secondsLeft() const { return t; }
 
+    // One attempt at a level ends in at most one outcome: the first reported wins.
+    enum class Outcome { None, Completed, Failed, Skipped };
+    Outcome outcome() const { return outcome_; }
+    bool leaving() const { return leaving_; }               // a loader or reload has begun
+    bool inPlay() const { return outcome_ == Outcome::None && !leaving_; }  // steps and triggers count
+
     static void describe(eng::ClassInfo& c);
 
     // The step helpers of the task chain, shared with the trigger handlers.
@@ -109,10 +115,14 @@ private:
     eng::Object* levelChild(int index) const;
     void setChoreAnimation(int activityNo);
     void dropEnding(eng::Object& drop);
+    bool settle(Outcome outcome);  // false (and logged) when the attempt already has one
+    void leaveLevel();             // stops the countdown, pending calls, routines and the car
 
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::Animator> MissionAnim;
     int ShopingCount = 0;
     int t = startSeconds;
     eng::RoutineHandle timerHandle;
+    Outcome outcome_ = Outcome::None;
+    bool leaving_ = false;
 };
