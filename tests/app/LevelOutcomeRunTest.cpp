@@ -1,0 +1,117 @@
+#include "app/Autopilot.h"
+#include "content/GameScenes.h"
+#include "content/GameSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/nav/Navigation.h"
+#include "engine/net/FakeHttpService.h"
+#include "engine/net/HttpService.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/MemoryPrefStore.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/UiSystem.h"
+#include "game/episode1/GameManager.h"
+#include "game/shell/ProgressKeys.h"
+#include "tests/support/AnalyticsHits.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+// The whole game in process, as the headless front end runs it: the real scenes, the autopilot
+// playing a level, and the test adding a player's keys on top. Frames are the fixed 1/60 s.
+class LevelOutcomeRun : public testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::setQuiet(true);
+        eng::Trace::get().captureInMemory(true);
+        eng::Trace::get().clearCaptured();
+        eng::Prefs::set(std::make_unique<eng::MemoryPrefStore>());
+        eng::Http::set(&http);
+        declareGameSettings(eng::Settings::get());
+        eng::Settings::get().loadString("{}", "test settings");
+        GameManager::instance = nullptr;
+        engine.emplace();
+        graphics.emplace(*engine);
+        physics.emplace(*engine);
+        navigation.emplace(*engine);
+        ui.emplace(*engine);
+        ui->setScreenSize(graphics->screenSize());
+        registerGameScenes(*engine);
+    }
+    void TearDown() override {
+            ui.reset();
+        navigation.reset();
+        physics.reset();
+        graphics.reset();
+        engine.reset();
+        eng::Http::set(nullptr);
+        eng::Trace::get().captureInMemory(false);
+    }
+
+    void frame() {
+        if (autopilot) autopilot->beforeFrame();
+        eng::Http::get().poll();
+        engine->step(1.0 / 60);
+    }
+    // Steps until `done` or `limit` frames; false when the limit came first.
+    bool runUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    void playLevel(int level) {
+        autopilot.emplace(*engine, *ui, AutoplayRequest{level}, [](const std::string&) {});
+        engine->loadFirstScene();
+    }
+    static bool won() {
+        GameManager* gm = GameManager::instance.get();
+        return gm && gm->gameWinDailog && gm->gameWinDailog->activeInHierarchy();
+    }
+    std::vector<std::string> outcomeScreens() const {
+        std::vector<std::string> out;
+        for (const std::string& s : testsupport::screensOf(http.requestedUrls()))
+            if (s.ends_with(" Completed") || s.ends_with(" Failed") || s.ends_with(" Skipped")) out.push_back(s);
+        return out;
+    }
+    static int gamePlayLoads() {
+        int n = 0;
+        for (const auto& e : eng::Trace::get().capturedOfType("scene_loaded")) n += e["name"] == "Game Play";
+        return n;
+    }
+
+    eng::FakeHttpService http;
+    std::optional<eng::Engine> engine;
+    std::optional<eng::RenderSystem> graphics;
+    std::optional<eng::PhysicsWorld> physics;
+    std::optional<eng::Navigation> navigation;
+    std::optional<eng::UiSystem> ui;
+    std::optional<Autopilot> autopilot;
+};
+
+}  // namespace
+
+TEST_F(LevelOutcomeRun, SpaceTappedUnderTheLoaderAfterTheHoldWinEarnsNothingMore) {
+    playLevel(7);
+    ASSERT_TRUE(runUntil(won, 60 * 200)) << "level 7 was not won";
+    ASSERT_EQ(eng::Prefs::get().read(ProgressKeys::Points), 400);
+    int loadsBefore = gamePlayLoads();
+    // The win's interstitial covers the panel until the autopilot closes it with its close button.
+    ASSERT_TRUE(runUntil([&] { return ui->pressBound("Next"); }, 60 * 10));
+    for (int tap = 0; tap < 20; ++tap) {
+        engine->input().setKey("Space", true);
+        frame();
+        engine->input().setKey("Space", false);
+        frame();
+    }
+    EXPECT_TRUE(runUntil([&] { return gamePlayLoads() > loadsBefore; }, 60 * 5)) << "the loader hangs";
+    EXPECT_EQ(eng::Prefs::get().read(ProgressKeys::Points), 400);
+    EXPECT_EQ(outcomeScreens(), (std::vector<std::string>{"Lumadel Android Level 8 Completed"}));
+}
