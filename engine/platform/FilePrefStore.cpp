@@ -3,53 +3,88 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace eng {
 namespace {
 
-// Why a parsed prefs document cannot be used, or empty when every value is an int32.
-std::string problemWith(const nlohmann::json& document) {
-    if (!document.is_object()) return std::string("it holds a JSON ") + document.type_name() + ", not an object";
-    for (const auto& [key, value] : document.items()) {
-        if (!value.is_number_integer())
-            return "the value of \"" + key + "\" is a " + value.type_name() + " (" + value.dump() + "), not an integer";
-        bool fits = value.is_number_unsigned()
-                        ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                        : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                              value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-        if (!fits) return "the value of \"" + key + "\" (" + value.dump() + ") does not fit a signed 32-bit integer";
-    }
+// Why a value cannot be kept as an int32, or empty when it can.
+std::string problemWithValue(const std::string& key, const nlohmann::json& value) {
+    if (!value.is_number_integer())
+        return "the value of \"" + key + "\" is a " + value.type_name() + " (" + value.dump() + "), not an integer";
+    bool fits = value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                    : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                          value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) return "the value of \"" + key + "\" (" + value.dump() + ") does not fit a signed 32-bit integer";
     return {};
+}
+
+// The number N of a set-aside copy named `<file>.bad-N`, or 0 for any other name.
+long asideNumber(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) return 0;
+    long n = 0;
+    for (char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9' || n > 1'000'000'000) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 }  // namespace
 
 FilePrefStore::FilePrefStore(std::filesystem::path folder) : file_(std::move(folder) / "prefs.json") { load(); }
 
+std::string FilePrefStore::setAside(bool keepOriginal) {
+    namespace fs = std::filesystem;
+    const std::string prefix = file_.filename().string() + ".bad-";
+    std::vector<long> taken;
+    std::error_code listError;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path(), listError))
+        if (long n = asideNumber(entry.path().filename().string(), prefix)) taken.push_back(n);
+    long next = taken.empty() ? 1 : *std::max_element(taken.begin(), taken.end()) + 1;
+    fs::path aside = file_.parent_path() / (prefix + std::to_string(next));
+
+    std::error_code error;
+    if (keepOriginal)
+        fs::copy(file_, aside, fs::copy_options::recursive, error);
+    else
+        fs::rename(file_, aside, error);
+    if (error) return std::string("could not ") + (keepOriginal ? "copy" : "move") + " it aside (" + error.message() + ")";
+    // The newest few are kept; a copy is never overwritten by a later one.
+    for (long n : taken)
+        if (n <= next - keptAside) fs::remove_all(file_.parent_path() / (prefix + std::to_string(n)), error);
+    return std::string(keepOriginal ? "copied" : "moved") + " it to " + aside.string();
+}
+
 void FilePrefStore::load() {
     FileRead read = readFile(file_);
     if (read.missing) return;
-    if (!read.ok) {
-        // Unreadable is not corrupt: leave the file where it is and run on defaults.
-        Log::error("Prefs: " + read.error + "; starting on defaults");
+    std::string problem = read.error;
+    std::optional<nlohmann::json> document;
+    if (read.ok) document = parseJson(read.text, problem);
+    if (document && !document->is_object())
+        problem = std::string("it holds a JSON ") + document->type_name() + ", not an object";
+    if (!problem.empty()) {
+        // Moved, not left: the first flush would otherwise replace what could still be recovered.
+        Log::error("Prefs: " + file_.string() + " cannot be used: " + problem + "; " + setAside(false) +
+                   " and starting on defaults");
         return;
     }
-    std::string problem;
-    std::optional<nlohmann::json> document = parseJson(read.text, problem);
-    if (document) problem = problemWith(*document);
-    if (problem.empty()) {
-        for (const auto& [key, value] : document->items()) values_.emplace(key, value.get<int32_t>());
-        return;
+    std::vector<std::string> dropped;
+    for (const auto& [key, value] : document->items()) {
+        if (std::string why = problemWithValue(key, value); !why.empty())
+            dropped.push_back(why);
+        else
+            values_.emplace(key, value.get<int32_t>());
     }
-
-    std::filesystem::path aside = file_;
-    aside += ".bad";
-    std::error_code renameError;
-    std::filesystem::rename(file_, aside, renameError);
-    std::string where = renameError ? "could not move it aside (" + renameError.message() + ")"
-                                    : "moved it to " + aside.string();
-    Log::error("Prefs: " + file_.string() + " is corrupt: " + problem + "; " + where + " and starting on defaults");
+    if (dropped.empty()) return;
+    std::string reasons;
+    for (const std::string& why : dropped) reasons += (reasons.empty() ? "" : "; ") + why;
+    Log::error("Prefs: " + file_.string() + ": " + reasons + "; dropped " +
+               (dropped.size() == 1 ? "that key" : "those keys") + ", kept the others and " + setAside(true));
 }
 
 std::optional<int32_t> FilePrefStore::lookup(std::string_view key) const {

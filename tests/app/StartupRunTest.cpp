@@ -55,7 +55,7 @@ TEST_F(StartupRun, StoreSurvivesAndACorruptOneIsKeptAside) {
     fs::create_directories(dir / "data");
     { std::ofstream(dir / "data" / "prefs.json") << "{ not json"; }
     ASSERT_EQ(run("--frames 3"), 0);
-    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json.bad"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json.bad-1"));
     bool logged = false;
     for (const auto& e : trace())
         if (e["type"] == "log" && e["level"] == "error" && e["text"].get<std::string>().find("prefs.json") != std::string::npos)
