@@ -6,6 +6,7 @@
 #include "game/ads/AddsCalling.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/shell/LevelButtons.h"
+#include "game/shell/Progress.h"
 #include "game/shell/ProgressKeys.h"
 #include "game/shell/SceneNames.h"
 
@@ -13,7 +14,7 @@ void LevelSelection::onStarted() {
     // Gameplay can be left while paused.
     engine().setTimeScale(1);
     instance = this;
-    unlockLevelNum = eng::Prefs::get().read(ProgressKeys::UnlockedLevel);
+    unlockLevelNum = Progress::unlockedLevel(eng::Prefs::get(), ProgressKeys::UnlockedLevel);
     eng::Log::info("Unlocked Level : " + std::to_string(unlockLevelNum));
     refresh();
     GoogleAnalytics::instance.LogScreen("Level Selection EP1");

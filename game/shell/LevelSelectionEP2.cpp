@@ -7,6 +7,7 @@
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/shell/LevelButtons.h"
 #include "game/shell/LoadingProgress.h"
+#include "game/shell/Progress.h"
 #include "game/shell/ProgressKeys.h"
 #include "game/shell/SceneNames.h"
 
@@ -14,6 +15,7 @@ void LevelSelectionEP2::onStarted() {
     // Gameplay can be left while paused.
     engine().setTimeScale(1);
     instance = this;
+    unlockLevelNum = Progress::unlockedLevel(eng::Prefs::get(), ProgressKeys::EP2_UnlockedLevel);
     refresh();
     GoogleAnalytics::instance.LogScreen("Lumadel android Level Selection");
 }

@@ -69,6 +69,9 @@ TEST_F(LevelLists, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBadge) {
     };
     for (const Episode& ep : episodes) {
         for (Case c : {Case{0, "OB--------"},
+                       {-1, "OB--------"},
+                       {-2147483647 - 1, "OB--------"},
+                       {2147483647, "OOOOOOOOOO"},
                        {3, "OOOOB-----"},
                        {8, "OOOOOOOOOB"},
                        {9, "OOOOOOOOOO"},
@@ -79,8 +82,12 @@ TEST_F(LevelLists, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBadge) {
             SetUp();
             store().write(ep.unlockedKey, c.unlocked);
             engine->setTimeScale(0);
-            openList(ep);
+            eng::Behaviour* list = openList(ep);
             EXPECT_EQ(looks(), c.looks);
+            int read = std::clamp(c.unlocked, 0, 10);
+            int num = ep.scene == std::string("LevelSelection") ? static_cast<LevelSelection*>(list)->unlockedLevelNum()
+                                                                 : static_cast<LevelSelectionEP2*>(list)->unlockedLevelNum();
+            EXPECT_EQ(num, read);
             EXPECT_EQ(engine->time().timeScale, 1);
             EXPECT_EQ(screens(), std::vector<std::string>{ep.shownScreen}) << "logged however far the player got";
         }
