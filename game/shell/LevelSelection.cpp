@@ -33,6 +33,8 @@ void LevelSelection::PlayLevel(int lvl) {
 void LevelSelection::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
     eng::Prefs::get().write(ProgressKeys::UnlockedLevel, i);
+    // Granted at the press, so durable at the press.
+    eng::Prefs::get().flush();
     refresh();
     AddsCalling::Show_Rewarded_Ads();
     GoogleAnalytics::instance.LogScreen(" RV Level " + std::to_string(i + 1) + " EP1");

@@ -33,6 +33,8 @@ void LevelSelectionEP2::PlayLevel(int lvl) {
 void LevelSelectionEP2::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
     eng::Prefs::get().write(ProgressKeys::EP2_UnlockedLevel, i);
+    // Granted at the press, so durable at the press.
+    eng::Prefs::get().flush();
     refresh();
     AddsCalling::Show_Rewarded_Ads();
     GoogleAnalytics::instance.LogScreen(" RV Level " + std::to_string(i + 1) + " EP2");

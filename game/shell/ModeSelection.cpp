@@ -29,6 +29,7 @@ void ModeSelection::LoadEpisode2() {
     // Episode 2 opens at the press, whatever becomes of the video.
     openEpisode2Button();
     store.write(ProgressKeys::epv, 1);
+    store.flush();
     AddsCalling::Show_Rewarded_Ads();
     GoogleAnalytics::instance.LogScreen("EP 2 Unlocked after RV");
 }

@@ -1,4 +1,5 @@
 #include "MenuTestSupport.h"
+#include "tests/support/StoreFlushes.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -112,6 +113,7 @@ TEST_F(LevelLists, BadgeOpensTheLevelAtThePressAndAsksForAVideo) {
         ASSERT_TRUE(list->call("UnlockLvlOnWatch", 1));
         EXPECT_EQ(store().read(ep.unlockedKey), 1);
         EXPECT_EQ(looks(), "OOB-------");
+        EXPECT_EQ(testsupport::unflushedWrites(), "") << "granted at the press, durable at the press";
         EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
         EXPECT_EQ(screens().back(), std::string(" RV Level 2") + ep.suffix);
         step(60);
