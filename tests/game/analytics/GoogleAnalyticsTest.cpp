@@ -335,20 +335,23 @@ TEST_F(Analytics, OutsideTheFirstSceneThePlaceholderRuleDoesNothing) {
 TEST_F(Analytics, TheEndpointSettingNamesSchemeHostAndPort) {
     struct Case {
         std::string settings;
-        std::string start;
-        bool error;
+        std::string start;  // empty: a malformed setting sends nothing at all
     };
     const std::string standard = "https://www.google-analytics.com/collect?v=1&";
     const Case cases[] = {
-        {"{}", standard, false},
-        {R"({"analyticsEndpoint": "http://127.0.0.1:8080"})", "http://127.0.0.1:8080/collect?v=1&", false},
-        {R"({"analyticsEndpoint": "https://collect.example.org/"})", "https://collect.example.org/collect?v=1&", false},
-        {R"({"analyticsEndpoint": "http://[::1]:9000"})", "http://[::1]:9000/collect?v=1&", false},
-        {R"({"analyticsEndpoint": "ftp://example.org"})", standard, true},
-        {R"({"analyticsEndpoint": "http://example.org/other"})", standard, true},
-        {R"({"analyticsEndpoint": "http://example.org?x=1"})", standard, true},
-        {R"({"analyticsEndpoint": "http://user@example.org"})", standard, true},
-        {R"({"analyticsEndpoint": ""})", standard, true},
+        {"{}", standard},
+        {R"({"analyticsEndpoint": "http://127.0.0.1:8080"})", "http://127.0.0.1:8080/collect?v=1&"},
+        {R"({"analyticsEndpoint": "https://collect.example.org/"})", "https://collect.example.org/collect?v=1&"},
+        {R"({"analyticsEndpoint": "http://[::1]:9000"})", "http://[::1]:9000/collect?v=1&"},
+        {R"({"analyticsEndpoint": "HTTP://127.0.0.1:8080"})", "http://127.0.0.1:8080/collect?v=1&"},
+        {R"({"analyticsEndpoint": "Https://Collect.example.org"})", "https://Collect.example.org/collect?v=1&"},
+        {R"({"analyticsEndpoint": "ftp://example.org"})", ""},
+        {R"({"analyticsEndpoint": "http://example.org/other"})", ""},
+        {R"({"analyticsEndpoint": "http://example.org?x=1"})", ""},
+        {R"({"analyticsEndpoint": "http://user@example.org"})", ""},
+        {R"({"analyticsEndpoint": "http://"})", ""},
+        {R"({"analyticsEndpoint": "127.0.0.1:8080"})", ""},
+        {R"({"analyticsEndpoint": ""})", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -360,12 +363,17 @@ TEST_F(Analytics, TheEndpointSettingNamesSchemeHostAndPort) {
         engine.loadFirstScene();
         step(engine);
         GoogleAnalytics::instance.LogScreen("Main Menu");
-        ASSERT_EQ(urls().size(), 1u);
-        EXPECT_TRUE(urls()[0].starts_with(c.start)) << urls()[0];
+        GoogleAnalytics::instance.LogScreen("Level Selection EP1");
         std::vector<std::string> errors = logLines("error");
-        EXPECT_EQ(errors.size(), c.error ? 1u : 0u);
-        if (c.error && !errors.empty()) {
+        if (c.start.empty()) {
+            EXPECT_TRUE(urls().empty()) << urls()[0];
+            ASSERT_EQ(errors.size(), 1u) << "said once, not per hit";
             EXPECT_NE(errors[0].find("analyticsEndpoint"), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("sending no hits"), std::string::npos) << errors[0];
+        } else {
+            ASSERT_EQ(urls().size(), 2u);
+            EXPECT_TRUE(urls()[0].starts_with(c.start)) << urls()[0];
+            EXPECT_TRUE(errors.empty());
         }
     }
 }
