@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "game/ads/AdNetworkHost.h"
 
@@ -50,7 +51,9 @@ void StandInNetwork::load(std::function<void(const std::string& error)> done) co
     AdNetworkHost* host = AdNetworkHost::get();
     if (!host) return;
     Behaviour b = behaviour();
-    std::string error = b.fail ? std::string(networkError) : !b.fill ? std::string(noFill) : std::string();
+    // A real network fills nothing while the device is offline; the setting says what the game believes.
+    bool offline = !eng::Device::current().networkReachable();
+    std::string error = b.fail || offline ? std::string(networkError) : !b.fill ? std::string(noFill) : std::string();
     host->after(b.loadSeconds, [done = std::move(done), error] { done(error); });
 }
 
