@@ -64,7 +64,8 @@ void AdmobScript::initAdmob() { RequestInterstitial(); }
 void AdmobScript::showInterstitial() {
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
-        RequestInterstitial();
+        // One that could not be shown (another ad is up) stays loaded for the next show.
+        if (!interstitial->isLoaded()) RequestInterstitial();
         return;
     }
     if (store().read(ProgressKeys::POP) != 1) return;
@@ -74,7 +75,7 @@ void AdmobScript::showInterstitial() {
     }
     if (InterstitialNetwork::isRewardedInterstitialReady()) {
         InterstitialNetwork::showRewardedInterstitial();
-        InterstitialNetwork::loadRewardedInterstitial();
+        if (!InterstitialNetwork::isRewardedInterstitialReady()) InterstitialNetwork::loadRewardedInterstitial();
         return;
     }
     if (InterstitialNetwork::isInterstitialPreloaded()) {
@@ -87,7 +88,7 @@ void AdmobScript::showInterstitial() {
 void AdmobScript::showInterstitial_Amazon() {
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
-        RequestInterstitial();
+        if (!interstitial->isLoaded()) RequestInterstitial();
     }
 }
 
