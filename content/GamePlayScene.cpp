@@ -523,6 +523,12 @@ void buildGamePlayScene(eng::Engine& engine) {
     if (eng::Object* right = find("OnFootControls/TurnPad/Right"))
         bindHold(holdButton(*right), turn, "TurnRight", true, false);
     gm->PlayerControls = {image("OnFootControls/Walk"), image("OnFootControls/TurnPad")};
+    if (eng::Object* onFoot = find("OnFootControls")) {
+        eng::Ref<eng::Object> ref = onFoot;
+        gm->drivingStarted.push_back([ref] {
+            if (eng::Object* o = ref.get()) o->setActive(false);
+        });
+    }
     gm->LeftRightBaloon = find("LeftRightBaloon");
     gm->Baloon1 = find("Baloon1");
     gm->Baloon2 = find("Baloon2");

@@ -436,6 +436,7 @@ void GameManager::DriveBtnFun() {
     if (auto* conditioner = car->getComponent<CarConditioner>()) setArrowTarget(conditioner->arrow.get(), levelChild(2));
     showObject(DriveBtn, false);
     advanceTrail();
+    for (const auto& listener : drivingStarted) listener();
 }
 
 void GameManager::setChoreAnimation(int activityNo) {

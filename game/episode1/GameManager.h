@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     std::vector<std::string> Tasks;         // mission text per level
     std::vector<std::string> TaskInfo;      // hint text per level
     std::vector<eng::Ref<eng::Object>> Trails;  // per level the trail root; its children are the stretches
+    // Run when she is really in the car, whichever input (button or key) asked for it.
+    std::vector<std::function<void()>> drivingStarted;
 
     void onCreated() override;
     void onStarted() override;

@@ -4,6 +4,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/CarController.h"
 #include "engine/ui/HoldButton.h"
+#include "engine/ui/UiSystem.h"
 #include "game/episode1/PlayerTurn.h"
 
 using namespace ep1_test;
@@ -119,6 +120,59 @@ TEST_F(GamePlaySceneTest, EveryLevelCanBeFinishedByFollowingTheGuides) {
             EXPECT_NE(line["level"], "error") << line["text"];
         int left = play();
         EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
+        TearDown();
+    }
+}
+
+// The on-foot controls go only when she is really in the car, whichever input asked.
+TEST_F(GamePlaySceneTest, TheOnFootControlsGoOnlyWhenDrivingReallyStarts) {
+    struct Case {
+        const char* what;
+        bool atTheCar;
+        bool byButton;  // the on-screen button, else the E key's path
+        bool driving;
+    };
+    for (Case c : {Case{"the button away from the car", false, true, false},
+                   {"the key away from the car", false, false, false},
+                   {"the button at the car", true, true, true},
+                   {"the key at the car", true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::optional<eng::UiSystem> ui(std::in_place, *engine);
+        ui->setScreenSize({1920, 1080});
+        openReal(4);
+        step();
+        ASSERT_TRUE(ui->pressBound("Task_Ok_Press"));
+        step();
+        eng::Object* onFoot = engine->find("OnFootControls");
+        ASSERT_NE(onFoot, nullptr);
+        gm().DriveBtn->setActive(true);  // as a trigger just left it
+        pc().CollInfo = c.atTheCar ? gm().levels->child(4)->child(1) : nullptr;
+        step();
+        if (c.byButton)
+            EXPECT_TRUE(ui->pressBound("DriveBtnFun"));
+        else
+            gm().DriveBtnFun();
+        step();
+        EXPECT_EQ(gm().driving(), c.driving);
+        EXPECT_EQ(onFoot->activeSelf(), !c.driving);
+        ui.reset();
+        TearDown();
+    }
+}
+
+// The brief over the level leaves Pause, Skip and the controls help pressable.
+TEST_F(GamePlaySceneTest, TheMissionBriefNeverCoversPauseOrSkip) {
+    for (const char* operation : {"Pause", "SkipOpen", "ControllsOn"}) {
+        SCOPED_TRACE(operation);
+        SetUp();
+        std::optional<eng::UiSystem> ui(std::in_place, *engine);
+        ui->setScreenSize({1920, 1080});
+        openReal(2);
+        step();
+        ASSERT_NE(engine->find("Brief"), nullptr) << "the brief is up";
+        EXPECT_TRUE(ui->pressBound(operation));
+        ui.reset();
         TearDown();
     }
 }
