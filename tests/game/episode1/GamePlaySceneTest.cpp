@@ -1,11 +1,14 @@
 #include "Episode1Fixture.h"
 
+#include "content/Assets.h"
 #include "content/GamePlayScene.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/CarController.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/UiSystem.h"
 #include "game/episode1/PlayerTurn.h"
+
+#include <fstream>
 
 using namespace ep1_test;
 
@@ -175,4 +178,20 @@ TEST_F(GamePlaySceneTest, TheMissionBriefNeverCoversPauseOrSkip) {
         ui.reset();
         TearDown();
     }
+}
+
+// Coming home, the car is parked where the house's parking is: on the driveway.
+TEST_F(GamePlaySceneTest, LevelSixParksOnTheDriveway) {
+    openReal(6);
+    nlohmann::json world = nlohmann::json::parse(std::ifstream(Assets::folder() / "episode1" / "world.json"));
+    glm::vec3 at{0}, size{0};
+    for (const auto& part : world["blocks"])
+        if (part.value("name", "") == "Driveway") {
+            at = {part["at"][0], part["at"][1], part["at"][2]};
+            size = {part["size"][0], part["size"][1], part["size"][2]};
+        }
+    ASSERT_GT(size.x, 0) << "the world has a driveway";
+    glm::vec3 bay = gm().levels->child(6)->child(2)->transform().position();
+    EXPECT_LE(std::abs(bay.x - at.x), size.x / 2);
+    EXPECT_LE(std::abs(bay.z - at.z), size.z / 2);
 }
