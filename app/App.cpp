@@ -78,6 +78,10 @@ int runApp(const CommandLine& options) {
     if (!options.headless) {
         window = DesktopWindow::open();
         if (!window) eng::Log::error("cannot open the game window; running without one (as --headless)");
+        if (window) {
+            device.setKeepAwakeHook([w = window.get()](bool on) { w->keepScreenAwake(on); });
+            if (device.keepAwake()) window->keepScreenAwake(true);
+        }
     }
     const bool headless = !window;
     if (headless && !options.screenshotFile.empty())

@@ -20,6 +20,8 @@ public:
     bool pumpEvents(eng::Input& input);
     // Minimised: the caller skips drawing but keeps stepping the game.
     bool minimised() const { return window_->isMinimised(); }
+    // The screen saver and screen dimming stay off while `on` (the game's keep-awake request).
+    void keepScreenAwake(bool on);
     glm::ivec2 drawableSize() const { return window_->drawableSize(); }
     void present() { window_->swap(); }
     bool saveScreenshot(const std::string& path) const { return window_->saveScreenshot(path); }

@@ -57,6 +57,8 @@ TEST_F(WindowRun, SplashScreenshotIsAFullWindowPicture) {
     const uint8_t* lawn = image.at(640, 700);
     EXPECT_GT(sky[2], sky[0]);
     EXPECT_GT(lawn[1], lawn[2]);
+    // The splash asks to keep the screen awake: the window turns the screen saver off.
+    EXPECT_NE(output().find("screen saver and dimming kept off"), std::string::npos) << output();
 }
 
 TEST_F(WindowRun, HeadlessScreenshotIsLoggedNotWritten) {
