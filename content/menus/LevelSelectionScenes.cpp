@@ -2,6 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/DataFields.h"
+#include "content/SceneBasics.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -74,6 +75,10 @@ List* buildList(eng::Engine& engine, const std::string& sceneName, const std::st
     eng::Object* overlay = layout.loadingOverlay(*canvas, withBar, false);
     list->loading = overlay;
     list->LoadingText = findIn<eng::Text>(*overlay, "Title", file);
+    eng::Ref<List> self = list;
+    addBackKey(engine, {{overlay, {}}, {{}, [self] {
+                                           if (List* l = self.get()) l->BackButton();
+                                       }}});
     return list;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/menus/MainMenuScene.h"
 
 #include "content/Assets.h"
+#include "content/SceneBasics.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -22,4 +23,6 @@ void buildMainMenuScene(eng::Engine& engine) {
     menu->loading = overlay;
     menu->loadingSlider = findIn<eng::Slider>(*overlay, "Bar", file);
     menu->LoadingText = findIn<eng::Text>(*overlay, "Percent", file);
+    // The first screen: back leaves the game, unless a load is already under way.
+    addBackKey(engine, {{overlay, {}}, {{}, [&engine] { engine.quit(); }}});
 }
