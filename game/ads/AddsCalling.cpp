@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
+#include "game/ads/AdNetworkHost.h"
 #include "game/ads/AddIds.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobScript.h"
@@ -13,6 +14,8 @@
 #include "game/ads/VideoAdsHelper.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/shell/ProgressKeys.h"
+
+#include <algorithm>
 
 namespace {
 int read(std::string_view key) { return eng::Prefs::get().read(key); }
@@ -23,6 +26,24 @@ AdmobScript* adapter(std::string_view operation) {
         eng::Log::warning("AddsCalling." + std::string(operation) +
                           ": no AdmobScript exists yet; the ad is skipped. Put one in the first scene");
     return a;
+}
+
+// Opens a link; one that cannot be opened says so on screen for a few seconds (the opener's log
+// line says why) instead of nothing visible happening.
+void openLink(const std::string& url) {
+    if (eng::Urls::get().open(url)) return;
+    AdNetworkHost* host = AdNetworkHost::get();
+    if (!host) return;
+    eng::Device::ScreenSize screen = eng::Device::current().screenSize();
+    const float w = std::min(900.0f, float(screen.width) - 40), h = 70;
+    eng::Object* notice = host->addStrip(std::string(AddsCalling::linkNotice),
+                                         {(float(screen.width) - w) / 2, float(screen.height) * 0.4f, w, h});
+    if (!notice) return;
+    notice->setName("LinkNotice");
+    eng::Ref<eng::Object> ref = notice;
+    host->after(AddsCalling::linkNoticeSeconds, [ref] {
+        if (eng::Object* o = ref.get()) o->engine().destroy(o);
+    });
 }
 }  // namespace
 
@@ -52,17 +73,17 @@ std::string AddsCalling::storePage(const std::string& applicationId, bool amazon
 }
 
 void AddsCalling::Show_Rating() {
-    eng::Urls::get().open(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
+    openLink(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
     GoogleAnalytics::instance.LogScreen("RU");
 }
 
 void AddsCalling::More_Games() {
     if (read(ProgressKeys::AmazonAds) != 0) return Show_Rating();
-    eng::Urls::get().open(AddIds::MoreGamesURL());
+    openLink(AddIds::MoreGamesURL());
 }
 
 void AddsCalling::Open_PrivacyPolicy() {
-    eng::Urls::get().open(eng::Settings::get().getString(AdSettings::privacyPolicyURL));
+    openLink(eng::Settings::get().getString(AdSettings::privacyPolicyURL));
 }
 
 void AddsCalling::Top_Banner() { AdmobScript::BannerTC(); }
