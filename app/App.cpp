@@ -159,6 +159,8 @@ int runApp(const CommandLine& options) {
                 if (autopilot->finished() && !options.seconds && !options.frames) break;
             }
             script.beforeFrame(engine);
+            // A real F11 never reaches the input (the window handles it), so this is a script's.
+            if (window && engine.input().keyDown("F11")) window->toggleFullscreen();
             eng::Http::get().poll();  // before the frame, so a routine waiting on a request resumes in it
             engine.step(frameSeconds);
             eng::appendUi(ui.drawList(), graphics.frame());

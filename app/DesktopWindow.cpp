@@ -26,6 +26,11 @@ void DesktopWindow::keepScreenAwake(bool on) {
     eng::Log::info(std::string("screen saver and dimming ") + (SDL_IsScreenSaverEnabled() ? "allowed" : "kept off"));
 }
 
+void DesktopWindow::toggleFullscreen() {
+    window_->toggleFullscreen();
+    eng::Log::info(std::string("fullscreen ") + (window_->isFullscreen() ? "on" : "off"));
+}
+
 DesktopWindow::~DesktopWindow() {
     if (!cursorShown_) SDL_ShowCursor(SDL_ENABLE);
 }

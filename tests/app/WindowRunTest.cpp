@@ -67,3 +67,13 @@ TEST_F(WindowRun, HeadlessScreenshotIsLoggedNotWritten) {
     EXPECT_FALSE(fs::exists(shot));
     EXPECT_NE(output().find("nothing to capture"), std::string::npos) << output();
 }
+
+TEST_F(WindowRun, F11InAScriptTogglesFullscreenAsTheKeyDoes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under Xvfb)";
+    std::ofstream(dir / "f11.script") << "wait 0.2\nkey F11 tap\nwait 0.2\nkey F11 tap\n";
+    ASSERT_EQ(run("--seconds 1 --script " + (dir / "f11.script").string()), 0) << output();
+    std::string out = output();
+    std::size_t on = out.find("fullscreen on");
+    ASSERT_NE(on, std::string::npos) << out;
+    EXPECT_NE(out.find("fullscreen off", on), std::string::npos) << out;
+}
