@@ -1,5 +1,6 @@
 #include "AnalyticsTestSupport.h"
 
+#include "game/ads/AddIds.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/analytics/GoogleAnalytics_Amazon.h"
 #include "game/analytics/GoogleAnalytics_Android.h"
@@ -44,10 +45,12 @@ TEST_F(Analytics, EachHitKindGoesToItsExactUrl) {
 
     const std::string screen =
         "https://www.google-analytics.com/collect?v=1&ul=en-us&t=appview&sr=1080x1920&an=1&a=448166238"
-        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=1.0&_v=ma1b3";
+        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=" +
+        std::string(eng::Device::applicationVersion) + "&_v=ma1b3";
     const std::string event =
         "https://www.google-analytics.com/collect?v=1&ul=en-us&t=event&sr=1080x1920&an=1&a=448166238"
-        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=1.0&_v=ma1b3";
+        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=" +
+        std::string(eng::Device::applicationVersion) + "&_v=ma1b3";
     struct Case {
         std::function<void()> log;
         std::string url;
@@ -134,6 +137,7 @@ TEST_F(Analytics, TheMainLoggersTrackingIdFollowsTheStoreFlagAtStartOnly) {
         EXPECT_EQ(param(urls()[1], "an"), "1");
         EXPECT_EQ(param(urls()[1], "aid"), "1");
         EXPECT_EQ(param(urls()[1], "av"), std::string(eng::Device::applicationVersion));
+        EXPECT_EQ(param(urls()[1], "av"), AddIds::Version()) << "one version: the store's name for it is the one sent";
     }
 }
 
