@@ -74,20 +74,20 @@ TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFillOrOf
         {"video", "{}", cases[4].start, cases[4].ready, "network error"},
     };
     for (bool reachable : {true, false}) {
-    for (const Case& c : reachable ? cases : offline) {
-        SCOPED_TRACE(c.network + " " + c.settings + (reachable ? "" : " offline"));
-        newRun();
-        eng::Trace::get().clearCaptured();
-        configure(R"({"networkReachable": )" + std::string(reachable ? "true" : "false") + R"(, "adNetworks": {")" +
-                  c.network + R"(": )" + c.settings + "}}");
-        c.start();
-        run(2.5);
-        EXPECT_FALSE(c.ready());
-        auto failed = ads(c.network, "load_failed");
-        ASSERT_FALSE(failed.empty());
-        EXPECT_EQ(failed[0]["error"], c.error);
-        EXPECT_TRUE(ads(c.network, "loaded").empty());
-    }
+        for (const Case& c : reachable ? cases : offline) {
+            SCOPED_TRACE(c.network + " " + c.settings + (reachable ? "" : " offline"));
+            newRun();
+            eng::Trace::get().clearCaptured();
+            configure(R"({"networkReachable": )" + std::string(reachable ? "true" : "false") + R"(, "adNetworks": {")" +
+                      c.network + R"(": )" + c.settings + "}}");
+            c.start();
+            run(2.5);
+            EXPECT_FALSE(c.ready());
+            auto failed = ads(c.network, "load_failed");
+            ASSERT_FALSE(failed.empty());
+            EXPECT_EQ(failed[0]["error"], c.error);
+            EXPECT_TRUE(ads(c.network, "loaded").empty());
+        }
     }
 }
 
