@@ -13,7 +13,9 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdNetworkHost.h"
 #include "game/episode1/GameManager.h"
+#include "game/episode1/PlayerConditioner.h"
 #include "game/shell/ProgressKeys.h"
 #include "tests/support/AnalyticsHits.h"
 
@@ -114,4 +116,42 @@ TEST_F(LevelOutcomeRun, SpaceTappedUnderTheLoaderAfterTheHoldWinEarnsNothingMore
     EXPECT_TRUE(runUntil([&] { return gamePlayLoads() > loadsBefore; }, 60 * 5)) << "the loader hangs";
     EXPECT_EQ(eng::Prefs::get().read(ProgressKeys::Points), 400);
     EXPECT_EQ(outcomeScreens(), (std::vector<std::string>{"Lumadel Android Level 8 Completed"}));
+}
+
+// The real level 0: the autopilot carries the baby to the cot; the player waits there and drops
+// her with 1 s left. The countdown ends first, so the level fails once, and Restart from the fail
+// panel loads again although the drop's completion was still pending.
+TEST_F(LevelOutcomeRun, TheLastDropWithOneSecondLeftEndsInOneOutcomeAndRestartStillLoads) {
+    playLevel(0);
+    auto atTheCot = [] {
+        GameManager* gm = GameManager::instance.get();
+        PlayerConditioner* pc = PlayerConditioner::instance.get();
+        return gm && pc && gm->prompt() == GameManager::Prompt::Action && pc->CollInfo &&
+               pc->CollInfo->name() == "dropPointBaby";
+    };
+    for (int i = 0; i < 60 * 150 && !atTheCot(); ++i) {
+        autopilot->beforeFrame();
+        if (atTheCot()) break;  // the player takes over before the autopilot presses
+        eng::Http::get().poll();
+        engine->step(1.0 / 60);
+    }
+    ASSERT_TRUE(atTheCot()) << "the autopilot never reached the cot";
+    autopilot->interrupted();  // lets go of the walk button
+    autopilot.reset();
+    GameManager& gm = *GameManager::instance;
+    ASSERT_TRUE(runUntil([&] { return gm.secondsLeft() <= 1 || !atTheCot(); }, 60 * 130));
+    ASSERT_TRUE(atTheCot());
+    ASSERT_TRUE(ui->pressBound("ActionBtnFun"));
+    ASSERT_TRUE(runUntil([&] { return gm.gameOverDailog->activeInHierarchy(); }, 60 * 2));
+    int loadsBefore = gamePlayLoads();
+    // The fail panel's interstitial is closed the way a player would, then Restart.
+    auto cardUp = [] {
+        AdNetworkHost* host = AdNetworkHost::get();
+        return host && host->card();
+    };
+    ASSERT_TRUE(runUntil([&] { return !cardUp() || (ui->pressBound("close"), false); }, 60 * 3));
+    ASSERT_TRUE(ui->pressBound("Restart"));
+    EXPECT_TRUE(runUntil([&] { return gamePlayLoads() > loadsBefore; }, 60 * 5)) << "the loader hangs";
+    EXPECT_EQ(outcomeScreens(), (std::vector<std::string>{"Lumadel Android Level 1 Failed"}));
+    EXPECT_FALSE(eng::Prefs::get().has(ProgressKeys::Points)) << "nothing was earned";
 }
