@@ -1,4 +1,5 @@
 #include "MenuTestSupport.h"
+#include "tests/support/StoreFlushes.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -69,6 +70,9 @@ TEST_F(LevelLists, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBadge) {
     };
     for (const Episode& ep : episodes) {
         for (Case c : {Case{0, "OB--------"},
+                       {-1, "OB--------"},
+                       {-2147483647 - 1, "OB--------"},
+                       {2147483647, "OOOOOOOOOO"},
                        {3, "OOOOB-----"},
                        {8, "OOOOOOOOOB"},
                        {9, "OOOOOOOOOO"},
@@ -79,8 +83,12 @@ TEST_F(LevelLists, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBadge) {
             SetUp();
             store().write(ep.unlockedKey, c.unlocked);
             engine->setTimeScale(0);
-            openList(ep);
+            eng::Behaviour* list = openList(ep);
             EXPECT_EQ(looks(), c.looks);
+            int read = std::clamp(c.unlocked, 0, 10);
+            int num = ep.scene == std::string("LevelSelection") ? static_cast<LevelSelection*>(list)->unlockedLevelNum()
+                                                                 : static_cast<LevelSelectionEP2*>(list)->unlockedLevelNum();
+            EXPECT_EQ(num, read);
             EXPECT_EQ(engine->time().timeScale, 1);
             EXPECT_EQ(screens(), std::vector<std::string>{ep.shownScreen}) << "logged however far the player got";
         }
@@ -105,6 +113,7 @@ TEST_F(LevelLists, BadgeOpensTheLevelAtThePressAndAsksForAVideo) {
         ASSERT_TRUE(list->call("UnlockLvlOnWatch", 1));
         EXPECT_EQ(store().read(ep.unlockedKey), 1);
         EXPECT_EQ(looks(), "OOB-------");
+        EXPECT_EQ(testsupport::unflushedWrites(trace()), "") << "granted at the press, durable at the press";
         EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
         EXPECT_EQ(screens().back(), std::string(" RV Level 2") + ep.suffix);
         step(60);
