@@ -30,6 +30,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -39,6 +40,11 @@ constexpr double headlessFrameSeconds = 1.0 / 60;
 constexpr double defaultHeadlessSeconds = 20;
 // A minimised window has no vsync to pace it: the game keeps stepping at about this rate.
 constexpr auto minimisedFrame = std::chrono::milliseconds(16);
+
+// SIGINT or SIGTERM in a headless run: the loop ends at the next frame and the store is flushed,
+// as at any orderly exit. A window gets the same from SDL as a quit event.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void onStopSignal(int signal) { stopSignal = signal; }
 
 // A headless run has nobody to look at a browser: URLs are traced and logged, not opened.
 class HeadlessUrlOpener : public eng::UrlOpener {
@@ -86,6 +92,10 @@ int runApp(const CommandLine& options) {
     if (!options.headless) {
         window = DesktopWindow::open();
         if (!window) eng::Log::error("cannot open the game window; running without one (as --headless)");
+        if (window) {
+            device.setKeepAwakeHook([w = window.get()](bool on) { w->keepScreenAwake(on); });
+            if (device.keepAwake()) window->keepScreenAwake(true);
+        }
     }
     const bool headless = !window;
     if (headless && !options.screenshotFile.empty())
@@ -141,8 +151,16 @@ int runApp(const CommandLine& options) {
         };
         bool drawn = false;
         Uint64 lastTick = SDL_GetPerformanceCounter();
+        if (headless) {
+            std::signal(SIGINT, onStopSignal);
+            std::signal(SIGTERM, onStopSignal);
+        }
         engine.loadFirstScene();
         while (!engine.quitRequested()) {
+            if (stopSignal) {
+                eng::Log::info(std::string(stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + ": saving and stopping");
+                break;
+            }
             if (options.frames && engine.time().frameCount >= *options.frames) break;
             // Unscaled: a game that stops time (pause, the win panel) must not hold the run up.
             if (seconds && engine.time().unscaledTime >= *seconds - 1e-9) break;
@@ -161,6 +179,8 @@ int runApp(const CommandLine& options) {
                 if (autopilot->finished() && !options.seconds && !options.frames) break;
             }
             script.beforeFrame(engine);
+            // A real F11 never reaches the input (the window handles it), so this is a script's.
+            if (window && engine.input().keyDown("F11")) window->toggleFullscreen();
             engine.step(frameSeconds);
             if (window && window->minimised()) {
                 std::this_thread::sleep_for(minimisedFrame);

@@ -18,6 +18,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open() {
     return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(window)));
 }
 
+void DesktopWindow::keepScreenAwake(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+    eng::Log::info(std::string("screen saver and dimming ") + (SDL_IsScreenSaverEnabled() ? "allowed" : "kept off"));
+}
+
+void DesktopWindow::toggleFullscreen() {
+    window_->toggleFullscreen();
+    eng::Log::info(std::string("fullscreen ") + (window_->isFullscreen() ? "on" : "off"));
+}
+
 DesktopWindow::~DesktopWindow() {
     if (!cursorShown_) SDL_ShowCursor(SDL_ENABLE);
 }

@@ -20,6 +20,10 @@ public:
     bool pumpEvents(eng::Input& input);
     // Minimised: the caller skips drawing but keeps stepping the game.
     bool minimised() const { return window_->isMinimised(); }
+    // The screen saver and screen dimming stay off while `on` (the game's keep-awake request).
+    void keepScreenAwake(bool on);
+    // F11 from a script: the window's own F11 handling sees only real key events.
+    void toggleFullscreen();
     glm::ivec2 drawableSize() const { return window_->drawableSize(); }
     void present() { window_->swap(); }
     bool saveScreenshot(const std::string& path) const { return window_->saveScreenshot(path); }

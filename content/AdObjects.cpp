@@ -15,19 +15,22 @@
 #include "game/ads/VideoAdsHelper.h"
 
 namespace {
-// The Amazon build's ad object on the main menu: a small sponsored badge in the bottom-left corner.
+// The Amazon build's ad object on the main menu: a small sponsored badge in the bottom-left corner,
+// below the menu's bottom row of buttons. A label only: it takes no touches.
 eng::Object* makeAmazonAdObject(eng::Engine& engine) {
     eng::Engine::BuildScope scope(engine);
     eng::Object* root = engine.createObject(std::string(MainMenuIH::amazonAdTemplate));
     root->addComponent<eng::Canvas>()->setSortingOrder(100);
     eng::Object* badge = engine.createObject("AdCBadge", root);
-    badge->addComponent<eng::RectTransform>()->place({0, 0}, {170, 60}, {300, 80});
-    badge->addComponent<eng::Image>()->setColor({1, 0.6f, 0.1f, 1});
+    badge->addComponent<eng::RectTransform>()->place({0, 0}, {170, 40}, {260, 60});
+    auto* face = badge->addComponent<eng::Image>();
+    face->setColor({1, 0.6f, 0.1f, 1});
+    face->setRaycastTarget(false);
     eng::Object* label = engine.createObject("AdCLabel", badge);
     label->addComponent<eng::RectTransform>()->fill(6);
     auto* text = label->addComponent<eng::Text>();
     text->setText("Sponsored");
-    text->setFontSize(36);
+    text->setFontSize(32);
     text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
     text->setRaycastTarget(false);
     return root;

@@ -521,6 +521,12 @@ private:
             bindHold(holdButton(*right), turn_, "TurnRight", true, false);
         gm_->PlayerControls = {findComponent<eng::Image>("OnFootControls/Walk"),
                                findComponent<eng::Image>("OnFootControls/TurnPad")};
+        if (eng::Object* onFoot = find("OnFootControls")) {
+            eng::Ref<eng::Object> ref = onFoot;
+            gm_->drivingStarted.push_back([ref] {
+                if (eng::Object* o = ref.get()) o->setActive(false);
+            });
+        }
         gm_->LeftRightBaloon = find("LeftRightBaloon");
         gm_->Baloon1 = find("Baloon1");
         gm_->Baloon2 = find("Baloon2");

@@ -1,5 +1,6 @@
 #include "content/NativeAdScene.h"
 
+#include "content/SceneBasics.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -48,6 +49,10 @@ void buildNativeAdScene(eng::Engine& engine) {
     back->addComponent<eng::RectTransform>()->place({0.5f, 0}, {0, 110}, {460, 110});
     back->addComponent<eng::Image>()->setColor({0.25f, 0.3f, 0.4f, 1});
     back->addComponent<eng::Button>()->bind(controller, "NextScene");
+    eng::Ref<NativeAdsController> self = controller;
+    addBackKey(engine, {{{}, [self] {
+                             if (NativeAdsController* c = self.get()) c->NextScene();
+                         }}});
     eng::Text* label = addText(engine, back, "BackLabel", "Back to the ad tests", 40, {0, 0}, {460, 110});
     label->setColor({1, 1, 1, 1});
 }

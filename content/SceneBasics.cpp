@@ -23,3 +23,7 @@ eng::Camera* addCameraAndLight(eng::Engine& engine) {
     light->ambientGround = {0.36f, 0.33f, 0.30f};
     return camera;
 }
+
+void addBackKey(eng::Engine& engine, std::vector<BackKey::Step> steps) {
+    engine.createObject("BackKey")->addComponent<BackKey>()->steps = std::move(steps);
+}

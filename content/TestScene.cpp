@@ -1,9 +1,11 @@
 #include "content/TestScene.h"
 
+#include "content/SceneBasics.h"
 #include "engine/core/Engine.h"
 #include "game/ads/ShowGameAds.h"
 #include "game/ads/ShowIndieAds.h"
 #include "game/ads/admobdemo.h"
+#include "game/core/SceneNames.h"
 
 void buildTestScene(eng::Engine& engine) {
     eng::Object* gameAds = engine.createObject("ShowGameAds");
@@ -14,4 +16,5 @@ void buildTestScene(eng::Engine& engine) {
     auto* demo = engine.createObject("admobdemo")->addComponent<admobdemo>();
     demo->ShowGameAds = gameAds;
     demo->ShowIndieAds = indieAds;
+    addBackKey(engine, {{{}, [&engine] { engine.loadScene(std::string(SceneNames::MainMenu)); }}});
 }

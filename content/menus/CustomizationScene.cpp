@@ -2,6 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/PartKit.h"
+#include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
@@ -88,7 +89,8 @@ void buildStage(eng::Engine& engine, const eng::DataNode& data, CharacterCustomi
 // One panel per category under `otherPanels`, in category order: a title, one button per item of
 // the model's root (named as the item) and the way back to the chooser.
 eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::DataNode& data,
-                             CharacterCustomization& shop, eng::Object* mainPanel) {
+                             CharacterCustomization& shop, eng::Object* mainPanel,
+                             std::vector<BackKey::Step>& backSteps) {
     eng::Object* panels =
         layout.element(canvas, {{"type", "group"}, {"name", "otherPanels"}, {"fill", true}}, "otherPanels", &shop);
     eng::DataNode list = data["categories"];
@@ -145,6 +147,14 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::D
             if (eng::Object* o = self.get()) o->setActive(false);
             if (eng::Object* o = offer.get()) o->setActive(false);
         });
+        // The back key on an open category does what its Back button does.
+        eng::Ref<CharacterCustomization> owner = &shop;
+        backSteps.push_back({panel, [chooser, self, offer, owner] {
+                                 if (eng::Object* o = chooser.get()) o->setActive(true);
+                                 if (eng::Object* o = self.get()) o->setActive(false);
+                                 if (eng::Object* o = offer.get()) o->setActive(false);
+                                 if (CharacterCustomization* s = owner.get()) s->BackToMainFun();
+                             }});
         panel->setActive(false);
     }
     return panels;
@@ -163,10 +173,23 @@ void buildCustomizationScene(eng::Engine& engine) {
     layout.buildScreen(*canvas, shop);
     shop->MainPanel = findObjectIn(*canvas, "MainPanel", file);
     shop->UnlockPanel = findObjectIn(*canvas, "UnlockPanel", file);
+    eng::Ref<CharacterCustomization> self = shop;
+    // A load under way takes no more backs; an open offer is refused first, then an open category
+    // goes back to the chooser, and the chooser goes back to the episode selection.
+    eng::Ref<eng::Object> offer = shop->UnlockPanel;
+    std::vector<BackKey::Step> back = {{{}, {}}, {offer, [self, offer] {
+                                                      if (CharacterCustomization* s = self.get()) s->UnlockNoBtnFun();
+                                                      if (eng::Object* o = offer.get()) o->setActive(false);
+                                                  }}};
     try {
-        if (data) shop->otherPanels = buildItemPanels(layout, *canvas, *data, *shop, shop->MainPanel.get());
+        if (data) shop->otherPanels = buildItemPanels(layout, *canvas, *data, *shop, shop->MainPanel.get(), back);
     } catch (const eng::DataError& e) {
         eng::logDataError(e);
     }
     shop->Loading = layout.loadingOverlay(*canvas, false, false);
+    back[0].whenShown = shop->Loading;
+    back.push_back({{}, [self] {
+                        if (CharacterCustomization* s = self.get()) s->BackBtnFun();
+                    }});
+    addBackKey(engine, std::move(back));
 }

@@ -1,5 +1,6 @@
 #include "content/menus/LevelSelectionScenes.h"
 
+#include "content/SceneBasics.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -80,6 +81,10 @@ List* buildList(eng::Engine& engine, const std::string& sceneName, const std::st
     eng::Object* overlay = layout.loadingOverlay(*canvas, withBar, false);
     list->loading = overlay;
     list->LoadingText = findIn<eng::Text>(*overlay, "Title", file);
+    eng::Ref<List> self = list;
+    addBackKey(engine, {{overlay, {}}, {{}, [self] {
+                                           if (List* l = self.get()) l->BackButton();
+                                       }}});
     return list;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/menus/MainMenuScene.h"
 
+#include "content/SceneBasics.h"
 #include "content/menus/MoreAppsPage.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
@@ -21,4 +22,6 @@ void buildMainMenuScene(eng::Engine& engine) {
     menu->loading = overlay;
     menu->loadingSlider = findIn<eng::Slider>(*overlay, "Bar", file);
     menu->LoadingText = findIn<eng::Text>(*overlay, "Percent", file);
+    // The first screen: back leaves the game, unless a load is already under way.
+    addBackKey(engine, {{overlay, {}}, {{}, [&engine] { engine.quit(); }}});
 }

@@ -1,5 +1,6 @@
 #include "content/menus/ModeSelectionScene.h"
 
+#include "content/SceneBasics.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -20,4 +21,8 @@ void buildModeSelectionScene(eng::Engine& engine) {
     screen->loading = overlay;
     screen->loadingSlider = findIn<eng::Slider>(*overlay, "Bar", file);
     screen->LoadingText = findIn<eng::Text>(*overlay, "Percent", file);
+    eng::Ref<ModeSelection> self = screen;
+    addBackKey(engine, {{overlay, {}}, {{}, [self] {
+                                           if (ModeSelection* s = self.get()) s->Back();
+                                       }}});
 }

@@ -31,6 +31,10 @@ constexpr int httpPoll = 0;
 constexpr int physicsWorld = 0;  // after the behaviours' physics-step callbacks
 constexpr int uiInput = 0;
 constexpr int navigation = 0;
+// Before the frame updates, the modal layers take the back key from the screens under them: a
+// popup (drawn above everything) first, then an ad card.
+constexpr int popupBackKey = -20;
+constexpr int adCardBackKey = -10;
 constexpr int audioVolume = 0;  // after the late updates: the engine's audio volume to the mixer
 constexpr int uiDraw = 0;
 constexpr int render = 0;

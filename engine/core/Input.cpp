@@ -19,6 +19,11 @@ void Input::setKey(const std::string& name, bool down) {
     }
 }
 
+void Input::consumeKey(const std::string& name) {
+    down_.erase(name);
+    up_.erase(name);
+}
+
 void Input::setMousePosition(glm::vec2 p) {
     mouseDelta_ += p - mouse_;
     mouse_ = p;

@@ -34,6 +34,9 @@ public:
 
     // Front end side.
     void setKey(const std::string& name, bool down);
+    // Takes this frame's press and release of `name` away from every later reader: an overlay
+    // that owns the key (a modal ad card and the back key) uses it up.
+    void consumeKey(const std::string& name);
     void setMousePosition(glm::vec2 p);
     void setMouseButton(int button, bool down);
     void addScroll(float amount) { scroll_ += amount; }

@@ -20,7 +20,7 @@ public:
     };
 
     static constexpr std::string_view applicationId = "com.quorvel.familyday";
-    static constexpr std::string_view applicationVersion = "1.0";
+    static constexpr std::string_view applicationVersion = FAMILYDAY_VERSION;  // set by the build
 
     // Reads the device id from `device_id` in the folder, or creates it there once. `settings`
     // must outlive the device.

@@ -4,47 +4,82 @@
 #include "engine/data/DataReader.h"
 #include "engine/platform/Files.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 namespace eng {
 namespace {
 
-// The values of a prefs file, every one an int32; a DataError when the file is not that.
-std::map<std::string, int32_t, std::less<>> valuesOf(std::string_view text, const std::string& file) {
-    DataNode root = DataDocument::parse(text, file);
-    if (!root.isObject()) root.fail(std::string("an object of key to integer, not a JSON ") + root.json().type_name());
-    std::map<std::string, int32_t, std::less<>> values;
-    for (const auto& [key, value] : root.members()) values.emplace(key, value.asInt());
-    return values;
+// The number N of a set-aside copy named `<file>.bad-N`, or 0 for any other name.
+long asideNumber(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) return 0;
+    long n = 0;
+    for (char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9' || n > 1'000'000'000) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 }  // namespace
 
 FilePrefStore::FilePrefStore(std::filesystem::path folder) : file_(std::move(folder) / "prefs.json") { load(); }
 
+std::string FilePrefStore::setAside(bool keepOriginal) {
+    namespace fs = std::filesystem;
+    const std::string prefix = file_.filename().string() + ".bad-";
+    std::vector<long> taken;
+    std::error_code listError;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path(), listError))
+        if (long n = asideNumber(entry.path().filename().string(), prefix)) taken.push_back(n);
+    long next = taken.empty() ? 1 : *std::max_element(taken.begin(), taken.end()) + 1;
+    fs::path aside = file_.parent_path() / (prefix + std::to_string(next));
+
+    std::error_code error;
+    if (keepOriginal)
+        fs::copy(file_, aside, fs::copy_options::recursive, error);
+    else
+        fs::rename(file_, aside, error);
+    if (error) return std::string("could not ") + (keepOriginal ? "copy" : "move") + " it aside (" + error.message() + ")";
+    // The newest few are kept; a copy is never overwritten by a later one.
+    for (long n : taken)
+        if (n <= next - keptAside) fs::remove_all(file_.parent_path() / (prefix + std::to_string(n)), error);
+    return std::string(keepOriginal ? "copied" : "moved") + " it to " + aside.string();
+}
+
 void FilePrefStore::load() {
     FileRead read = readFile(file_);
     if (read.missing) return;
-    if (!read.ok) {
-        // Unreadable is not corrupt: leave the file where it is and run on defaults.
-        Log::error("Prefs: " + read.error + "; starting on defaults");
+    std::string problem = read.error;
+    std::optional<DataNode> root;
+    if (read.ok) {
+        try {
+            root = DataDocument::parse(read.text, file_.string());
+            if (!root->isObject())
+                root->fail(std::string("an object of key to integer, not a JSON ") + root->json().type_name());
+        } catch (const DataError& e) {
+            problem = describe(e);
+        }
+    }
+    if (!problem.empty()) {
+        // Moved, not left: the first flush would otherwise replace what could still be recovered.
+        Log::error("Prefs: " + file_.string() + " cannot be used: " + problem + "; " + setAside(false) +
+                   " and starting on defaults");
         return;
     }
-    std::string problem;
-    try {
-        values_ = valuesOf(read.text, file_.string());
-        return;
-    } catch (const DataError& e) {
-        problem = describe(e);
+    std::vector<std::string> dropped;
+    for (const auto& [key, value] : root->members()) {
+        try {
+            values_.emplace(key, value.asInt());
+        } catch (const DataError& e) {
+            dropped.push_back(describe(e));
+        }
     }
-
-    std::filesystem::path aside = file_;
-    aside += ".bad";
-    std::error_code renameError;
-    std::filesystem::rename(file_, aside, renameError);
-    std::string where = renameError ? "could not move it aside (" + renameError.message() + ")"
-                                    : "moved it to " + aside.string();
-    Log::error("Prefs: the file is corrupt: " + problem + "; " + where + " and starting on defaults");
+    if (dropped.empty()) return;
+    std::string reasons;
+    for (const std::string& why : dropped) reasons += (reasons.empty() ? "" : "; ") + why;
+    Log::error("Prefs: " + file_.string() + ": " + reasons + "; dropped " +
+               (dropped.size() == 1 ? "that key" : "those keys") + ", kept the others and " + setAside(true));
 }
 
 std::optional<int32_t> FilePrefStore::lookup(std::string_view key) const {

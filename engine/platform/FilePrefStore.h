@@ -8,12 +8,15 @@
 namespace eng {
 
 // The desktop store: `prefs.json` in the given folder, a JSON object of key to integer, cached in
-// memory. A file that cannot be trusted (not JSON, not an object, a value that is not an int32)
-// is moved aside to `prefs.json.bad` with one error line, and the store starts empty.
+// memory. A file that cannot be read or is not a JSON object is moved aside to `prefs.json.bad-N`
+// (N one above the last; the newest `keptAside` are kept) with one error line, and the store
+// starts empty. A value that is not an int32 drops only its key; the file is copied aside first.
 // The destructor does not flush; the front end flushes at an orderly exit and on scene changes.
 class FilePrefStore : public PrefStore {
 public:
     explicit FilePrefStore(std::filesystem::path folder);
+
+    static constexpr long keptAside = 5;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -26,6 +29,7 @@ protected:
 
 private:
     void load();
+    std::string setAside(bool keepOriginal);  // to the next `.bad-N`; says where, or why it could not
 
     std::filesystem::path file_;
     std::map<std::string, int32_t, std::less<>> values_;

@@ -9,11 +9,14 @@
 #include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdmobScript.h"
+#include "engine/standins/ads/AdNetworkHost.h"
 #include "engine/standins/ads/BannerPlugin.h"
 #include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
 #include "game/core/ScreenLogger.h"
 #include "game/core/ProgressKeys.h"
+
+#include <algorithm>
 
 namespace {
 int read(std::string_view key) { return eng::runningServices().store().read(key); }
@@ -24,6 +27,24 @@ AdmobScript* adapter(std::string_view operation) {
         eng::Log::warning("AddsCalling." + std::string(operation) +
                           ": no AdmobScript exists yet; the ad is skipped. Put one in the first scene");
     return a;
+}
+
+// Opens a link; one that cannot be opened says so on screen for a few seconds (the opener's log
+// line says why) instead of nothing visible happening.
+void openLink(const std::string& url) {
+    if (eng::runningServices().urls().open(url)) return;
+    eng::AdNetworkHost* host = eng::AdNetworkHost::get();
+    if (!host) return;
+    eng::Device::ScreenSize screen = eng::runningServices().device().screenSize();
+    const float w = std::min(900.0f, float(screen.width) - 40), h = 70;
+    eng::Object* notice = host->addStrip(std::string(AddsCalling::linkNotice),
+                                         {(float(screen.width) - w) / 2, float(screen.height) * 0.4f, w, h});
+    if (!notice) return;
+    notice->setName("LinkNotice");
+    eng::Ref<eng::Object> ref = notice;
+    host->after(AddsCalling::linkNoticeSeconds, [ref] {
+        if (eng::Object* o = ref.get()) o->engine().destroy(o);
+    });
 }
 }  // namespace
 
@@ -65,17 +86,17 @@ std::string AddsCalling::storePage(const std::string& applicationId, bool amazon
 }
 
 void AddsCalling::Show_Rating() {
-    eng::runningServices().urls().open(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
+    openLink(storePage(std::string(eng::Device::applicationId), read(ProgressKeys::AmazonAds) == 1));
     ScreenLogger::current().LogScreen("RU");
 }
 
 void AddsCalling::More_Games() {
     if (read(ProgressKeys::AmazonAds) != 0) return Show_Rating();
-    eng::runningServices().urls().open(AddIds::MoreGamesURL());
+    openLink(AddIds::MoreGamesURL());
 }
 
 void AddsCalling::Open_PrivacyPolicy() {
-    eng::runningServices().urls().open(eng::runningServices().settings().getString(AdSettings::privacyPolicyURL));
+    openLink(eng::runningServices().settings().getString(AdSettings::privacyPolicyURL));
 }
 
 void AddsCalling::Top_Banner() { AdmobScript::BannerTC(); }

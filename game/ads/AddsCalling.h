@@ -2,6 +2,7 @@
 #include "game/core/AdFacade.h"
 
 #include <string>
+#include <string_view>
 
 // The ad facade that every screen calls. It holds no state: each decision reads the progress
 // store's switches at the moment of the call and goes to the adapter or the video ad helper.
@@ -24,4 +25,8 @@ public:
 
     // The store page of an application id: Amazon's app link or the Google Play details page.
     static std::string storePage(const std::string& applicationId, bool amazon);
+
+    // Shown over the game when a link cannot be opened on this machine.
+    static constexpr std::string_view linkNotice = "This link cannot be opened on this computer";
+    static constexpr double linkNoticeSeconds = 4;  // real seconds
 };

@@ -66,7 +66,8 @@ void AdmobScript::initAdmob() { RequestInterstitial(); }
 void AdmobScript::showInterstitial() {
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
-        RequestInterstitial();
+        // One that could not be shown (another ad is up) stays loaded for the next show.
+        if (!interstitial->isLoaded()) RequestInterstitial();
         return;
     }
     if (store().read(ProgressKeys::POP) != 1) return;
@@ -76,7 +77,7 @@ void AdmobScript::showInterstitial() {
     }
     if (eng::InterstitialNetwork::isRewardedInterstitialReady()) {
         eng::InterstitialNetwork::showRewardedInterstitial();
-        eng::InterstitialNetwork::loadRewardedInterstitial();
+        if (!eng::InterstitialNetwork::isRewardedInterstitialReady()) eng::InterstitialNetwork::loadRewardedInterstitial();
         return;
     }
     if (eng::InterstitialNetwork::isInterstitialPreloaded()) {
@@ -89,7 +90,7 @@ void AdmobScript::showInterstitial() {
 void AdmobScript::showInterstitial_Amazon() {
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
-        RequestInterstitial();
+        if (!interstitial->isLoaded()) RequestInterstitial();
     }
 }
 

@@ -56,14 +56,21 @@ bool isHostCharacter(unsigned char c) {
            c == ':' || c == '[' || c == ']';
 }
 
+// The scheme of `s` in lower case ("HTTP://host" is http), or empty when it has none.
+std::string schemeOf(std::string_view s) {
+    std::size_t end = s.find("://");
+    if (end == std::string_view::npos) return {};
+    std::string scheme(s.substr(0, end));
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return scheme;
+}
+
 // scheme://host[:port], http or https, an optional trailing "/"; nothing that would change the path.
 bool isEndpoint(std::string_view s) {
-    if (s.starts_with("https://"))
-        s.remove_prefix(8);
-    else if (s.starts_with("http://"))
-        s.remove_prefix(7);
-    else
-        return false;
+    std::string scheme = schemeOf(s);
+    if (scheme != "http" && scheme != "https") return false;
+    s.remove_prefix(scheme.size() + 3);
     if (s.ends_with('/')) s.remove_suffix(1);
     if (s.empty()) return false;
     for (char c : s)
@@ -71,22 +78,24 @@ bool isEndpoint(std::string_view s) {
     return true;
 }
 
+// Empty when no hit may be sent: a bad or unread setting never sends hits meant for a private
+// collector to the public one.
 std::string readEndpoint(const eng::Settings& settings) {
-    std::string fallback(AnalyticsLogger::defaultEndpoint);
     std::string key(AnalyticsLogger::endpointKey);
     if (!settings.isDeclared(key)) {
         eng::Log::error("analytics: the setting \"" + key +
-                        "\" was never declared (declareAnalyticsSettings at start-up); sending to " + fallback);
-        return fallback;
+                        "\" was never declared (declareAnalyticsSettings at start-up); sending no hits");
+        return {};
     }
     std::string value = settings.getString(key);
     if (!isEndpoint(value)) {
         eng::Log::error("analytics: the setting \"" + key + "\" is \"" + value +
-                        "\", not scheme://host[:port] with http or https; sending to " + fallback);
-        return fallback;
+                        "\", not scheme://host[:port] with http or https; sending no hits");
+        return {};
     }
     if (value.ends_with('/')) value.pop_back();
-    return value;
+    std::string scheme = schemeOf(value);
+    return scheme + value.substr(scheme.size());
 }
 
 }  // namespace
@@ -164,6 +173,7 @@ std::string AnalyticsLogger::hitUrl(std::string_view type, std::initializer_list
 }
 
 void AnalyticsLogger::send(std::string url) {
+    if (endpoint.empty()) return;  // said once, when the setting was read
     std::shared_ptr<eng::HttpRequest> request = services().http().get(std::move(url));
     // The HTTP service keeps a request it runs alive by itself; the routine is the logger's hold on it.
     if (object().activeInHierarchy()) startRoutine(Process(std::move(request)));

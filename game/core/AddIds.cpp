@@ -27,7 +27,7 @@ struct Values {
 
     std::string AppName = "Family Day";
     std::string Package = std::string(eng::Device::applicationId);
-    std::string Version = "1.0.7";
+    std::string Version = std::string(eng::Device::applicationVersion);
     int Bundle = 7;
     std::string KeyPass;  // a secret: only ever from the settings file
     std::string KeyPath = "assets/1Keystore/familyday.keystore";

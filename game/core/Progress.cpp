@@ -2,7 +2,13 @@
 
 #include "game/core/ProgressKeys.h"
 
+#include <algorithm>
+
 namespace Progress {
+
+int unlockedLevel(const eng::PrefStore& store, std::string_view unlockedKey) {
+    return std::clamp(store.read(unlockedKey), 0, levelsPerEpisode);
+}
 
 void addCompletionPoints(eng::PrefStore& store) {
     if (!store.has(ProgressKeys::Points)) store.write(ProgressKeys::Points, pointsPerLevel);
@@ -10,11 +16,12 @@ void addCompletionPoints(eng::PrefStore& store) {
 }
 
 void unlockNextOnCompletion(eng::PrefStore& store, std::string_view currentKey, std::string_view unlockedKey) {
-    if (store.read(currentKey) == store.read(unlockedKey)) store.write(unlockedKey, store.read(unlockedKey) + 1);
+    int unlocked = unlockedLevel(store, unlockedKey);
+    if (store.read(currentKey) == unlocked) store.write(unlockedKey, unlocked + 1);
 }
 
 void unlockOnSkip(eng::PrefStore& store, std::string_view unlockedKey) {
-    store.write(unlockedKey, store.read(unlockedKey) + 1);
+    store.write(unlockedKey, unlockedLevel(store, unlockedKey) + 1);
 }
 
 bool owns(const eng::PrefStore& store, std::string_view ownershipPrefix, int index) {

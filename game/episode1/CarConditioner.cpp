@@ -7,9 +7,10 @@
 #include "game/episode1/GameManager.h"
 
 namespace {
+// Only while the attempt is undecided: a left or finished level parks nothing.
 eng::Image* parkFill() {
     GameManager* gm = GameManager::instance.get();
-    return gm ? gm->ParkFill.get() : nullptr;
+    return gm && gm->inPlay() ? gm->ParkFill.get() : nullptr;
 }
 }  // namespace
 

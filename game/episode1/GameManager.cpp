@@ -57,6 +57,16 @@ eng::Object* playerArrow() {
 }
 
 std::string levelNumber(int level) { return std::to_string(level + 1); }
+
+const char* outcomeName(GameManager::Outcome o) {
+    switch (o) {
+        case GameManager::Outcome::Completed: return "completed";
+        case GameManager::Outcome::Failed: return "failed";
+        case GameManager::Outcome::Skipped: return "skipped";
+        case GameManager::Outcome::None: break;
+    }
+    return "undecided";
+}
 }  // namespace
 
 void GameManager::onCreated() {
@@ -74,6 +84,8 @@ void GameManager::onStarted() {
                         ", which names no level of the levels root; playing level 0");
         stored = 0;
         currentLevel = 0;
+        // Every later reader (the trail, Next, Skip, the completion) sees the level that plays.
+        services().store().write(ProgressKeys::CurentLevel, 0);
     }
     if (eng::Object* start = ep1::childAt(level(), 0, who, "the level"); start && player) {
         player->transform().setPosition(start->transform().position());
@@ -102,7 +114,10 @@ void GameManager::onStarted() {
     ScreenLogger::current().LogScreen("Ep 1, Level : " + levelNumber(currentLevel) + " Start");
 }
 
-void GameManager::Task_Ok_Press() { timerHandle = startRoutine(Timer()); }
+void GameManager::Task_Ok_Press() {
+    if (!inPlay() || timerHandle.running()) return;
+    timerHandle = startRoutine(Timer());
+}
 
 eng::Routine GameManager::Timer() {
     t = startSeconds;
@@ -110,6 +125,7 @@ eng::Routine GameManager::Timer() {
     for (;;) {
         // The zero test comes first: extra time asked for in the last second does not save the level.
         if (t <= 0) {
+            if (!settle(Outcome::Failed)) co_return;
             showObject(gameOverDailog, true);
             showObject(moretime, false);
             co_return;
@@ -145,10 +161,41 @@ void GameManager::extratime() {
 void GameManager::ads() { AdFacade::current().Show_Rewarded_Ads(); }
 
 void GameManager::LevelCompletefunction() {
+    if (!settle(Outcome::Completed)) return;
     eng::PrefStore& store = services().store();
     Progress::addCompletionPoints(store);
     Progress::unlockNextOnCompletion(store, ProgressKeys::CurentLevel, ProgressKeys::UnlockedLevel);
+    // What was earned survives a kill from here on.
+    store.flush();
     LevelCompleteStuff();
+}
+
+bool GameManager::settle(Outcome o) {
+    if (outcome_ != Outcome::None || leaving_) {
+        eng::Log::info(std::string(who) + ": level " + levelNumber(currentLevel) + " " + outcomeName(o) +
+                       " after it was already " + (leaving_ ? "left" : outcomeName(outcome_)) + "; ignored");
+        return false;
+    }
+    outcome_ = o;
+    // A completion ends the countdown; a failure comes from the countdown's own last tick.
+    if (o != Outcome::Failed) stopRoutine(timerHandle);
+    cancelInvoke("LevelCompletefunction");
+    ActionFilling = false;
+    return true;
+}
+
+void GameManager::leaveLevel() {
+    leaving_ = true;
+    cancelInvoke();
+    stopAllRoutines();
+    ActionFilling = false;
+    for (const auto* button : {&ActionBtn, &DriveBtn, &ActionContinueBtn}) showObject(*button, false);
+    if (eng::Object* car = CarClone.get()) {
+        if (auto* controller = car->getComponent<eng::CarController>()) {
+            controller->setAcceptInput(false);
+            controller->setVelocityZero();
+        }
+    }
 }
 
 void GameManager::LevelCompleteStuff() { showObject(gameWinDailog, true); }
@@ -168,6 +215,7 @@ void GameManager::Next() {
 
 void GameManager::Restart() {
     engine().setTimeScale(1);
+    leaveLevel();
     startRoutine(Loading(std::string(SceneNames::GamePlay)));
 }
 
@@ -175,19 +223,24 @@ void GameManager::Menu() {
     engine().setTimeScale(1);
     engine().setAudioVolume(1);
     showObject(loading, true);
+    leaveLevel();
     startRoutine(Loading(std::string(SceneNames::MainMenu)));
 }
 
 eng::Routine GameManager::Loading(std::string levelName) {
     engine().setTimeScale(1);
     showObject(loading, true);
-    co_await eng::waitSeconds(loadingSeconds);
+    // Real seconds: a panel that stops time under the overlay must not hold the load up.
+    const eng::Time& time = engine().time();
+    const double until = time.unscaledTime + loadingSeconds;
+    co_await eng::waitUntil([&time, until] { return time.unscaledTime >= until - 1e-9; });
     engine().setTimeScale(1);
     engine().setAudioVolume(1);
     engine().loadScene(levelName);
 }
 
 void GameManager::Pause() {
+    if (leaving_) return;
     engine().setAudioVolume(0);
     engine().setTimeScale(0);
     showObject(pauseDailog, true);
@@ -218,13 +271,18 @@ void GameManager::SkipOpen() {
 void GameManager::SkipYes() {
     engine().setTimeScale(1);
     if (services().device().networkReachable()) {
+        if (!settle(Outcome::Skipped)) return;
         eng::PrefStore& store = services().store();
         if (store.read(ProgressKeys::CurentLevel) <= lastLevel - 1) {
             store.write(ProgressKeys::CurentLevel, store.read(ProgressKeys::CurentLevel) + 1);
             Progress::unlockOnSkip(store, ProgressKeys::UnlockedLevel);
         }
+        store.flush();
         showObject(loading, true);
+        leaveLevel();
         engine().reloadScene();
+    } else if (!inPlay()) {
+        return;
     }
     // The skip is granted at the request, whatever becomes of the video.
     AdFacade::current().Show_Rewarded_Ads();
@@ -287,6 +345,7 @@ void GameManager::dropEnding(eng::Object& drop) {
 }
 
 void GameManager::ActionBtnFun() {
+    if (!inPlay()) return;
     PlayerConditioner* pc = PlayerConditioner::instance.get();
     eng::Object* step = pc ? pc->CollInfo.get() : nullptr;
     if (!step) {
@@ -357,6 +416,7 @@ void GameManager::ActionBtnFun() {
 }
 
 void GameManager::DriveBtnFun() {
+    if (!inPlay()) return;
     PlayerConditioner* pc = PlayerConditioner::instance.get();
     eng::Object* step = pc ? pc->CollInfo.get() : nullptr;
     if (!step || step->name() != "EnterPoint") return;
@@ -377,6 +437,7 @@ void GameManager::DriveBtnFun() {
     if (auto* conditioner = car->getComponent<CarConditioner>()) setArrowTarget(conditioner->arrow.get(), levelChild(2));
     showObject(DriveBtn, false);
     advanceTrail();
+    for (const auto& listener : drivingStarted) listener();
 }
 
 void GameManager::setChoreAnimation(int activityNo) {
@@ -386,6 +447,7 @@ void GameManager::setChoreAnimation(int activityNo) {
 }
 
 void GameManager::ActionContinueFun() {
+    if (!inPlay()) return;
     showObject(ActionFill, true);
     ActionFilling = true;
     PlayerConditioner* pc = PlayerConditioner::instance.get();
@@ -411,7 +473,7 @@ void GameManager::ActionContinueCancleFun() {
 }
 
 void GameManager::onUpdate() {
-    if (!ActionFilling || !ActionFill) return;
+    if (!ActionFilling || !ActionFill || !inPlay()) return;
     ActionFill->setFillAmount(ActionFill->fillAmount() + fillPerSecond * static_cast<float>(engine().time().deltaTime));
     if (ActionFill->fillAmount() < 1) return;
     PlayerConditioner* pc = PlayerConditioner::instance.get();

@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Instance.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     std::vector<std::string> Tasks;         // mission text per level
     std::vector<std::string> TaskInfo;      // hint text per level
     std::vector<eng::Ref<eng::Object>> Trails;  // per level the trail root; its children are the stretches
+    // Run when she is really in the car, whichever input (button or key) asked for it.
+    std::vector<std::function<void()>> drivingStarted;
 
     void onCreated() override;
     void onStarted() override;
@@ -79,7 +82,7 @@ public:
     void SkipClose();
     void NoVideoOK();
     void Rate();
-    void LevelCompletefunction();  // 200 points, the unlock, the win panel; repeated on every call
+    void LevelCompletefunction();  // 200 points, the unlock, the win panel; once per attempt
     void LevelCompleteStuff();
     eng::Routine Timer();
     eng::Routine Loading(std::string levelName);
@@ -98,6 +101,12 @@ public:
     bool countdownRunning() const { return timerHandle.running(); }
     int secondsLeft() const { return t; }
 
+    // One attempt at a level ends in at most one outcome: the first reported wins.
+    enum class Outcome { None, Completed, Failed, Skipped };
+    Outcome outcome() const { return outcome_; }
+    bool leaving() const { return leaving_; }               // a loader or reload has begun
+    bool inPlay() const { return outcome_ == Outcome::None && !leaving_; }  // steps and triggers count
+
     static void describe(eng::ClassInfo& c);
 
     // The step helpers of the task chain, shared with the trigger handlers.
@@ -110,10 +119,14 @@ private:
     eng::Object* levelChild(int index) const;
     void setChoreAnimation(int activityNo);
     void dropEnding(eng::Object& drop);
+    bool settle(Outcome outcome);  // false (and logged) when the attempt already has one
+    void leaveLevel();             // stops the countdown, pending calls, routines and the car
 
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::Animator> MissionAnim;
     int ShopingCount = 0;
     int t = startSeconds;
     eng::RoutineHandle timerHandle;
+    Outcome outcome_ = Outcome::None;
+    bool leaving_ = false;
 };

@@ -39,7 +39,8 @@ void PlayerConditioner::onCreated() {
 
 void PlayerConditioner::onTriggerEnter(eng::Collider& other) {
     GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    // A decided or abandoned attempt offers no more steps.
+    if (!gm || !gm->inPlay()) return;
     eng::Object& step = other.object();
     const std::string& tag = step.tag();
     if (tag == "Action") {

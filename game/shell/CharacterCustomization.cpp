@@ -97,6 +97,7 @@ void CharacterCustomization::pick(Category category, int item) {
     if (free || Progress::owns(store, info.ownershipPrefix, item)) {
         store.write(ProgressKeys::ownershipKey(info.ownershipPrefix, item), 1);
         store.write(info.selectedKey, item);
+        store.flush();
         eng::Log::info(std::string(info.logLine) + std::to_string(store.read(info.selectedKey)));
         setActive(UnlockPanel.get(), false);
     } else {
@@ -114,6 +115,8 @@ void CharacterCustomization::UnlockYesFunction() {
             eng::PrefStore& store = services().store();
             store.write(ProgressKeys::ownershipKey(info.ownershipPrefix, item), 1);
             store.write(info.selectedKey, item);
+            // Owned from the press: a kill during the video must not take it back.
+            store.flush();
             ScreenLogger::current().LogScreen(std::to_string(item) + std::string(info.analyticsSuffix));
             break;
         }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "game/core/Progress.h"
 
 namespace {
 void setBadge(eng::Object& button, bool shown) {
@@ -19,7 +20,7 @@ namespace LevelButtons {
 
 void refresh(eng::Object& buttons, const eng::PrefStore& store, std::string_view unlockedKey) {
     int count = buttons.childCount();
-    for (int i = 0; i <= store.read(unlockedKey) && i < count; ++i) {
+    for (int i = 0; i <= Progress::unlockedLevel(store, unlockedKey) && i < count; ++i) {
         eng::Object& button = *buttons.child(i);
         if (auto* b = button.getComponent<eng::Button>())
             b->setInteractable(true);

@@ -7,6 +7,7 @@
 #include "game/core/AdFacade.h"
 #include "game/core/ScreenLogger.h"
 #include "game/shell/LevelButtons.h"
+#include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
 
@@ -14,7 +15,7 @@ void LevelSelection::onStarted() {
     // Gameplay can be left while paused.
     engine().setTimeScale(1);
     instance = this;
-    unlockLevelNum = services().store().read(ProgressKeys::UnlockedLevel);
+    unlockLevelNum = Progress::unlockedLevel(services().store(), ProgressKeys::UnlockedLevel);
     eng::Log::info("Unlocked Level : " + std::to_string(unlockLevelNum));
     refresh();
     ScreenLogger::current().LogScreen("Level Selection EP1");
@@ -33,6 +34,8 @@ void LevelSelection::PlayLevel(int lvl) {
 void LevelSelection::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
     services().store().write(ProgressKeys::UnlockedLevel, i);
+    // Granted at the press, so durable at the press.
+    services().store().flush();
     refresh();
     AdFacade::current().Show_Rewarded_Ads();
     ScreenLogger::current().LogScreen(" RV Level " + std::to_string(i + 1) + " EP1");

@@ -27,7 +27,9 @@ public:
 
     static void describe(eng::ClassInfo& c);
 
+    int unlockedLevelNum() const { return unlockLevelNum; }
+
 private:
     void refresh();
-    int unlockLevelNum = 0;
+    int unlockLevelNum = 0;  // the unlocked level read when the screen starts
 };

@@ -8,6 +8,7 @@
 #include "game/core/ScreenLogger.h"
 #include "game/shell/LevelButtons.h"
 #include "game/shell/LoadingProgress.h"
+#include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
 
@@ -15,6 +16,7 @@ void LevelSelectionEP2::onStarted() {
     // Gameplay can be left while paused.
     engine().setTimeScale(1);
     instance = this;
+    unlockLevelNum = Progress::unlockedLevel(services().store(), ProgressKeys::EP2_UnlockedLevel);
     refresh();
     ScreenLogger::current().LogScreen("Lumadel android Level Selection");
 }
@@ -32,6 +34,8 @@ void LevelSelectionEP2::PlayLevel(int lvl) {
 void LevelSelectionEP2::UnlockLvlOnWatch(int i) {
     // The level opens at the press, whatever becomes of the video.
     services().store().write(ProgressKeys::EP2_UnlockedLevel, i);
+    // Granted at the press, so durable at the press.
+    services().store().flush();
     refresh();
     AdFacade::current().Show_Rewarded_Ads();
     ScreenLogger::current().LogScreen(" RV Level " + std::to_string(i + 1) + " EP2");

@@ -30,6 +30,7 @@ void ModeSelection::LoadEpisode2() {
     // Episode 2 opens at the press, whatever becomes of the video.
     openEpisode2Button();
     store.write(ProgressKeys::epv, 1);
+    store.flush();
     AdFacade::current().Show_Rewarded_Ads();
     ScreenLogger::current().LogScreen("EP 2 Unlocked after RV");
 }

@@ -13,9 +13,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-// From the splash through the menus into Episode 1 level 1; closes the ad of the level's start,
-// confirms the brief, pauses (time scale 0) and closes the pause's ad. The script's waits count
-// real time, so it goes on while the level stands still.
+// From the splash through the menus into Episode 1 level 1; closes the ad of the level's start
+// (the loader waits under it), confirms the brief, pauses (time scale 0) and closes the pause's
+// ad. The script's waits count real time, so it goes on while the level stands still.
 constexpr const char* intoAPausedLevel = R"(wait 8.5
 press SelectEpisode
 wait 2.5
@@ -26,7 +26,7 @@ wait 1
 press PlayLevel(0)
 wait 5
 press close
-wait 1
+wait 4
 press Task_Ok_Press
 wait 1
 press Pause
@@ -37,9 +37,9 @@ wait 1
 
 struct PausedCase {
     const char* name;
-    const char* press;      // the pause panel's button operation
-    const char* nextScene;  // loaded after the press, or "" for none
-    int storedLevel;        // "CurentLevel" at the end
+    const char* press;                 // the pause panel's button operation
+    std::vector<std::string> after;    // the time scales and scenes after the press
+    int storedLevel;                   // "CurentLevel" at the end
 };
 
 class ScriptOnAPausedLevel : public testing::TestWithParam<PausedCase> {
@@ -54,7 +54,7 @@ protected:
     // Runs the game headless on the script; the trace's events, in order.
     std::vector<nlohmann::json> run(const std::string& script) {
         std::ofstream(dir / "s.script") << script;
-        std::string cmd = std::string(FAMILYDAY_BINARY) + " --headless --seconds 32 --data-dir " +
+        std::string cmd = std::string(FAMILYDAY_BINARY) + " --headless --seconds 36 --data-dir " +
                           (dir / "data").string() + " --trace " + (dir / "t.jsonl").string() + " --script " +
                           (dir / "s.script").string() + " >" + (dir / "out.txt").string() + " 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -89,8 +89,8 @@ TEST_P(ScriptOnAPausedLevel, PressesThePausePanelsButtonAndTimeRunsAgain) {
     }
     ASSERT_GE(pausedAt, 0) << "the level was never paused";
     ASSERT_TRUE(pressed) << c.press << " was never pressed";
-    std::vector<std::string> expected{"scale 0.0", std::string("press ") + c.press, "scale 1.0"};
-    if (*c.nextScene) expected.push_back(std::string("scene ") + c.nextScene);
+    std::vector<std::string> expected{"scale 0.0", std::string("press ") + c.press};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
     EXPECT_EQ(seen, expected);
     EXPECT_GT(lastTime, pausedAt + 1) << "game time runs again after the press";
 
@@ -101,7 +101,9 @@ TEST_P(ScriptOnAPausedLevel, PressesThePausePanelsButtonAndTimeRunsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ScriptOnAPausedLevel,
-                         testing::Values(PausedCase{"Resume", "Resume", "", 0},
-                                         PausedCase{"Skip", "SkipOpen", "Game Play", 1},
-                                         PausedCase{"Menu", "Menu", "Main Menu", 0}),
+                         testing::Values(PausedCase{"Resume", "Resume", {"scale 1.0"}, 0},
+                                         // The skip's video card stops time over the reload; the
+                                         // next attempt's start sets it running under the card.
+                                         PausedCase{"Skip", "SkipOpen", {"scale 1.0", "scale 0.0", "scene Game Play", "scale 1.0"}, 1},
+                                         PausedCase{"Menu", "Menu", {"scale 1.0", "scene Main Menu"}, 0}),
                          [](const testing::TestParamInfo<PausedCase>& info) { return std::string(info.param.name); });

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -55,7 +61,7 @@ TEST_F(StartupRun, StoreSurvivesAndACorruptOneIsKeptAside) {
     fs::create_directories(dir / "data");
     { std::ofstream(dir / "data" / "prefs.json") << "{ not json"; }
     ASSERT_EQ(run("--frames 3"), 0);
-    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json.bad"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json.bad-1"));
     bool logged = false;
     for (const auto& e : trace())
         if (e["type"] == "log" && e["level"] == "error" && e["text"].get<std::string>().find("prefs.json") != std::string::npos)
@@ -71,4 +77,42 @@ TEST_F(StartupRun, BadOptionsAndSettingsAreReportedAndTheRunGoesOn) {
     for (const auto& e : trace())
         if (e["type"] == "log" && e["level"] == "error") ++errors;
     EXPECT_EQ(errors, 2);
+}
+
+// A headless run stopped with SIGINT or SIGTERM ends as an orderly exit: the store is flushed.
+TEST_F(StartupRun, SigintAndSigtermStopAHeadlessRunAndSaveTheStore) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(dir / "data");
+        fs::remove(dir / "t.jsonl");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(FAMILYDAY_BINARY, FAMILYDAY_BINARY, "--headless", "--seconds", "100000", "--data-dir",
+                  (dir / "data").c_str(), "--trace", (dir / "t.jsonl").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // A bounded wait on the child: until it has reached the main menu.
+        bool inMenu = false;
+        for (int i = 0; i < 500 && !inMenu; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // Read as text: the run may be half-way through writing a line.
+            std::ifstream in(dir / "t.jsonl");
+            for (std::string line; std::getline(in, line);)
+                inMenu |= line.find("\"scene_loaded\"") != std::string::npos && line.find("\"Main Menu\"") != std::string::npos;
+        }
+        ASSERT_TRUE(inMenu);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of stopping";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        auto events = trace();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back()["type"], "pref_flush");
+        bool said = false;
+        for (const auto& e : events)
+            said |= e["type"] == "log" && e["text"].get<std::string>().find("saving and stopping") != std::string::npos;
+        EXPECT_TRUE(said);
+    }
 }

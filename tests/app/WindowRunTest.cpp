@@ -57,6 +57,8 @@ TEST_F(WindowRun, SplashScreenshotIsAFullWindowPicture) {
     const uint8_t* lawn = image.at(640, 700);
     EXPECT_GT(sky[2], sky[0]);
     EXPECT_GT(lawn[1], lawn[2]);
+    // The splash asks to keep the screen awake: the window turns the screen saver off.
+    EXPECT_NE(output().find("screen saver and dimming kept off"), std::string::npos) << output();
 }
 
 TEST_F(WindowRun, HeadlessScreenshotIsLoggedNotWritten) {
@@ -64,4 +66,14 @@ TEST_F(WindowRun, HeadlessScreenshotIsLoggedNotWritten) {
     ASSERT_EQ(run("--headless --frames 3 --screenshot " + shot.string()), 0);
     EXPECT_FALSE(fs::exists(shot));
     EXPECT_NE(output().find("nothing to capture"), std::string::npos) << output();
+}
+
+TEST_F(WindowRun, F11InAScriptTogglesFullscreenAsTheKeyDoes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under Xvfb)";
+    std::ofstream(dir / "f11.script") << "wait 0.2\nkey F11 tap\nwait 0.2\nkey F11 tap\n";
+    ASSERT_EQ(run("--seconds 1 --script " + (dir / "f11.script").string()), 0) << output();
+    std::string out = output();
+    std::size_t on = out.find("fullscreen on");
+    ASSERT_NE(on, std::string::npos) << out;
+    EXPECT_NE(out.find("fullscreen off", on), std::string::npos) << out;
 }

@@ -47,6 +47,23 @@ void AdNetworkHost::build() {
     canvas->setSortingOrder(bannerSortingOrder);
     canvas->setReferenceResolution(screenSize(services().device()));
     banners_ = banners;
+    e.addSystem(eng::FramePhase::Updates, eng::systemOrder::adCardBackKey, "ad card back key", this,
+                [this] { takeBackKey(); });
+}
+
+void AdNetworkHost::onDestroyed() { engine().removeSystems(this); }
+
+void AdNetworkHost::takeBackKey() {
+    eng::Input& input = engine().input();
+    AdCard* up = card();
+    if (!up || !input.backKeyUp()) return;
+    input.consumeKey("Escape");
+    up->close();
+}
+
+void AdNetworkHost::resumeGame() {
+    // Only the pause the card made: a screen that set its own time meanwhile keeps it.
+    if (engine().time().timeScale == 0) engine().setTimeScale(resumeScale_);
 }
 
 void AdNetworkHost::after(double realSeconds, std::function<void()> fn) {
@@ -58,8 +75,17 @@ AdCard* AdNetworkHost::showCard(const AdCardInfo& info, std::function<void(bool)
     if (card() || !cards_) return nullptr;
     eng::Object* o = engine().createObject("AdCard", cards_.get());
     auto* c = o->addComponent<AdCard>();
-    c->setup(info, std::move(onClosed), std::move(onClicked));
+    eng::Ref<AdNetworkHost> self(this);
+    c->setup(
+        info,
+        [self, onClosed = std::move(onClosed)](bool watchedToEnd) {
+            if (AdNetworkHost* host = self.get()) host->resumeGame();
+            if (onClosed) onClosed(watchedToEnd);
+        },
+        std::move(onClicked));
     card_ = c;
+    resumeScale_ = engine().time().timeScale;
+    engine().setTimeScale(0);
     return c;
 }
 

@@ -23,7 +23,9 @@ struct AdCardInfo {
 // The device side of the ad stand-ins: one kept object per run ("AdNetworks") that carries the
 // networks' state as components, runs their delayed loads in real time (ads load and count down
 // while the game is paused), and owns the two overlay canvases: full-screen ad cards on top of
-// everything, banner strips just below them.
+// everything, banner strips just below them. A card is modal: the game under it is paused (time
+// scale 0, given back when it closes), the back key closes it before anything else sees the key,
+// and its opaque face takes every touch.
 class AdNetworkHost : public eng::Behaviour {
 public:
     static constexpr std::string_view objectName = "AdNetworks";
@@ -54,6 +56,7 @@ public:
     eng::Object* addStrip(const std::string& label, const eng::PixelRect& rect);
 
     void onUpdate() override;
+    void onDestroyed() override;
 
     static void describe(eng::ClassInfo& c);
 
@@ -63,11 +66,14 @@ private:
         std::function<void()> fn;
     };
     void build();
+    void resumeGame();
+    void takeBackKey();  // before the frame updates: the back key closes the card that is up and is used up
 
     std::vector<Timer> timers_;
     eng::Ref<eng::Object> cards_;
     eng::Ref<eng::Object> banners_;
     eng::Ref<AdCard> card_;
+    double resumeScale_ = 1;  // the time scale the card paused
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "engine/standins/ads/AdNetworkHost.h"
 
@@ -53,7 +54,9 @@ void StandInNetwork::load(std::function<void(const std::string& error)> done) co
     AdNetworkHost* host = AdNetworkHost::get();
     if (!host) return;
     Behaviour b = behaviour();
-    std::string error = b.fail ? std::string(networkError) : !b.fill ? std::string(noFill) : std::string();
+    // A real network fills nothing while the device is offline; the setting says what the game believes.
+    bool offline = !host->services().device().networkReachable();
+    std::string error = b.fail || offline ? std::string(networkError) : !b.fill ? std::string(noFill) : std::string();
     host->after(b.loadSeconds, [done = std::move(done), error] { done(error); });
 }
 

@@ -35,8 +35,9 @@ public:
     // The trace event `ad` {network, op, ...fields}.
     void trace(std::string_view op, nlohmann::json fields = nlohmann::json::object()) const;
 
-    // Calls `done` after the load delay with "" (an ad is there), noFill or networkError. Without a
-    // running engine nothing is scheduled and done never runs.
+    // Calls `done` after the load delay with "" (an ad is there), noFill or networkError (also
+    // whenever the network is unreachable). Without a running engine nothing is scheduled and done
+    // never runs.
     void load(std::function<void(const std::string& error)> done) const;
 
 private:

@@ -73,6 +73,7 @@ void NativePopup::build() {
     Object* canvas = engine().createObject("PopupCanvas", &object());
     canvas->addComponent<Canvas>()->setSortingOrder(sortingOrder);
     canvas_ = canvas;
+    engine().addSystem(FramePhase::Updates, systemOrder::popupBackKey, "popup back key", this, [this] { takeBackKey(); });
 }
 
 int NativePopup::addListener(Kind kind, Listener listener) {
@@ -159,10 +160,15 @@ void NativePopup::answer(int index) {
         if (e.kind == kind && e.listener) e.listener(outcome);
 }
 
-void NativePopup::onUpdate() {
+void NativePopup::takeBackKey() {
+    Input& input = engine().input();
+    if (!showing_ || !input.backKeyUp()) return;
+    input.consumeKey("Escape");
     // The last button is the negative one ("Later"'s neighbour on the rate popup, "No", the only "Retry").
-    if (showing_ && engine().input().backKeyUp()) answer(int(outcomes_.size()) - 1);
+    answer(int(outcomes_.size()) - 1);
 }
+
+void NativePopup::onDestroyed() { engine().removeSystems(this); }
 
 void NativePopup::describe(ClassInfo& c) {
     c.name = "NativePopup";

@@ -50,7 +50,7 @@ public:
 
     // The button at `index` (0 positive, then neutral or negative) was pressed. The buttons' operation.
     void answer(int index);
-    void onUpdate() override;  // the back key is the negative answer
+    void onDestroyed() override;
 
     static void describe(ClassInfo& c);
 
@@ -58,6 +58,9 @@ private:
     void show(Kind kind, const std::string& title, const std::string& message, std::vector<std::string> labels,
               std::vector<PopupOutcome> outcomes, const std::string& link);
     void build();
+    // Before the frame updates: while a popup shows, the back key is its negative answer and is used
+    // up, so the screen under it does not also go back.
+    void takeBackKey();
 
     struct Entry {
         int id;

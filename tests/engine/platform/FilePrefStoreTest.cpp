@@ -92,48 +92,72 @@ struct CorruptCase {
     const char* name;
     const char* text;
     const char* reason;  // a part of the error line that says what is wrong
+    std::vector<std::pair<std::string, int>> kept;  // empty: the whole file is unusable
     friend void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FilePrefStoreCorrupt : public FilePrefStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(FilePrefStoreCorrupt, IsMovedAsideLoggedAndTheStoreStartsEmpty) {
+// A file that is not an object of integers is never lost: a whole bad file is moved aside, a bad
+// value drops only its key after the file is copied aside; one error line says which and where.
+TEST_P(FilePrefStoreCorrupt, IsSetAsideLoggedAndOnlyWhatIsBadIsDropped) {
     const CorruptCase& c = GetParam();
     writeText(prefsFile(), c.text);
 
     FilePrefStore store(folder.path());
 
-    EXPECT_FALSE(store.has("Points"));
     EXPECT_FALSE(store.has("a"));
-    EXPECT_FALSE(std::filesystem::exists(prefsFile()));
-    EXPECT_EQ(readText(folder / "prefs.json.bad"), c.text);
+    for (const auto& [key, value] : c.kept) EXPECT_EQ(store.read(key), value) << key;
+    if (c.kept.empty()) {
+        EXPECT_FALSE(store.has("Points"));
+    }
+    EXPECT_EQ(std::filesystem::exists(prefsFile()), !c.kept.empty()) << "a bad value leaves the file in place";
+    EXPECT_EQ(readText(folder / "prefs.json.bad-1"), c.text);
     auto errors = errorLines();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(prefsFile().string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find((folder / "prefs.json.bad-1").string()), std::string::npos) << errors[0];
 
     store.write("Points", 200);
     store.flush();
-    EXPECT_EQ(FilePrefStore(folder.path()).read("Points"), 200);
+    FilePrefStore reopened(folder.path());
+    EXPECT_EQ(reopened.read("Points"), 200);
+    EXPECT_EQ(errorLines().size(), 1u) << "the flushed file is clean";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilePrefStoreCorrupt,
-    ::testing::Values(CorruptCase{"NotJson", "{\"Points\": 4", "parse error"},
-                      CorruptCase{"Empty", "", "parse error"},
-                      CorruptCase{"AnArray", "[1, 2, 3]", "expected an object of key to integer, not a JSON array"},
-                      CorruptCase{"AStringValue", "{\"Points\": 400, \"a\": \"7\"}", "a: expected an integer, found a string"},
-                      CorruptCase{"AFloatValue", "{\"a\": 1.5}", "a: expected an integer, found a number"},
-                      CorruptCase{"AnIntegerAboveInt32", "{\"a\": 2147483648}", "a: expected a 32-bit integer"},
-                      CorruptCase{"AnIntegerBelowInt32", "{\"a\": -2147483649}", "a: expected a 32-bit integer"},
-                      CorruptCase{"ANullValue", "{\"a\": null}", "a: expected an integer, found nothing"}),
+    ::testing::Values(CorruptCase{"NotJson", "{\"Points\": 4", "parse error", {}},
+                      CorruptCase{"Empty", "", "parse error", {}},
+                      CorruptCase{"AnArray", "[1, 2, 3]", "expected an object of key to integer, not a JSON array", {}},
+                      CorruptCase{"AStringValue", "{\"Points\": 400, \"a\": \"7\"}",
+                                  "a: expected an integer, found a string", {{"Points", 400}}},
+                      CorruptCase{"AFloatValue", "{\"a\": 1.5, \"UnlockedLevel\": 3}",
+                                  "a: expected an integer, found a number", {{"UnlockedLevel", 3}}},
+                      CorruptCase{"AnIntegerAboveInt32", "{\"a\": 2147483648, \"Points\": 2147483647}",
+                                  "a: expected a 32-bit integer", {{"Points", 2147483647}}},
+                      CorruptCase{"AnIntegerBelowInt32", "{\"a\": -2147483649, \"b\": -2147483648}",
+                                  "a: expected a 32-bit integer", {{"b", -2147483648}}},
+                      CorruptCase{"ANullValue", "{\"a\": null, \"b\": 0}", "a: expected an integer, found nothing",
+                                  {{"b", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FilePrefStoreTest, ACorruptFileReplacesAnOlderBadFile) {
-    writeText(folder / "prefs.json.bad", "old");
-    writeText(prefsFile(), "new garbage");
-    FilePrefStore store(folder.path());
-    EXPECT_EQ(readText(folder / "prefs.json.bad"), "new garbage");
+TEST_F(FilePrefStoreTest, ABadFileNeverReplacesAnEarlierOneAndTheNewestFiveAreKept) {
+    writeText(folder / "prefs.json.bad", "from an older build");
+    for (int i = 1; i <= 7; ++i) {
+        writeText(prefsFile(), "garbage " + std::to_string(i));
+        FilePrefStore store(folder.path());
+    }
+    for (int i = 1; i <= 7; ++i) {
+        std::filesystem::path aside = folder / ("prefs.json.bad-" + std::to_string(i));
+        if (i <= 2) {
+            EXPECT_FALSE(std::filesystem::exists(aside)) << aside;
+        } else {
+            EXPECT_EQ(readText(aside), "garbage " + std::to_string(i)) << aside;
+        }
+    }
+    EXPECT_EQ(readText(folder / "prefs.json.bad"), "from an older build");
 }
 
 TEST_F(FilePrefStoreTest, ALeftoverTemporaryFileIsIgnoredAndReplaced) {
@@ -179,13 +203,16 @@ TEST_F(FilePrefStoreTest, AFailedFlushIsLoggedAndTheNextFlushWritesTheValues) {
     EXPECT_EQ(FilePrefStore(gone).read("Points"), 400);
 }
 
-TEST_F(FilePrefStoreTest, AnUnreadableFileIsLoggedAndLeftInPlace) {
+TEST_F(FilePrefStoreTest, AnUnreadableFileIsMovedAsideSoTheFirstFlushCannotReplaceIt) {
     std::filesystem::create_directory(prefsFile());  // reading a folder fails
+    writeText(prefsFile() / "inside", "kept");
     FilePrefStore store(folder.path());
     EXPECT_FALSE(store.has("Points"));
     EXPECT_EQ(errorLines().size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(prefsFile()));
-    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json.bad"));
+    EXPECT_EQ(readText(folder / "prefs.json.bad-1" / "inside"), "kept");
+    store.write("Points", 400);
+    store.flush();
+    EXPECT_EQ(FilePrefStore(folder.path()).read("Points"), 400);
 }
 
 }  // namespace

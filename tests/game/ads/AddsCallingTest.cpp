@@ -1,6 +1,8 @@
 #include "AdsTestSupport.h"
 
+#include "engine/net/DesktopUrlOpener.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Text.h"
 #include "game/core/AddIds.h"
 #include "game/ads/Adds.h"
 #include "game/ads/AddsCalling.h"
@@ -407,4 +409,28 @@ TEST_F(Facade, RewardedVideoUsesItsTargetedRequestAndWithoutOneLoadedTheIntersti
     auto next = ads("primary", "request");
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0]["format"], "rewarded");
+}
+
+// A link that cannot be opened (no xdg-open here) says so on screen for a while, and the log says why.
+TEST_F(Facade, ALinkThatCannotBeOpenedSaysSoOnScreen) {
+    eng::DesktopUrlOpener missing("/nonexistent/xdg-open");
+    eng::Services withoutOpener({trace(), settings(), store(), device(), http(), missing});
+    newEngine(withoutOpener);
+    for (void (*call)() : {AddsCalling::Show_Rating, AddsCalling::More_Games, AddsCalling::Open_PrivacyPolicy}) {
+        trace().clearCaptured();
+        call();
+        engine->step(1.0 / 60);
+        eng::Object* notice = engine->find("LinkNotice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->findChild("AdBannerLabel")->getComponent<eng::Text>()->text(), AddsCalling::linkNotice);
+        EXPECT_EQ(logged("warning", "/nonexistent/xdg-open\" is not installed"), 1);
+        engine->setTimeScale(0);  // real seconds: a paused game does not keep it up
+        run(AddsCalling::linkNoticeSeconds + 0.1);
+        EXPECT_EQ(engine->find("LinkNotice"), nullptr);
+        engine->setTimeScale(1);
+    }
+    newEngine();
+    AddsCalling::More_Games();
+    engine->step(1.0 / 60);
+    EXPECT_EQ(engine->find("LinkNotice"), nullptr) << "an opened link shows nothing";
 }

@@ -63,7 +63,7 @@ TEST_F(AnalyticsOverHttp, ScreenViewsAndEventsArriveByteForByte) {
     eng::Engine& engine = newEngine(*real);
     startLogger(engine, collector.endpoint());
     const std::string common = "&sr=1080x1920&an=1&a=448166238&tid=UA-123456789-01&aid=1&cid=" +
-                               std::string(deviceId) + "&_u=.sB&av=1.0&_v=ma1b3";
+                               std::string(deviceId) + "&_u=.sB&av=" + std::string(eng::Device::applicationVersion) + "&_v=ma1b3";
     const std::string screen = "/collect?v=1&ul=en-us&t=appview" + common;
     const std::string event = "/collect?v=1&ul=en-us&t=event" + common;
     struct Case {

@@ -61,7 +61,7 @@ TEST_F(AnalyticsSetup, TheSplashLoggersSendUnderTheIdsOfTheBuildsStore) {
         for (size_t i = 1; i < 3; ++i) {
             EXPECT_EQ(param(urls()[i], "aid"), "com.quorvel.familyday");
             EXPECT_EQ(param(urls()[i], "an"), "Family+Day");
-            EXPECT_EQ(param(urls()[i], "av"), "1.0");
+            EXPECT_EQ(param(urls()[i], "av"), std::string(eng::Device::applicationVersion));
         }
     }
 }

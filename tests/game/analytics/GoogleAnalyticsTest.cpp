@@ -1,5 +1,6 @@
 #include "AnalyticsTestSupport.h"
 
+#include "game/core/AddIds.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/analytics/GoogleAnalytics_Amazon.h"
 #include "game/analytics/GoogleAnalytics_Android.h"
@@ -46,10 +47,12 @@ TEST_F(Analytics, EachHitKindGoesToItsExactUrl) {
 
     const std::string screen =
         "https://www.google-analytics.com/collect?v=1&ul=en-us&t=appview&sr=1080x1920&an=1&a=448166238"
-        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=1.0&_v=ma1b3";
+        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=" +
+        std::string(eng::Device::applicationVersion) + "&_v=ma1b3";
     const std::string event =
         "https://www.google-analytics.com/collect?v=1&ul=en-us&t=event&sr=1080x1920&an=1&a=448166238"
-        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=1.0&_v=ma1b3";
+        "&tid=UA-123456789-01&aid=1&cid=6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f0a1b2c&_u=.sB&av=" +
+        std::string(eng::Device::applicationVersion) + "&_v=ma1b3";
     struct Case {
         std::function<void()> log;
         std::string url;
@@ -136,6 +139,7 @@ TEST_F(Analytics, TheMainLoggersTrackingIdFollowsTheStoreFlagAtStartOnly) {
         EXPECT_EQ(param(urls()[1], "an"), "1");
         EXPECT_EQ(param(urls()[1], "aid"), "1");
         EXPECT_EQ(param(urls()[1], "av"), std::string(eng::Device::applicationVersion));
+        EXPECT_EQ(param(urls()[1], "av"), AddIds::Version()) << "one version: the store's name for it is the one sent";
     }
 }
 
@@ -354,20 +358,23 @@ TEST_F(Analytics, OutsideTheFirstSceneThePlaceholderRuleDoesNothing) {
 TEST_F(Analytics, TheEndpointSettingNamesSchemeHostAndPort) {
     struct Case {
         std::string settings;
-        std::string start;
-        bool error;
+        std::string start;  // empty: a malformed setting sends nothing at all
     };
     const std::string standard = "https://www.google-analytics.com/collect?v=1&";
     const Case cases[] = {
-        {"{}", standard, false},
-        {R"({"analyticsEndpoint": "http://127.0.0.1:8080"})", "http://127.0.0.1:8080/collect?v=1&", false},
-        {R"({"analyticsEndpoint": "https://collect.example.org/"})", "https://collect.example.org/collect?v=1&", false},
-        {R"({"analyticsEndpoint": "http://[::1]:9000"})", "http://[::1]:9000/collect?v=1&", false},
-        {R"({"analyticsEndpoint": "ftp://example.org"})", standard, true},
-        {R"({"analyticsEndpoint": "http://example.org/other"})", standard, true},
-        {R"({"analyticsEndpoint": "http://example.org?x=1"})", standard, true},
-        {R"({"analyticsEndpoint": "http://user@example.org"})", standard, true},
-        {R"({"analyticsEndpoint": ""})", standard, true},
+        {"{}", standard},
+        {R"({"analyticsEndpoint": "http://127.0.0.1:8080"})", "http://127.0.0.1:8080/collect?v=1&"},
+        {R"({"analyticsEndpoint": "https://collect.example.org/"})", "https://collect.example.org/collect?v=1&"},
+        {R"({"analyticsEndpoint": "http://[::1]:9000"})", "http://[::1]:9000/collect?v=1&"},
+        {R"({"analyticsEndpoint": "HTTP://127.0.0.1:8080"})", "http://127.0.0.1:8080/collect?v=1&"},
+        {R"({"analyticsEndpoint": "Https://Collect.example.org"})", "https://Collect.example.org/collect?v=1&"},
+        {R"({"analyticsEndpoint": "ftp://example.org"})", ""},
+        {R"({"analyticsEndpoint": "http://example.org/other"})", ""},
+        {R"({"analyticsEndpoint": "http://example.org?x=1"})", ""},
+        {R"({"analyticsEndpoint": "http://user@example.org"})", ""},
+        {R"({"analyticsEndpoint": "http://"})", ""},
+        {R"({"analyticsEndpoint": "127.0.0.1:8080"})", ""},
+        {R"({"analyticsEndpoint": ""})", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -379,12 +386,17 @@ TEST_F(Analytics, TheEndpointSettingNamesSchemeHostAndPort) {
         engine.loadFirstScene();
         step(engine);
         GoogleAnalytics::instance.LogScreen("Main Menu");
-        ASSERT_EQ(urls().size(), 1u);
-        EXPECT_TRUE(urls()[0].starts_with(c.start)) << urls()[0];
+        GoogleAnalytics::instance.LogScreen("Level Selection EP1");
         std::vector<std::string> errors = logLines("error");
-        EXPECT_EQ(errors.size(), c.error ? 1u : 0u);
-        if (c.error && !errors.empty()) {
+        if (c.start.empty()) {
+            EXPECT_TRUE(urls().empty()) << urls()[0];
+            ASSERT_EQ(errors.size(), 1u) << "said once, not per hit";
             EXPECT_NE(errors[0].find("analyticsEndpoint"), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("sending no hits"), std::string::npos) << errors[0];
+        } else {
+            ASSERT_EQ(urls().size(), 2u);
+            EXPECT_TRUE(urls()[0].starts_with(c.start)) << urls()[0];
+            EXPECT_TRUE(errors.empty());
         }
     }
 }

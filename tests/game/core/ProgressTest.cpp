@@ -68,3 +68,25 @@ TEST(Progress, OwnedMeansExactlyOne) {
     EXPECT_FALSE(Progress::owns(store, K::ShirtOwn, 2));
     EXPECT_FALSE(Progress::owns(store, K::ShirtOwn, 3));
 }
+
+// A store edited by hand or by an older build: the unlocked level reads as the nearest valid one.
+TEST(Progress, AnUnlockedLevelOutOfRangeReadsAsTheNearestValidOne) {
+    struct Case {
+        int stored, reads, afterCompletingLevel0, afterSkip;  // a completion that opens nothing writes nothing
+    };
+    for (Case c : {Case{-1, 0, 1, 1}, {-2147483647 - 1, 0, 1, 1}, {0, 0, 1, 1}, {10, 10, 10, 11},
+                   {11, 10, 11, 11}, {2147483647, 10, 2147483647, 11}}) {
+        SCOPED_TRACE(c.stored);
+        for (std::string_view key : {K::UnlockedLevel, K::EP2_UnlockedLevel}) {
+            eng::MemoryPrefStore store;
+            store.write(key, c.stored);
+            EXPECT_EQ(Progress::unlockedLevel(store, key), c.reads);
+            store.write(K::CurentLevel, 0);
+            Progress::unlockNextOnCompletion(store, K::CurentLevel, key);
+            EXPECT_EQ(store.read(key), c.afterCompletingLevel0);
+            store.write(key, c.stored);
+            Progress::unlockOnSkip(store, key);
+            EXPECT_EQ(store.read(key), c.afterSkip) << "never wraps round";
+        }
+    }
+}

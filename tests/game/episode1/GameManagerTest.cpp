@@ -1,4 +1,5 @@
 #include "Episode1Fixture.h"
+#include "tests/support/StoreFlushes.h"
 
 #include "engine/core/Random.h"
 
@@ -186,6 +187,7 @@ TEST_F(GameManagerTest, CompletionAddsPointsUnlocksOnlyTheHighestLevelAndShowsTh
         gm().LevelCompletefunction();
         EXPECT_EQ(store().read(ProgressKeys::Points), c.expectPoints);
         EXPECT_EQ(store().read(ProgressKeys::UnlockedLevel), c.expectUnlocked);
+        EXPECT_EQ(testsupport::unflushedWrites(trace()), "") << "what was earned survives a kill";
         EXPECT_TRUE(shown(gm().gameWinDailog));
         EXPECT_EQ(engine->time().timeScale, 0) << "the win panel stops time";
         EXPECT_EQ(screens(),
@@ -276,6 +278,7 @@ TEST_F(GameManagerTest, SkipMovesOnWithANetworkAndOnlyAsksForTheVideoWithout) {
         EXPECT_EQ(engine->time().timeScale, 1);
         EXPECT_EQ(store().read(ProgressKeys::CurentLevel), c.expectLevel);
         EXPECT_EQ(store().read(ProgressKeys::UnlockedLevel), c.expectUnlocked);
+        EXPECT_EQ(testsupport::unflushedWrites(trace()), "");
         EXPECT_EQ(shown(gm().loading), c.reloads);
         EXPECT_EQ(adRequests(), (std::vector<std::string>{"Show_Rewarded_Ads"}));
         EXPECT_EQ(screens(), (std::vector<std::string>{"EP 1 Level  " + std::to_string(c.level + 1) + " Skipped"}));

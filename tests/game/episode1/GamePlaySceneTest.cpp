@@ -1,10 +1,14 @@
 #include "Episode1Fixture.h"
 
+#include "content/Assets.h"
 #include "content/GamePlayScene.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/CarController.h"
 #include "engine/ui/HoldButton.h"
+#include "engine/ui/UiSystem.h"
 #include "game/episode1/PlayerTurn.h"
+
+#include <fstream>
 
 using namespace ep1_test;
 
@@ -121,4 +125,73 @@ TEST_F(GamePlaySceneTest, EveryLevelCanBeFinishedByFollowingTheGuides) {
         EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
         TearDown();
     }
+}
+
+// The on-foot controls go only when she is really in the car, whichever input asked.
+TEST_F(GamePlaySceneTest, TheOnFootControlsGoOnlyWhenDrivingReallyStarts) {
+    struct Case {
+        const char* what;
+        bool atTheCar;
+        bool byButton;  // the on-screen button, else the E key's path
+        bool driving;
+    };
+    for (Case c : {Case{"the button away from the car", false, true, false},
+                   {"the key away from the car", false, false, false},
+                   {"the button at the car", true, true, true},
+                   {"the key at the car", true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::optional<eng::UiSystem> ui(std::in_place, *engine);
+        ui->setScreenSize({1920, 1080});
+        openReal(4);
+        step();
+        ASSERT_TRUE(ui->pressBound("Task_Ok_Press"));
+        step();
+        eng::Object* onFoot = engine->find("OnFootControls");
+        ASSERT_NE(onFoot, nullptr);
+        gm().DriveBtn->setActive(true);  // as a trigger just left it
+        pc().CollInfo = c.atTheCar ? gm().levels->child(4)->child(1) : nullptr;
+        step();
+        if (c.byButton)
+            EXPECT_TRUE(ui->pressBound("DriveBtnFun"));
+        else
+            gm().DriveBtnFun();
+        step();
+        EXPECT_EQ(gm().driving(), c.driving);
+        EXPECT_EQ(onFoot->activeSelf(), !c.driving);
+        ui.reset();
+        TearDown();
+    }
+}
+
+// The brief over the level leaves Pause, Skip and the controls help pressable.
+TEST_F(GamePlaySceneTest, TheMissionBriefNeverCoversPauseOrSkip) {
+    for (const char* operation : {"Pause", "SkipOpen", "ControllsOn"}) {
+        SCOPED_TRACE(operation);
+        SetUp();
+        std::optional<eng::UiSystem> ui(std::in_place, *engine);
+        ui->setScreenSize({1920, 1080});
+        openReal(2);
+        step();
+        ASSERT_NE(engine->find("Brief"), nullptr) << "the brief is up";
+        EXPECT_TRUE(ui->pressBound(operation));
+        ui.reset();
+        TearDown();
+    }
+}
+
+// Coming home, the car is parked where the house's parking is: on the driveway.
+TEST_F(GamePlaySceneTest, LevelSixParksOnTheDriveway) {
+    openReal(6);
+    nlohmann::json world = nlohmann::json::parse(std::ifstream(Assets::folder() / "episode1" / "world.json"));
+    glm::vec3 at{0}, size{0};
+    for (const auto& part : world["blocks"])
+        if (part.value("name", "") == "Driveway") {
+            at = {part["at"][0], part["at"][1], part["at"][2]};
+            size = {part["size"][0], part["size"][1], part["size"][2]};
+        }
+    ASSERT_GT(size.x, 0) << "the world has a driveway";
+    glm::vec3 bay = gm().levels->child(6)->child(2)->transform().position();
+    EXPECT_LE(std::abs(bay.x - at.x), size.x / 2);
+    EXPECT_LE(std::abs(bay.z - at.z), size.z / 2);
 }

@@ -13,6 +13,7 @@
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/popups/PopupView.h"
+#include "game/shell/GoAwayAtEscapeKey.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,27 @@ TEST_F(PopupViewTest, TheBackKeyIsTheNegativeAnswer) {
     EXPECT_FALSE(popups().showing());
     EXPECT_TRUE(logged("No button pressed"));
     EXPECT_TRUE(urls().opened().empty());
+}
+
+// The popup takes the back key before the screen under it: a panel made before the popups
+// closes only on the next back.
+TEST_F(PopupViewTest, TheBackKeyAnswersThePopupAndNothingUnderIt) {
+    start();
+    eng::Object* panel = engine->createObject("Panel");
+    panel->addComponent<GoAwayAtEscapeKey>();
+    step();
+    view()->OnDialogPopUp();
+    ASSERT_TRUE(popups().showing());
+    for (bool popupUp : {true, false}) {
+        SCOPED_TRACE(popupUp ? "over the popup" : "after it");
+        engine->input().setKey("Escape", true);
+        step();
+        engine->input().setKey("Escape", false);
+        step();
+        EXPECT_FALSE(popups().showing());
+        EXPECT_EQ(panel->activeSelf(), popupUp) << "one back, one answer";
+    }
+    EXPECT_TRUE(logged("No button pressed"));
 }
 
 TEST_F(PopupViewTest, TheNoInternetMessageShowsOncePerRun) {

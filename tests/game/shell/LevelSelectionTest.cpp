@@ -1,4 +1,5 @@
 #include "MenuTestSupport.h"
+#include "tests/support/StoreFlushes.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -76,6 +77,9 @@ std::vector<UnlockedCase> unlockedCases() {
     std::vector<UnlockedCase> out;
     for (const Episode& ep : episodes)
         for (auto [unlocked, looks] : {std::pair{0, "OB--------"},
+                                       {-1, "OB--------"},
+                                       {-2147483647 - 1, "OB--------"},
+                                       {2147483647, "OOOOOOOOOO"},
                                        {3, "OOOOB-----"},
                                        {8, "OOOOOOOOOB"},
                                        {9, "OOOOOOOOOO"},
@@ -90,8 +94,11 @@ TEST_P(LevelListUnlocked, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBa
     const UnlockedCase& c = GetParam();
     store().write(c.ep->unlockedKey, c.unlocked);
     engine->setTimeScale(0);
-    openList(*c.ep);
+    eng::Behaviour* list = openList(*c.ep);
     EXPECT_EQ(looks(), c.looks);
+    int num = c.ep == &episodes[0] ? static_cast<LevelSelection*>(list)->unlockedLevelNum()
+                                   : static_cast<LevelSelectionEP2*>(list)->unlockedLevelNum();
+    EXPECT_EQ(num, std::clamp(c.unlocked, 0, 10)) << "an unlocked level out of range reads as the nearest valid one";
     EXPECT_EQ(engine->time().timeScale, 1);
     EXPECT_EQ(screens(), std::vector<std::string>{c.ep->shownScreen}) << "logged however far the player got";
     if (c.ep == &episodes[1]) {
@@ -99,7 +106,8 @@ TEST_P(LevelListUnlocked, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBa
     }
 }
 INSTANTIATE_TEST_SUITE_P(LevelLists, LevelListUnlocked, testing::ValuesIn(unlockedCases()), [](const auto& info) {
-    return std::string(info.param.ep->scene) + "Unlocked" + std::to_string(info.param.unlocked);
+    int u = info.param.unlocked;
+    return std::string(info.param.ep->scene) + "Unlocked" + (u < 0 ? "Minus" + std::to_string(-(long long)u) : std::to_string(u));
 });
 
 TEST_F(LevelLists, EpisodeOneWritesTheUnlockedLevelToTheLog) {
@@ -120,6 +128,7 @@ TEST_P(LevelListOfEpisode, BadgeOpensTheLevelAtThePressAndAsksForAVideo) {
     ASSERT_TRUE(list->call("UnlockLvlOnWatch", 1));
     EXPECT_EQ(store().read(ep.unlockedKey), 1);
     EXPECT_EQ(looks(), "OOB-------");
+    EXPECT_EQ(testsupport::unflushedWrites(trace()), "") << "granted at the press, durable at the press";
     EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
     EXPECT_EQ(screens().back(), std::string(" RV Level 2") + ep.suffix);
     step(60);

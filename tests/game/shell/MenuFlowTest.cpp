@@ -106,6 +106,9 @@ TEST_F(MenuFlow, FromTheMainMenuThroughTheShopIntoAnEpisodeOneLevel) {
     std::vector<std::string> menuScreens = screens();
     trace().clearCaptured();
     ASSERT_TRUE(press("PlayLevel", 1));
+    step(120);
+    EXPECT_EQ(engine->activeScene(), "LevelSelection") << "the list waits under the interstitial";
+    ASSERT_TRUE(press("close"));
     int frames = stepUntilScene("Game Play");
     EXPECT_NEAR((frames + 2) / 60.0, 3.0, 3 / 60.0);
 

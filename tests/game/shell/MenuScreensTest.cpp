@@ -1,4 +1,5 @@
 #include "MenuTestSupport.h"
+#include "tests/support/StoreFlushes.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -139,6 +140,7 @@ TEST_F(MenuTest, EpisodeTwoGateOpensOnTheFirstPressAndLoadsOnTheSecond) {
     EXPECT_FALSE(screen->video->activeSelf());
     EXPECT_TRUE(screen->EP2->interactable());
     EXPECT_EQ(store().read(ProgressKeys::epv), 1);
+    EXPECT_EQ(testsupport::unflushedWrites(trace()), "");
     EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
     EXPECT_FALSE(screen->loading->activeSelf());
     step(300);

@@ -38,7 +38,7 @@ TEST_F(StandIns, InterstitialIsLoadedOnlyAfterItsDelayAndTracesEachStep) {
     EXPECT_EQ(logged("warning", "is not loaded"), 1);
 }
 
-TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
+TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFillOrOffline) {
     struct Case {
         std::string network;
         std::string settings;  // the network's entry
@@ -66,18 +66,28 @@ TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFill) {
         {"video", R"({"fill": false})", [] { eng::VideoAdNetwork::initialize("1234567", false); },
          [] { return eng::VideoAdNetwork::isReady(); }, "no fill"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.network + " " + c.settings);
-        newRun();
-        trace().clearCaptured();
-        configure(R"({"adNetworks": {")" + c.network + R"(": )" + c.settings + "}}");
-        c.start();
-        run(2.5);
-        EXPECT_FALSE(c.ready());
-        auto failed = ads(c.network, "load_failed");
-        ASSERT_FALSE(failed.empty());
-        EXPECT_EQ(failed[0]["error"], c.error);
-        EXPECT_TRUE(ads(c.network, "loaded").empty());
+    // Offline, whatever a network is told: no fill from any of them.
+    const std::vector<Case> offline = {
+        {"primary", "{}", cases[0].start, cases[0].ready, "network error"},
+        {"mediation", "{}", cases[2].start, cases[2].ready, "network error"},
+        {"interstitial", "{}", cases[3].start, cases[3].ready, "network error"},
+        {"video", "{}", cases[4].start, cases[4].ready, "network error"},
+    };
+    for (bool reachable : {true, false}) {
+        for (const Case& c : reachable ? cases : offline) {
+            SCOPED_TRACE(c.network + " " + c.settings + (reachable ? "" : " offline"));
+            newRun();
+            trace().clearCaptured();
+            configure(R"({"networkReachable": )" + std::string(reachable ? "true" : "false") + R"(, "adNetworks": {")" +
+                      c.network + R"(": )" + c.settings + "}}");
+            c.start();
+            run(2.5);
+            EXPECT_FALSE(c.ready());
+            auto failed = ads(c.network, "load_failed");
+            ASSERT_FALSE(failed.empty());
+            EXPECT_EQ(failed[0]["error"], c.error);
+            EXPECT_TRUE(ads(c.network, "loaded").empty());
+        }
     }
 }
 
