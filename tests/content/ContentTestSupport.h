@@ -2,6 +2,7 @@
 #include "tests/game/shell/MenuTestSupport.h"
 
 #include "content/Assets.h"
+#include "content/Episode2Scene.h"
 #include "content/GamePlayScene.h"
 #include "content/menus/CustomizationScene.h"
 #include "content/menus/LevelSelectionScenes.h"
@@ -13,6 +14,7 @@
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
+#include "game/episode2/Episode2_Manager.h"
 
 #include <optional>
 
@@ -28,6 +30,7 @@ protected:
         PlayerConditioner::instance = nullptr;
         Move::instance = nullptr;
         ArrowLookAt::instance = nullptr;
+        Episode2_Manager::instance = nullptr;
         world.emplace(*engine);
         nav.emplace(*engine);
         scenes({{"Main Menu", buildMainMenuScene},
@@ -35,7 +38,8 @@ protected:
                 {"Customization", buildCustomizationScene},
                 {"LevelSelection", buildLevelSelectionScene},
                 {"LevelSelectionEp2", buildLevelSelectionEp2Scene},
-                {"Game Play", buildGamePlayScene}});
+                {"Game Play", buildGamePlayScene},
+                {"GameEpisode2", buildEpisode2Scene}});
         eng::Trace::get().clearCaptured();
     }
 
@@ -49,6 +53,7 @@ protected:
     // Builds `scene` (at `level` for the gameplay) and runs its first frame.
     void build(const std::string& scene, int level = 0) {
         store().write(ProgressKeys::CurentLevel, level);
+        store().write(ProgressKeys::Ep2_currentLvl, level);
         open(scene);
     }
 

@@ -176,8 +176,11 @@ protected:
         world.emplace(*engine);
         engine->scenes().add("Splash", 0, [](eng::Engine&) {});
         engine->scenes().add("Main Menu", 1, [](eng::Engine&) {});
-        engine->scenes().add("GameEpisode2", 2, [](eng::Engine& e) { buildScene(e); });
+        engine->scenes().add("GameEpisode2", 2, sceneBuilder());
     }
+    // The scene that "GameEpisode2" builds: the small one above unless a test plays the real one.
+    virtual eng::SceneCatalogue::Builder sceneBuilder() const { return [](eng::Engine& e) { buildScene(e); }; }
+
     void TearDown() override {
         world.reset();
         engine.reset();
