@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/speech/Speech.h"
 #include "engine/ui/Text.h"
 
@@ -14,5 +15,6 @@ void SpeakExample::onStarted() {
         eng::Log::error("SpeakExample on '" + who + "': no text label on the object; nothing to say");
         return;
     }
+    eng::Trace::get().emit("speak", {{"voice", voiceName}, {"text", txt->text()}, {"silent", speech == nullptr}});
     if (speech) speech->speak(speech->findVoice(voiceName), txt->text());
 }

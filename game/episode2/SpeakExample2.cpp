@@ -1,6 +1,7 @@
 #include "game/episode2/SpeakExample2.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/speech/Speech.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,8 @@ void SpeakExample2::Speak() {
 }
 
 void SpeakExample2::SpeakNow() {
-    if (eng::Text* label = txt.get())
-        if (speech) speech->speak(speech->findVoice(voiceName), label->text());
+    eng::Text* label = txt.get();
+    if (!label) return;
+    eng::Trace::get().emit("speak", {{"voice", voiceName}, {"text", label->text()}, {"silent", speech == nullptr}});
+    if (speech) speech->speak(speech->findVoice(voiceName), label->text());
 }

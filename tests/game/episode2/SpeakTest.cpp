@@ -43,6 +43,23 @@ TEST(SpeakExample, WithoutSpeechItIsSilent) {
     EXPECT_TRUE(s.errors().empty());
 }
 
+TEST(SpeakExample, EveryLineReadAloudIsASpeakEventInTheTrace) {
+    for (bool withSpeech : {true, false}) {
+        SCOPED_TRACE(withSpeech);
+        Scene s;
+        FakeSpeech speech;
+        eng::Object* o = s.engine.createObject("Dr");
+        o->addComponent<eng::Text>()->setText("Keep them warm.");
+        o->addComponent<SpeakExample>()->speech = withSpeech ? &speech : nullptr;
+        s.frames(2);
+        auto events = eng::Trace::get().capturedOfType("speak");
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["voice"], "Microsoft David Desktop");
+        EXPECT_EQ(events[0]["text"], "Keep them warm.");
+        EXPECT_EQ(events[0]["silent"], !withSpeech);
+    }
+}
+
 TEST(SpeakExample, AnObjectWithoutALabelIsOneErrorAndSilence) {
     Scene s;
     FakeSpeech speech;
