@@ -111,9 +111,8 @@ void Episode2_Manager::onStarted() {
             text->setText(MainTasks[currentLvl]);
     if (timerText) timerText->setText(std::to_string(static_cast<int>(times[currentLvl])));
 
-    eng::Object* root = levelChild(-1);
     placePlayer(levelChild(0));
-    ep2::setActive(root, true);
+    ep2::setActive(level(), true);
     if (currentLvl >= 1 && PlayerCar) {
         if (eng::Object* spot = levelChild(1)) {
             PlayerCar->transform().setPosition(spot->transform().position());
@@ -423,14 +422,18 @@ void Episode2_Manager::MomStuffOnOff(bool a) {
             if (auto* mesh = part->getComponent<eng::MeshRenderer>()) mesh->setEnabled(a);
 }
 
-eng::Object* Episode2_Manager::levelChild(int index) const {
+eng::Object* Episode2_Manager::level() const {
     eng::Object* root = levels.get();
     if (!root || currentLvl >= root->childCount()) {
         eng::Log::error(std::string(who) + ": the levels root has no level " + std::to_string(currentLvl));
         return nullptr;
     }
-    eng::Object* level = root->child(currentLvl);
-    return index < 0 ? level : ep2::childAt(level, index, who, "level " + std::to_string(currentLvl));
+    return root->child(currentLvl);
+}
+
+eng::Object* Episode2_Manager::levelChild(int index) const {
+    eng::Object* root = level();
+    return root ? ep2::childAt(root, index, who, "level " + std::to_string(currentLvl)) : nullptr;
 }
 
 Player_Ep2_Conditioner* Episode2_Manager::playerHandler() const {

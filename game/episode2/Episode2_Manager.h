@@ -120,6 +120,7 @@ public:
     static void describe(eng::ClassInfo& c);
 
 private:
+    eng::Object* level() const;  // the current level root, or null with an error line
     void placePlayer(eng::Object* at);
     void setMarkersCamera(const eng::Ref<eng::Object>& rig);
     void openLevel();
