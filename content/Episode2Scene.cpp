@@ -461,7 +461,9 @@ private:
         manager->nameText = hudComponent<eng::Text>("Cutscene/DialogueBox/Name");
         manager->dialogueText = hudComponent<eng::Text>("Cutscene/DialogueBox/Sentence");
         manager->DialogueBoxAnimator = box->addComponent<eng::Animator>();
-        box->addComponent<DialogueBoxSlide>();
+        auto* slide = box->addComponent<DialogueBoxSlide>();
+        slide->shownPosition = {0, 170};  // the whole box above the bottom edge
+        slide->hiddenPosition = {0, -200};
         manager->Init();
         if (eng::Object* next = hud("Cutscene/DialogueBox/Next"))
             if (auto* b = next->getComponent<eng::Button>()) b->bind(manager, "DisplayNextSentence", true);
