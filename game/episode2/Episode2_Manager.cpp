@@ -419,7 +419,8 @@ void Episode2_Manager::MomStuffOnOff(bool a) {
     if (!player) return;
     for (int i : {0, 1, 2, 3, 4, 5, 7})
         if (eng::Object* part = ep2::childAt(player.get(), i, who, "the player"))
-            if (auto* mesh = part->getComponent<eng::MeshRenderer>()) mesh->setEnabled(a);
+            // A body part or an outfit root: its meshes may sit on the parts below it.
+            for (eng::MeshRenderer* mesh : part->getComponentsInChildren<eng::MeshRenderer>(true)) mesh->setEnabled(a);
 }
 
 eng::Object* Episode2_Manager::level() const {

@@ -314,7 +314,12 @@ TEST_F(Episode2ManagerTest, SeatingThePlayerInTheCarAndBackOut) {
     EXPECT_EQ(gm().player->transform().position(), car().sitPoint->transform().position());
     gm().Set_Player_Parent(false);
     EXPECT_EQ(gm().player->parent(), nullptr);
+    auto* nested = engine->createObject("Sleeve", gm().player->child(1))->addComponent<eng::MeshRenderer>();
     gm().MomStuffOnOff(false);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(gm().player->child(i)->getComponent<eng::MeshRenderer>()->enabled(), i == 6) << i;
+    EXPECT_FALSE(nested->enabled());
+    gm().MomStuffOnOff(true);
+    EXPECT_TRUE(nested->enabled());
+    EXPECT_TRUE(gm().player->child(0)->getComponent<eng::MeshRenderer>()->enabled());
 }
