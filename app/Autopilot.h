@@ -16,13 +16,15 @@ class Object;
 class UiSystem;
 }  // namespace eng
 class GameManager;
+class Episode2_Manager;
 
-// The built-in player of Episode 1. Before every frame it looks at what a player sees (the scene,
+// The built-in player of the two episodes. Before every frame it looks at what a player sees (the scene,
 // the buttons that show, where the game's arrow points, an ad card over the screen) and answers
 // only with a player's inputs: presses and holds on the on-screen buttons, through the UI's hit
 // test. On foot it walks the navigation mesh's shortest way toward the arrow's target, turning
-// with Left and Right; in the car it steers the same way with the pedals. One line per level
-// goes to `report`.
+// with Left and Right; in the car it steers the same way with the pedals. In Episode 2 it heads
+// for the target whose on-screen marker came up last, waits while a cutscene plays and presses
+// Action when it shows. One line per level goes to `report`.
 class Autopilot {
 public:
     struct LevelResult {
@@ -52,6 +54,7 @@ private:
     };
     struct Level {
         eng::Ref<GameManager> gm;
+        eng::Ref<Episode2_Manager> gm2;
         int index = 0;
         bool started = false, ended = false;
         double startedAt = 0;    // game time of the countdown's start
@@ -61,15 +64,23 @@ private:
         eng::Ref<eng::Object> routeTarget;
         std::vector<glm::vec3> route;
         double routedAt = -1;
+        std::vector<eng::Ref<eng::Object>> marked;  // Episode 2 targets in the order their markers came up
     };
 
     void menus(const std::string& scene);
     void gameplay();
     void play(GameManager& gm);
+    void gameplay2();
+    void play2(Episode2_Manager& gm);
+    eng::Object* markedTarget(Episode2_Manager& gm, bool driving);
+    size_t levelsWanted() const;
     void walkTo(eng::Object& mother, eng::Object& target);
-    void driveTo(eng::Object& car, eng::Object& target);
+    // `openRoad`: straight for the target, off the navigation mesh, turning round to the left when
+    // it lies behind.
+    void driveTo(eng::Object& car, eng::Object& target, bool openRoad = false);
     glm::vec3 nextCorner(const glm::vec3& from, eng::Object& target);
     bool closeAdCard();
+    bool answerPopup();
     void pressOnce(const std::string& operation, const eng::OpArg& arg = {});
     void hold(bool& held, bool want, const std::string& operation, const eng::OpArg& arg);
     void releaseAll();
@@ -91,7 +102,9 @@ private:
     eng::Ref<eng::Object> adHost_;
     eng::Ref<eng::AdCard> closing_;
     double closeAgainAt_ = 0;
+    double answerAgainAt_ = 0;
     Level level_;
     Holds holds_;
     int nextLevel_ = 0;      // the level an all-levels run expects next
+    int episode_ = 1;        // the episode being played
 };

@@ -20,19 +20,20 @@ bool parseNumber(const std::string& text, T& out) {
     }
 }
 std::optional<AutoplayRequest> parseAutoplay(const std::string& text) {
-    constexpr std::string_view prefix = "ep1:";
-    if (!text.starts_with(prefix)) return std::nullopt;
-    std::string rest = text.substr(prefix.size());
-    if (rest == "all") return AutoplayRequest{};
+    if (text == "all") return AutoplayRequest{std::nullopt, 0};
+    int episode = text.starts_with("ep1:") ? 1 : text.starts_with("ep2:") ? 2 : 0;
+    if (episode == 0) return std::nullopt;
+    std::string rest = text.substr(4);
+    if (rest == "all") return AutoplayRequest{std::nullopt, episode};
     int level = 0;
     if (!parseNumber(rest, level) || level > 9) return std::nullopt;
-    return AutoplayRequest{level};
+    return AutoplayRequest{level, episode};
 }
 }  // namespace
 
 const char* CommandLine::usage() {
     return "usage: familyday [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--settings FILE]\n"
-           "                 [--script FILE] [--trace FILE] [--screenshot FILE] [--autoplay ep1:N|ep1:all]\n";
+           "                 [--script FILE] [--trace FILE] [--screenshot FILE] [--autoplay ep1:N|ep1:all|ep2:N|ep2:all|all]\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -80,7 +81,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(v)) return std::nullopt;
             c.autoplay = parseAutoplay(v);
             if (!c.autoplay) {
-                error = "--autoplay needs ep1:all or ep1:N with N from 0 to 9, not '" + v + "'";
+                error = "--autoplay needs ep1:all, ep2:all, all, or ep1:N or ep2:N with N from 0 to 9, not '" + v + "'";
                 return std::nullopt;
             }
         } else {

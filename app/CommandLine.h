@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-// What `--autoplay` asks of the built-in player: one Episode 1 level, or all of them from the splash.
+// What `--autoplay` asks of the built-in player: one level of an episode, all of an episode's
+// levels from the splash, or both episodes' in turn.
 struct AutoplayRequest {
     std::optional<int> level;  // absent: every level, through the menus
+    int episode = 1;           // 1 or 2; 0 both, Episode 1 first (always with every level)
     bool operator==(const AutoplayRequest&) const = default;
 };
 
@@ -19,7 +21,7 @@ struct CommandLine {
     std::string scriptFile;
     std::string traceFile;
     std::string screenshotFile;
-    std::optional<AutoplayRequest> autoplay;  // from "ep1:N" (N 0 to 9) or "ep1:all"
+    std::optional<AutoplayRequest> autoplay;  // from "ep1:N", "ep2:N" (N 0 to 9), "ep1:all", "ep2:all" or "all"
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and sets `error`.

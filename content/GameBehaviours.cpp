@@ -34,6 +34,19 @@
 #include "game/episode1/TranslateObject.h"
 #include "game/episode1/Typing.h"
 #include "game/episode1/addsonthis.h"
+#include "game/episode2/CarConditioner_Ep2.h"
+#include "game/episode2/CheckBabies_Pajamas.h"
+#include "game/episode2/DialogueBoxSlide.h"
+#include "game/episode2/DialogueManager.h"
+#include "game/episode2/DialogueTrigger.h"
+#include "game/episode2/Episode2_Manager.h"
+#include "game/episode2/Player_Ep2_Conditioner.h"
+#include "game/episode2/SpeakExample.h"
+#include "game/episode2/SpeakExample2.h"
+#include "game/episode2/TimelineController.h"
+#include "game/episode2/TimelineEvents.h"
+#include "game/episode2/TimelineHandler.h"
+#include "game/episode2/TimelineManager.h"
 #include "game/shell/CharacterCustomization.h"
 #include "game/shell/GoAwayAtEscapeKey.h"
 #include "game/shell/LevelSelection.h"
@@ -104,6 +117,19 @@ eng::BehaviourRegistry registerAll() {
     add<TranslateObject>(r);
     add<Typing>(r).field("typingSpeed", &Typing::typingSpeed);
     add<addsonthis>(r);
+    add<CarConditioner_Ep2>(r);
+    add<CheckBabies_Pajamas>(r);
+    add<DialogueBoxSlide>(r).field("slideSeconds", &DialogueBoxSlide::slideSeconds);
+    add<DialogueManager>(r);
+    add<DialogueTrigger>(r);
+    add<Episode2_Manager>(r);
+    add<Player_Ep2_Conditioner>(r);
+    add<SpeakExample>(r);
+    add<SpeakExample2>(r);
+    add<TimelineController>(r);
+    add<TimelineEvents>(r);
+    add<TimelineHandler>(r);
+    add<TimelineManager>(r);
     add<CharacterCustomization>(r);
     add<GoAwayAtEscapeKey>(r);
     add<LevelSelection>(r);

@@ -1,8 +1,8 @@
 #include "content/GameScenes.h"
 
+#include "content/Episode2Scene.h"
 #include "content/GamePlayScene.h"
 #include "content/NativeAdScene.h"
-#include "content/SceneBasics.h"
 #include "content/SplashScene.h"
 #include "content/TestScene.h"
 #include "content/menus/CustomizationScene.h"
@@ -10,7 +10,6 @@
 #include "content/menus/MainMenuScene.h"
 #include "content/menus/ModeSelectionScene.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "game/ads/AddsCalling.h"
 #include "game/core/AdFacade.h"
 #include "game/core/SceneNames.h"
@@ -23,12 +22,6 @@ void registerGameScenes(eng::Engine& engine) {
     AdFacade::use(&AddsCalling::facade());
     auto& scenes = engine.scenes();
     scenes.add("Splash", 0, buildSplashScene);
-    // Episode 2 has no content yet: its scene loads with a camera and says so, so the rest of the
-    // game runs.
-    auto episode2 = [](eng::Engine& e) {
-        eng::Log::warning("scene '" + std::string(SceneNames::GameEpisode2) + "' has no content yet; it is empty");
-        addCameraAndLight(e);
-    };
     // In build order, after the splash.
     const std::pair<std::string_view, eng::SceneCatalogue::Builder> catalogue[] = {
         {SceneNames::MainMenu, buildMainMenuScene},
@@ -37,7 +30,7 @@ void registerGameScenes(eng::Engine& engine) {
         {SceneNames::LevelSelection, buildLevelSelectionScene},
         {SceneNames::LevelSelectionEp2, buildLevelSelectionEp2Scene},
         {SceneNames::GamePlay, buildGamePlayScene},
-        {SceneNames::GameEpisode2, episode2},
+        {SceneNames::GameEpisode2, buildEpisode2Scene},
         {SceneNames::Test, buildTestScene},
         {SceneNames::NativeAdScene, buildNativeAdScene},
     };

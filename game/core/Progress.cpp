@@ -3,6 +3,8 @@
 #include "game/core/ProgressKeys.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Progress {
 
@@ -12,7 +14,13 @@ int unlockedLevel(const eng::PrefStore& store, std::string_view unlockedKey) {
 
 void addCompletionPoints(eng::PrefStore& store) {
     if (!store.has(ProgressKeys::Points)) store.write(ProgressKeys::Points, pointsPerLevel);
-    store.write(ProgressKeys::Points, store.read(ProgressKeys::Points) + pointsPerLevel);
+    addPoints(store, pointsPerLevel);
+}
+
+void addPoints(eng::PrefStore& store, int amount) {
+    const int64_t sum = int64_t(store.read(ProgressKeys::Points)) + amount;
+    const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    store.write(ProgressKeys::Points, static_cast<int>(held));
 }
 
 void unlockNextOnCompletion(eng::PrefStore& store, std::string_view currentKey, std::string_view unlockedKey) {

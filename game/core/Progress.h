@@ -17,6 +17,9 @@ int unlockedLevel(const eng::PrefStore& store, std::string_view unlockedKey);
 // so the first completion ever leaves 400.
 void addCompletionPoints(eng::PrefStore& store);
 
+// Adds to "Points", held at the largest value the store can keep instead of wrapping round.
+void addPoints(eng::PrefStore& store, int amount);
+
 // Completing the level under `currentKey` opens the next one only when it is the highest open one.
 void unlockNextOnCompletion(eng::PrefStore& store, std::string_view currentKey, std::string_view unlockedKey);
 

@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -72,6 +74,8 @@ void DialogueManager::DisplayNextSentence(bool EventCall) {
     stopAllRoutines();
     std::string next = std::move(sentences.front());
     sentences.pop();
+    services().trace().emit("dialogue_sentence",
+                            {{"speaker", nameText ? nameText->text() : std::string()}, {"sentence", next}});
     startRoutine(TypeSentence(std::move(next)));
     if (m_Animator) {
         Actions gesture = Actions::Thinking;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Trace.h"
 #include "engine/speech/Speech.h"
 #include "engine/ui/Text.h"
 
@@ -15,5 +16,7 @@ void SpeakExample::onStarted() {
         eng::Log::error("SpeakExample on '" + who + "': no text label on the object; nothing to say");
         return;
     }
-    if (eng::Speech* s = speech ? speech : services().speech()) s->speak(s->findVoice(voiceName), txt->text());
+    eng::Speech* s = speech ? speech : services().speech();
+    services().trace().emit("speak", {{"voice", voiceName}, {"text", txt->text()}, {"silent", s == nullptr}});
+    if (s) s->speak(s->findVoice(voiceName), txt->text());
 }

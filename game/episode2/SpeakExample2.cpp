@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Trace.h"
 #include "engine/speech/Speech.h"
 #include "engine/ui/Text.h"
 
@@ -30,7 +31,9 @@ void SpeakExample2::Speak() {
 }
 
 void SpeakExample2::SpeakNow() {
+    eng::Text* label = txt.get();
+    if (!label) return;
     eng::Speech* s = speech ? speech : services().speech();
-    if (eng::Text* label = txt.get())
-        if (s) s->speak(s->findVoice(voiceName), label->text());
+    services().trace().emit("speak", {{"voice", voiceName}, {"text", label->text()}, {"silent", s == nullptr}});
+    if (s) s->speak(s->findVoice(voiceName), label->text());
 }

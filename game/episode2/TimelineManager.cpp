@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
 #include "engine/graphics/Camera.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/Button.h"
@@ -41,6 +43,7 @@ void TimelineManager::PlayFromTimelines(int index) {
         return;
     }
     player->play(Custscens[index]);
+    services().trace().emit("cutscene_play", {{"index", index}, {"name", cutsceneName(index)}});
     if (eng::Button* skip = SkipButton.get()) {
         skip->removeAllListeners();
         eng::Ref<TimelineManager> self(this);
@@ -51,7 +54,10 @@ void TimelineManager::PlayFromTimelines(int index) {
 }
 
 void TimelineManager::SkipCutscene() {
-    if (eng::TimelinePlayer* player = playableDirector.get()) player->setTime(player->duration() - skipBeforeEnd);
+    eng::TimelinePlayer* player = playableDirector.get();
+    if (!player) return;
+    services().trace().emit("cutscene_skip", {{"from", player->time()}, {"to", player->duration() - skipBeforeEnd}});
+    player->setTime(player->duration() - skipBeforeEnd);
 }
 
 void TimelineManager::isTimeLine(bool status) {

@@ -134,3 +134,72 @@ TEST_F(AutoplayRun, ALevelCutShortIsReportedAsFailedAndTheRunExitsWithOne) {
     EXPECT_NE(output().find("ep1 level 5: failed"), std::string::npos) << output();
     EXPECT_NE(output().find("autoplay: 0 of 1 levels completed"), std::string::npos) << output();
 }
+
+TEST_F(AutoplayRun, PlaysEveryEpisode2LevelFromTheSplashThroughItsCutscenes) {
+    ASSERT_EQ(run("--autoplay ep2:all"), 0) << output();
+
+    auto levels = trace("autoplay_level");
+    ASSERT_EQ(levels.size(), 10u) << output();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        EXPECT_EQ(levels[i]["episode"], 2);
+        EXPECT_EQ(levels[i]["level"], i);
+        EXPECT_EQ(levels[i]["completed"], true) << levels[i]["reason"];
+        EXPECT_GT(levels[i]["seconds_left"].get<int>(), 0);
+        EXPECT_NE(output().find("ep2 level " + std::to_string(i) + ": completed"), std::string::npos);
+    }
+    EXPECT_NE(output().find("autoplay: 10 of 10 levels completed"), std::string::npos) << output();
+
+    // Each level's start, then its completion, in level order.
+    std::vector<std::string> labels;
+    for (const auto& e : trace("http_request")) {
+        std::string screen = testsupport::screenOf(e["url"]);
+        if (screen.starts_with("Lumadel android GamePlay, Level : ") || screen.starts_with("Lumadel android  Level "))
+            labels.push_back(screen);
+    }
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 10; ++n) {
+        expected.push_back("Lumadel android GamePlay, Level : " + std::to_string(n) + " Start");
+        expected.push_back("Lumadel android  Level " + std::to_string(n) + " Completed");
+    }
+    EXPECT_EQ(labels, expected);
+
+    std::vector<int> points{200};
+    for (int p = 400; p <= 2200; p += 200) points.push_back(p);
+    EXPECT_EQ(writes("Points"), points);
+    EXPECT_EQ(writes("EP2_UnlockedLevel").back(), 10);
+
+    // The way in: the main menu's Play, the level list, then Next after each win.
+    std::vector<std::string> route;
+    for (const auto& e : trace("button"))
+        if (e["operation"] != "ActionBtnFunc" && e["operation"] != "close" && e["operation"] != "answer")
+            route.push_back(e["operation"].get<std::string>() + (e["arg"] == "" ? "" : " " + e["arg"].get<std::string>()));
+    std::vector<std::string> way{"Play", "PlayLevel 0"};
+    way.insert(way.end(), 9, "Next");
+    EXPECT_EQ(route, way);
+    EXPECT_EQ(trace("cutscene_play").size(), 34u);  // the openings and the stories' cutscenes, none skipped
+    EXPECT_TRUE(trace("cutscene_skip").empty());
+
+    for (const auto& e : trace("log")) EXPECT_NE(e["level"], "error") << e["text"];
+}
+
+TEST_F(AutoplayRun, AllPlaysBothEpisodesInTurn) {
+    ASSERT_EQ(run("--autoplay all"), 0) << output();
+    auto levels = trace("autoplay_level");
+    ASSERT_EQ(levels.size(), 20u) << output();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(levels[i]["episode"], i < 10 ? 1 : 2);
+        EXPECT_EQ(levels[i]["level"], i % 10);
+        EXPECT_EQ(levels[i]["completed"], true) << levels[i]["reason"];
+    }
+    EXPECT_NE(output().find("autoplay: 20 of 20 levels completed"), std::string::npos) << output();
+}
+
+TEST_F(AutoplayRun, OneEpisode2LevelStartsStraightFromTheMainMenu) {
+    ASSERT_EQ(run("--autoplay ep2:3"), 0) << output();
+    auto levels = trace("autoplay_level");
+    ASSERT_EQ(levels.size(), 1u) << output();
+    EXPECT_EQ(levels[0]["level"], 3);
+    EXPECT_EQ(levels[0]["completed"], true);
+    EXPECT_EQ(writes("Ep2_currentLvl").front(), 3);
+}

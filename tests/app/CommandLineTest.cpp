@@ -15,8 +15,13 @@ TEST(CommandLine, AutoplayTakesOneEpisodeOneLevelOrAll) {
         {"ep1:-1", std::nullopt},
         {"ep1:", std::nullopt},
         {"ep1:3x", std::nullopt},
-        {"ep2:all", std::nullopt},
-        {"all", std::nullopt},
+        {"ep2:all", AutoplayRequest{std::nullopt, 2}},
+        {"ep2:0", AutoplayRequest{0, 2}},
+        {"ep2:9", AutoplayRequest{9, 2}},
+        {"ep2:10", std::nullopt},
+        {"ep3:all", std::nullopt},
+        {"all", AutoplayRequest{std::nullopt, 0}},
+        {"all:3", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

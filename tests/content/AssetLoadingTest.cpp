@@ -28,6 +28,36 @@ const std::vector<Reader>& readers() {
         {"episode1/props.json", {"Game Play"}},
         {"episode1/world.json", {"Game Play"}},
         {"episode1/hud.json", {"Game Play"}},
+        {"episode2/levels.json", {"GameEpisode2"}},
+        {"episode2/cast.json", {"GameEpisode2"}},
+        {"episode2/world.json", {"GameEpisode2"}},
+        {"episode2/hud.json", {"GameEpisode2"}},
+        {"dialogues/episode2.json", {"GameEpisode2"}},
+        {"cutscenes/EnterCar_Player.json", {"GameEpisode2"}},
+        {"cutscenes/ExitCar_Player.json", {"GameEpisode2"}},
+        {"cutscenes/Starting_Mom.json", {"GameEpisode2"}},
+        {"cutscenes/EnteringHospital.json", {"GameEpisode2"}},
+        {"cutscenes/MomLabour_Deleivery.json", {"GameEpisode2"}},
+        {"cutscenes/Delevery2.json", {"GameEpisode2"}},
+        {"cutscenes/BabiesCry_Lvl3Start.json", {"GameEpisode2"}},
+        {"cutscenes/Fridge.json", {"GameEpisode2"}},
+        {"cutscenes/Oven.json", {"GameEpisode2"}},
+        {"cutscenes/BabiesMilk.json", {"GameEpisode2"}},
+        {"cutscenes/BabyCry_Lvl5Start.json", {"GameEpisode2"}},
+        {"cutscenes/BabyToys1.json", {"GameEpisode2"}},
+        {"cutscenes/BabyToys2_Lvl5End.json", {"GameEpisode2"}},
+        {"cutscenes/BabiesBath_Lvl6Start.json", {"GameEpisode2"}},
+        {"cutscenes/BabiesBath_Continue.json", {"GameEpisode2"}},
+        {"cutscenes/BabisBath_2.json", {"GameEpisode2"}},
+        {"cutscenes/BabiesBath3_Finished.json", {"GameEpisode2"}},
+        {"cutscenes/Cooking.json", {"GameEpisode2"}},
+        {"cutscenes/BabiesFood.json", {"GameEpisode2"}},
+        {"cutscenes/FadeCar.json", {"GameEpisode2"}},
+        {"cutscenes/Park_Stuff.json", {"GameEpisode2"}},
+        {"cutscenes/Babies_Sick_Lvl9Start.json", {"GameEpisode2"}},
+        {"cutscenes/Fade2.json", {"GameEpisode2"}},
+        {"cutscenes/DrCheckUp_Lvl9.json", {"GameEpisode2"}},
+        {"cutscenes/BabiesMilk_Sleep_Lvl9.json", {"GameEpisode2"}},
     };
     return table;
 }
@@ -57,8 +87,8 @@ TEST_F(ContentTest, EveryDataFileLoadsThroughItsRealLoaderWithoutAnError) {
     std::set<std::string> scenesToBuild;
     for (const Reader& r : readers()) scenesToBuild.insert(r.scenes.begin(), r.scenes.end());
     for (const std::string& scene : scenesToBuild) {
-        // Game Play builds its level by the stored index: every level once.
-        int levels = scene == "Game Play" ? 10 : 1;
+        // The gameplay scenes build their level by the stored index: every level once.
+        int levels = scene == "Game Play" || scene == "GameEpisode2" ? 10 : 1;
         for (int level = 0; level < levels; ++level) {
             SCOPED_TRACE(scene + " at level " + std::to_string(level));
             trace().clearCaptured();

@@ -2,6 +2,7 @@
 #include "tests/game/shell/MenuTestSupport.h"
 
 #include "content/Assets.h"
+#include "content/Episode2Scene.h"
 #include "content/GamePlayScene.h"
 #include "content/menus/CustomizationScene.h"
 #include "content/menus/LevelSelectionScenes.h"
@@ -31,7 +32,8 @@ protected:
                 {"Customization", buildCustomizationScene},
                 {"LevelSelection", buildLevelSelectionScene},
                 {"LevelSelectionEp2", buildLevelSelectionEp2Scene},
-                {"Game Play", buildGamePlayScene}});
+                {"Game Play", buildGamePlayScene},
+                {"GameEpisode2", buildEpisode2Scene}});
         trace().clearCaptured();
     }
 
@@ -45,6 +47,7 @@ protected:
     // Builds `scene` (at `level` for the gameplay) and runs its first frame.
     void build(const std::string& scene, int level = 0) {
         store().write(ProgressKeys::CurentLevel, level);
+        store().write(ProgressKeys::Ep2_currentLvl, level);
         open(scene);
     }
 

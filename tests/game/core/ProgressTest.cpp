@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace K = ProgressKeys;
 
 TEST(ProgressKeys, OwnershipKeysAreThePrefixAndTheIndex) {
@@ -29,6 +31,18 @@ TEST(Progress, CompletionPointsStartAt400ThenAdd200) {
     EXPECT_EQ(store.read(K::Points), 400);
     Progress::addCompletionPoints(store);
     EXPECT_EQ(store.read(K::Points), 600);
+}
+
+TEST(Progress, PointsHoldAtTheLargestStorableValueInsteadOfWrapping) {
+    eng::MemoryPrefStore store;
+    store.write(K::Points, std::numeric_limits<int32_t>::max() - 100);
+    Progress::addCompletionPoints(store);
+    EXPECT_EQ(store.read(K::Points), std::numeric_limits<int32_t>::max());
+    Progress::addPoints(store, 200);
+    EXPECT_EQ(store.read(K::Points), std::numeric_limits<int32_t>::max());
+    store.write(K::Points, std::numeric_limits<int32_t>::min() + 5);
+    Progress::addPoints(store, -200);
+    EXPECT_EQ(store.read(K::Points), std::numeric_limits<int32_t>::min());
 }
 
 struct UnlockCase {

@@ -84,6 +84,18 @@ TEST(DialogueManager, ThreeSentencesTwoGesturesAndOneEventStepThroughInOrder) {
     EXPECT_EQ(s.line->text(), "Three.");
 }
 
+TEST(DialogueManager, EachSentenceShownIsADialogueSentenceEventInTheTrace) {
+    DialogueScene s;
+    s.manager->StartDialogue(s.dialogue({"One.", "Two."}, {}, {}));
+    s.manager->DisplayNextSentence(true);
+    s.manager->DisplayNextSentence(true);  // past the last: closes, shows nothing
+    auto events = s.engine.trace.capturedOfType("dialogue_sentence");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["speaker"], "Mom");
+    EXPECT_EQ(events[0]["sentence"], "One.");
+    EXPECT_EQ(events[1]["sentence"], "Two.");
+}
+
 TEST(DialogueManager, TheSameGestureGoesOnAndAnotherOneWaitsAResetFirst) {
     struct Case {
         Actions first, second;

@@ -63,6 +63,23 @@ TEST(SpeakExample, WithoutItsOwnSpeechItUsesTheEngines) {
               (std::vector<Line>{{"voice:Zira", "Breakfast is ready."}, {"voice:Zira", "Warm the milk first."}}));
 }
 
+TEST(SpeakExample, EveryLineReadAloudIsASpeakEventInTheTrace) {
+    for (bool withSpeech : {true, false}) {
+        SCOPED_TRACE(withSpeech);
+        Scene s;
+        FakeSpeech speech;
+        eng::Object* o = s.engine.createObject("Dr");
+        o->addComponent<eng::Text>()->setText("Keep them warm.");
+        o->addComponent<SpeakExample>()->speech = withSpeech ? &speech : nullptr;
+        s.frames(2);
+        auto events = s.engine.trace.capturedOfType("speak");
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["voice"], "Microsoft David Desktop");
+        EXPECT_EQ(events[0]["text"], "Keep them warm.");
+        EXPECT_EQ(events[0]["silent"], !withSpeech);
+    }
+}
+
 TEST(SpeakExample, AnObjectWithoutALabelIsOneErrorAndSilence) {
     Scene s;
     FakeSpeech speech;

@@ -1,0 +1,233 @@
+#include "LevelFixture.h"
+
+#include "content/Episode2Scene.h"
+#include "engine/physics/CarController.h"
+#include "game/episode1/Move.h"
+#include "game/episode1/PlayerTurn.h"
+
+#include "engine/physics/Collider.h"
+#include "game/episode2/Cutscene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+
+using namespace ep2_level_test;
+
+// The real "GameEpisode2" from assets/episode2, each level played by its walkthrough with the
+// player's own controls: turn and walk to the next target and press the action button when it
+// shows, steer the car to its destination, and wait out every cutscene.
+class Episode2SceneTest : public LevelTest {
+protected:
+    eng::SceneCatalogue::Builder sceneBuilder() const override { return buildEpisode2Scene; }
+
+    bool cutscenePlaying() const {
+        eng::Object* group = engine->find("HUD") ? findChild("HUD/Cutscene") : nullptr;
+        return group && group->activeSelf();
+    }
+    eng::Object* findChild(const std::string& path) const {
+        eng::Object* o = nullptr;
+        size_t from = 0;
+        while (from <= path.size()) {
+            size_t slash = path.find('/', from);
+            std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            if (!o) {
+                o = engine->find(name);
+            } else {
+                eng::Object* next = nullptr;
+                for (int i = 0; i < o->childCount(); ++i)
+                    if (o->child(i)->name() == name) next = o->child(i);
+                o = next;
+            }
+            if (!o || slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        return o;
+    }
+    // The active target of the current level with that name (the car's walk-up point for
+    // "Enter_Car"), waiting a few seconds for a step that shows it late.
+    eng::Object* targetNamed(const std::string& name) {
+        for (int i = 0; i < 60 * 3; ++i) {
+            if (eng::Object* t = activeTarget(name)) return t;
+            step();
+        }
+        return nullptr;
+    }
+    eng::Object* activeTarget(const std::string& name) const {
+        if (name == "Enter_Car") return car().carEnterPoint.get();
+        eng::Object* level = gm().levels->child(gm().currentLvl);
+        for (int i = 2; i < level->childCount(); ++i)
+            if (level->child(i)->name() == name && level->child(i)->activeSelf()) return level->child(i);
+        return nullptr;
+    }
+
+    void waitForCutscenes() {
+        for (int i = 0; i < 60 * 20 && cutscenePlaying(); ++i) step();
+    }
+
+    // Walks to `name` and, for a "Trigger", presses the action button once it shows.
+    bool walkTo(const std::string& name) {
+        eng::Object* target = targetNamed(name);
+        if (!target) {
+            ADD_FAILURE() << "no active target " << name << " in level " << gm().currentLvl;
+            return false;
+        }
+        auto* turn = gm().player->getComponent<PlayerTurn>();
+        auto* move = gm().player->getComponent<Move>();
+        const bool action = target->tag() == "Trigger";
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            if (action && shown(gm().ActionBtn) && ph().colObj && &ph().colObj->object() == target) {
+                move->PlayerWalk(0);
+                turn->TurnLeft(false);
+                turn->TurnRight(false);
+                gm().ActionBtnFunc();
+                step();
+                return true;
+            }
+            if (!action && !target->activeSelf()) {
+                move->PlayerWalk(0);
+                return true;
+            }
+            eng::Transform& t = gm().player->transform();
+            glm::vec3 to = target->transform().position() - t.position();
+            to.y = 0;
+            float side = glm::dot(glm::normalize(to), t.right());
+            float ahead = glm::dot(glm::normalize(to), t.forward());
+            turn->TurnLeft(side < -0.05f || ahead < 0);
+            turn->TurnRight(side > 0.05f && ahead >= 0);
+            move->PlayerWalk(ahead > 0.9f ? 1.0f : 0.0f);
+            step();
+        }
+        ADD_FAILURE() << "did not reach " << name << " in level " << gm().currentLvl;
+        return false;
+    }
+
+    // Steers the car to `name` until a "Park" destination stops it.
+    bool driveTo(const std::string& name) {
+        eng::Object* target = targetNamed(name);
+        if (!target) {
+            ADD_FAILURE() << "no active destination " << name << " in level " << gm().currentLvl;
+            return false;
+        }
+        auto* controller = gm().PlayerCar->getComponent<eng::CarController>();
+        for (int frame = 0; frame < 60 * 90; ++frame) {
+            if (!controller->acceptsInput() && frame > 0) {
+                controller->setAccelerate(false);
+                return true;
+            }
+            eng::Transform& t = gm().PlayerCar->transform();
+            glm::vec3 to = target->transform().position() - t.position();
+            to.y = 0;
+            float side = glm::dot(glm::normalize(to), t.right());
+            float ahead = glm::dot(glm::normalize(to), t.forward());
+            controller->setSteerLeft(side < -0.1f || ahead < 0);
+            controller->setSteerRight(side > 0.1f && ahead >= 0);
+            controller->setAccelerate(true);
+            step();
+        }
+        ADD_FAILURE() << "did not drive to " << name << " in level " << gm().currentLvl;
+        return false;
+    }
+
+};
+
+TEST_F(Episode2SceneTest, EveryLevelIsFinishedByItsWalkthroughWellInsideItsCountdown) {
+    // "drive " steers the car; every other step is walked.
+    const std::map<int, std::vector<std::string>> walkthroughs = {
+        {0, {"ReachCar", "drive Hospital_Lvl1"}},
+        {1, {}},
+        {2, {"Fridge", "Oven", "BabiesCry"}},
+        {3, {"Enter_Car", "drive Stop", "trali", "BabyClothes", "Counter"}},
+        {4, {"Toys", "Baby2", "Toys", "Baby1"}},
+        {5, {"BabiesInTub"}},
+        {6, {"CookFood", "Tray", "BabiesFood"}},
+        {7, {"ReachCar", "drive Stop", "ReachPark", "ReachPark2", "ReachCar", "drive Home"}},
+        {8, {"ReachCar", "drive Stop", "ReachHospital", "ReachCar", "drive Home"}},
+        {9, {"Fridge", "Oven", "BabiesCry", "Fade2"}},
+    };
+    for (const auto& [level, steps] : walkthroughs) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        SetUp();
+        store().write(ProgressKeys::EP2_UnlockedLevel, level);
+        open(level);
+        EXPECT_TRUE(openingErrors.empty()) << openingErrors.front();
+        const float countdown = gm().times[level];
+        for (const std::string& s : steps) {
+            waitForCutscenes();
+            if (s.starts_with("drive ")) {
+                if (!driveTo(s.substr(6))) break;
+            } else if (!walkTo(s)) {
+                break;
+            }
+        }
+        for (int i = 0; i < 60 * 20 && !shown(gm().gameWinDailog); ++i) step();
+        EXPECT_TRUE(shown(gm().gameWinDailog));
+        EXPECT_EQ(store().read(ProgressKeys::Points), 400);
+        EXPECT_EQ(store().read(ProgressKeys::EP2_UnlockedLevel), level + 1);
+        EXPECT_GT(gm().times[level], countdown / 3) << "finished with little time to spare";
+        EXPECT_EQ(logger.screens.back(), "Lumadel android  Level " + std::to_string(level + 1) + " Completed");
+        EXPECT_TRUE(errors().empty()) << errors().front();
+        TearDown();
+    }
+}
+
+// Every cutscene hands the view and the mother to the timeline and holds the countdown as it
+// starts, and gives them back in its final half second.
+TEST(Episode2Cutscenes, EachOneOpensAndClosesInTheSameEnvelope) {
+    for (int i = 0; i < CutsceneCount; ++i) {
+        const std::string name = cutsceneName(i);
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(FAMILYDAY_SOURCE_ASSETS) + "/cutscenes/" + name + ".json");
+        ASSERT_TRUE(in);
+        nlohmann::json asset = nlohmann::json::parse(in);
+        const double duration = asset["duration"];
+        EXPECT_GE(duration, 2);
+        std::vector<std::string> opening, closing;
+        for (const auto& track : asset["tracks"]) {
+            if (track["type"] != "signals") continue;
+            for (const auto& s : track["signals"]) {
+                const std::string call = s["object"].get<std::string>() + "." + s["operation"].get<std::string>() +
+                                         (s.contains("argument") ? "(" + s["argument"].dump() + ")" : "");
+                const double t = s["time"];
+                if (t == 0) opening.push_back(call);
+                else if (t >= duration - 0.5) closing.push_back(call);
+                else EXPECT_TRUE(call.starts_with("Dialogues/") || call.starts_with("HUD/Cutscene/DialogueBox")) << call;
+            }
+        }
+        EXPECT_EQ(opening, (std::vector<std::string>{"Timelines.isTimeLine(true)", "Episode2_Manager.Player_Cntrls(false)",
+                                                     "Mom.IsTimeLine(true)"}));
+        ASSERT_FALSE(closing.empty());
+        // Either the view and the controls come back, or the next cutscene of the chain starts.
+        const bool handsBack = std::find(closing.begin(), closing.end(), "Timelines.isTimeLine(false)") != closing.end() &&
+                               std::find(closing.begin(), closing.end(), "Episode2_Manager.Player_Cntrls(true)") != closing.end();
+        const bool chains = closing.back().starts_with("Episode2_Manager.Play");
+        EXPECT_TRUE(handsBack || chains) << closing.back();
+    }
+}
+
+TEST_F(Episode2SceneTest, NoTriggerFiresWhileACutscenePlaysAndTheCountdownHolds) {
+    open(2);
+    ASSERT_TRUE(cutscenePlaying());
+    EXPECT_FALSE(gm().player->getComponent<eng::Collider>()->enabled());
+    EXPECT_FALSE(gm().countdownRunning());
+    EXPECT_FALSE(shown(gm().ActionBtn));
+    const float left = gm().times[2];
+    step(60);
+    EXPECT_EQ(gm().times[2], left);
+    for (int i = 0; i < 60 * 10 && cutscenePlaying(); ++i) step();
+    EXPECT_TRUE(gm().player->getComponent<eng::Collider>()->enabled());
+    EXPECT_TRUE(gm().countdownRunning());
+    step(60);
+    EXPECT_LT(gm().times[2], left);
+}
+
+TEST_F(Episode2SceneTest, TheSkipButtonJumpsToTheHandOver) {
+    open(0);
+    ASSERT_TRUE(cutscenePlaying());
+    TimelineManager::Instance()->SkipCutscene();
+    step(60 * 1.1);
+    EXPECT_FALSE(cutscenePlaying());
+    EXPECT_TRUE(gm().countdownRunning());
+    EXPECT_EQ(events("cutscene_skip").size(), 1u);
+}
