@@ -1,6 +1,7 @@
 #include "engine/render/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ProceduralTextures.h"
 
 #include <algorithm>
 
@@ -94,6 +95,21 @@ TextureHandle RenderResources::loadTexture(const std::string& path, TextureSampl
     if (!loadPng(path, image)) return {};
     TextureHandle h = addTexture(std::move(image), sampling);
     if (h) texturePaths_[path] = h;
+    return h;
+}
+
+TextureHandle RenderResources::proceduralTexture(std::string_view name) {
+    auto it = proceduralTextures_.find(std::string(name));
+    if (it != proceduralTextures_.end() && textures_.get(it->second)) return it->second;
+    Image image = proctex::generate(name);
+    if (image.isEmpty()) {
+        std::string known;
+        for (const proctex::Generator& g : proctex::generators()) known += (known.empty() ? "" : ", ") + std::string(g.name);
+        Log::error("render: no procedural texture is called '" + std::string(name) + "'; the names are " + known);
+        return {};
+    }
+    TextureHandle h = addTexture(std::move(image), TextureSampling{.linear = true, .repeat = true, .mipmaps = true});
+    proceduralTextures_[std::string(name)] = h;
     return h;
 }
 

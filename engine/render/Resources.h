@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng::render {
@@ -72,6 +73,9 @@ public:
     TextureHandle addTexture(Image image, TextureSampling sampling = {});
     // Loaded once per path; later calls return the same handle. None (and an error) on failure.
     TextureHandle loadTexture(const std::string& pngPath, TextureSampling sampling = {});
+    // The procedural surface texture of `name` (see proctex), made on first use, repeating and
+    // mipmapped; the same handle every time. None (and an error line) for an unknown name.
+    TextureHandle proceduralTexture(std::string_view name);
     bool updateTexture(TextureHandle h, Image image);  // false for the white texture
     bool removeTexture(TextureHandle h);  // a render texture's colour goes with the render texture
     const Texture* texture(TextureHandle h) const;
@@ -115,6 +119,7 @@ private:
     std::array<MeshHandle, 6> primitives_{};
     std::array<std::array<MeshHandle, 6>, kCoarseLevels> coarse_{};
     std::unordered_map<std::string, TextureHandle> texturePaths_;
+    std::unordered_map<std::string, TextureHandle> proceduralTextures_;
     std::unordered_map<std::string, FontHandle> fontPaths_;
     FontHandle defaultFont_;
     bool defaultFontTried_ = false;

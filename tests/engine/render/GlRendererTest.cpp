@@ -108,8 +108,10 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
         }
     EXPECT_GT(colours.size(), 1u) << "blank frame";
 
-    // albedo x (ambient + light x N.L) with N.L = 1 on the face toward the camera.
-    Rgb lit{to255(0.8f * 0.8f), to255(0.2f * 0.8f), to255(0.2f * 0.8f)};
+    // The linear albedo x (ambient + light x N.L) with N.L = 1 on the face toward the camera, tone
+    // mapped to the screen.
+    glm::vec3 shade = toneMap(decodeColour({0.8f, 0.2f, 0.2f}) * 0.8f);
+    Rgb lit{to255(shade.r), to255(shade.g), to255(shade.b)};
     EXPECT_TRUE(near(pixel(img, 640, 360), lit, 6));
     EXPECT_TRUE(near(pixel(img, 600, 330), lit, 6));
     EXPECT_TRUE(near(pixel(img, 1250, 700), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));  // clear colour
