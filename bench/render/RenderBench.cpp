@@ -78,7 +78,18 @@ void buildScene(RenderResources& res, Frame& f, int width, int height) {
     std::uniform_real_distribution<float> u(0, 1);
     std::vector<MaterialHandle> mats;
     for (const glm::vec3& c : palette) mats.push_back(res.addMaterial(Material{.color = glm::vec4(c, 1)}));
-    MaterialHandle ground = res.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1}});
+    // A house's surfaces: planks, tiles, fabric and a lawn, laid on in world metres.
+    const char* surfaces[] = {"wood", "tiles", "fabric"};
+    for (size_t k = 0; k < 3; ++k) {
+        Material* m = res.material(mats[k]);
+        m->mainTexture = res.proceduralTexture(surfaces[k]);
+        m->worldMapped = true;
+        m->mainTextureScale = glm::vec2(1.0f);
+    }
+    MaterialHandle ground = res.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1},
+                                                     .mainTexture = res.proceduralTexture("grass"),
+                                                     .mainTextureScale = glm::vec2(0.25f),
+                                                     .worldMapped = true});
     f.meshes.push_back({res.primitive(PrimitiveType::Plane), ground, glm::scale(glm::mat4(1), glm::vec3(8, 1, 8)), glm::vec4(1), 0});
     for (int i = 1; i < 2000; ++i) {
         int gx = i % 50, gz = i / 50;
@@ -160,6 +171,32 @@ void BM_GlFramePresented(benchmark::State& state) {
     report(state, g.renderer->stats());
 }
 BENCHMARK(BM_GlFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The same, with one caster in the shadow's square moving every frame: the shadow map is drawn
+// again each frame, as while the player walks.
+void BM_GlFrameMovingCaster(benchmark::State& state) {
+    GlSetup& g = gl();
+    if (!g.ok) {
+        state.SkipWithError("no GL window (run under xvfb-run)");
+        return;
+    }
+    Frame frame = g.frame;
+    const size_t mover = frame.meshes.size() / 2;
+    const glm::mat4 start = frame.meshes[mover].model;
+    int redrawsBefore = g.renderer->shadowMapRedraws();
+    float t = 0;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        frame.meshes[mover].model = glm::translate(glm::mat4(1), glm::vec3(std::sin(t), 0, 0)) * start;
+        g.renderer->render(frame);
+        g.window->swap();
+        SDL_PumpEvents();
+    }
+    glFinish();
+    report(state, g.renderer->stats());
+    state.counters["shadowRedraws"] = double(g.renderer->shadowMapRedraws() - redrawsBefore);
+}
+BENCHMARK(BM_GlFrameMovingCaster)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_NullFrame(benchmark::State& state) {
     eng::Log::setQuiet(true);

@@ -57,6 +57,15 @@ ShadowView shadowView(const DirectionalLight& light, const ShadowSettings& setti
     return v;
 }
 
+glm::vec3 shadowFocus(const ShadowSettings& s, glm::vec3 eye, glm::vec3 forward) {
+    const float above = eye.y - s.groundHeight;
+    if (forward.y < -1e-3f && above > 0) {
+        const float t = above / -forward.y;
+        if (t <= s.maxFocusDistance) return eye + forward * t;
+    }
+    return eye + forward * s.focusDistance;
+}
+
 glm::vec3 toneMap(glm::vec3 c) {
     glm::vec3 x = glm::max(c - 0.004f, glm::vec3(0.0f));
     return (x * (6.2f * x + 0.5f)) / (x * (6.2f * x + 1.7f) + 0.06f);

@@ -101,7 +101,11 @@ struct ShadowSettings {
     bool enabled = true;
     int mapSize = 1024;       // texels a side
     float radius = 14.0f;     // half the side of the square, in metres
-    float focusDistance = 9.0f;  // the square's centre: this far along the camera's view
+    // The square's centre: where the camera's view meets the ground (at `groundHeight`) when that
+    // is within `maxFocusDistance`, else `focusDistance` along the view.
+    float focusDistance = 9.0f;
+    float maxFocusDistance = 40.0f;
+    float groundHeight = 0.0f;
     float depthRange = 80.0f;    // metres of casters toward and away from the sun
     float normalBias = 0.04f;    // metres a receiver is pushed out along its normal
 };
@@ -120,6 +124,8 @@ struct ShadowView {
     glm::mat4 view{1.0f}, projection{1.0f};
 };
 ShadowView shadowView(const DirectionalLight& light, const ShadowSettings& settings, glm::vec3 focus);
+// The point the shadow square centres on for a camera at `eye` looking along `forward` (unit).
+glm::vec3 shadowFocus(const ShadowSettings& settings, glm::vec3 eye, glm::vec3 forward);
 
 // The tone curve the Lit shaders end with: linear light (colours squared, times light) to a
 // screen value. For tests and tools that predict a lit pixel.

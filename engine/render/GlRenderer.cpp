@@ -541,7 +541,7 @@ struct GlRenderer::Impl {
         const glm::mat4 cameraToWorld = glm::inverse(main->view);
         const glm::vec3 eye(cameraToWorld[3]);
         const glm::vec3 forward = -glm::normalize(glm::vec3(cameraToWorld[2]));
-        const ShadowView sv = shadowView(frame.light, ss, eye + forward * ss.focusDistance);
+        const ShadowView sv = shadowView(frame.light, ss, shadowFocus(ss, eye, forward));
         CameraView casterView;
         casterView.view = sv.view;
         casterView.projection = sv.projection;
