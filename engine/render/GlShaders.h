@@ -30,8 +30,8 @@ uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;  // world to shadow map [0,1]^3
 uniform vec3 u_shadowBias;    // x: along the normal, in metres
 uniform mat4 u_view;
-out vec3 v_shadow;
-out float v_depth;
+uniform vec2 u_fog;           // start, 1 / (end - start), in metres of view depth
+out vec4 v_shadow;            // xyz: in the shadow map; w: how much fog (linear in depth, exact per vertex)
 #endif
 #ifdef VERTEX_LIT
 uniform vec3 u_lightDir;
@@ -66,8 +66,8 @@ void main() {
     vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
 #endif
 #ifndef UNLIT
-    v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowBias.x, 1.0)).xyz;
-    v_depth = -(u_view * world).z;
+    v_shadow.xyz = (u_shadowMatrix * vec4(world.xyz + n * u_shadowBias.x, 1.0)).xyz;
+    v_shadow.w = (-(u_view * world).z - u_fog.x) * u_fog.y;
     vec4 albedo = vec4(i_color.rgb * i_color.rgb, i_color.a);
 #endif
 #ifdef VERTEX_LIT
@@ -94,12 +94,10 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 #ifndef UNLIT
-in vec3 v_shadow;
-in float v_depth;
+in vec4 v_shadow;
 uniform sampler2DShadow u_shadowMap;
 uniform vec3 u_shadowBias;   // y: one texel of the map; z: 1 with a shadow map, 0 without
 uniform vec4 u_fogColor;     // rgb on screen; a: the most fog there is
-uniform vec2 u_fog;          // start, 1 / (end - start), in metres of view depth
 #endif
 #if !defined(UNLIT) && !defined(VERTEX_LIT)
 in vec3 v_normal;
@@ -128,15 +126,14 @@ uniform sampler2D u_projTex;
 #endif
 layout(location = 0) out vec4 o_color;
 #ifndef UNLIT
-// Four bilinear compares a texel apart: a soft edge about two texels wide.
+// Two bilinear compares (each a 2x2 percentage-closer filter) a texel apart on the diagonal: a
+// soft edge about two texels wide for the price of two lookups, which a software rasteriser feels.
 float sunVisible() {
     if (u_shadowBias.z == 0.0) return 1.0;
-    vec3 c = v_shadow;
+    vec3 c = v_shadow.xyz;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float t = u_shadowBias.y;
-    float s = texture(u_shadowMap, vec3(c.xy + vec2(-t, -t), c.z)) + texture(u_shadowMap, vec3(c.xy + vec2(t, -t), c.z)) +
-              texture(u_shadowMap, vec3(c.xy + vec2(-t, t), c.z)) + texture(u_shadowMap, vec3(c.xy + vec2(t, t), c.z));
-    return s * 0.25;
+    float t = u_shadowBias.y * 0.75;
+    return 0.5 * (texture(u_shadowMap, vec3(c.xy + vec2(-t, -t), c.z)) + texture(u_shadowMap, vec3(c.xy + vec2(t, t), c.z)));
 }
 // Linear light to the screen: a filmic curve with the display gamma built in.
 vec3 toScreen(vec3 c) {
@@ -144,7 +141,7 @@ vec3 toScreen(vec3 c) {
     return (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
 }
 vec3 fogged(vec3 rgb) {
-    float f = clamp((v_depth - u_fog.x) * u_fog.y, 0.0, 1.0) * u_fogColor.a;
+    float f = clamp(v_shadow.w, 0.0, 1.0) * u_fogColor.a;
     return mix(rgb, u_fogColor.rgb, f);
 }
 #endif
