@@ -16,13 +16,14 @@ using eng::render::PrimitiveType;
 const std::map<std::string, PrimitiveType, std::less<>>& shapes() {
     static const std::map<std::string, PrimitiveType, std::less<>> table{
         {"box", PrimitiveType::Box},           {"sphere", PrimitiveType::Sphere}, {"capsule", PrimitiveType::Capsule},
-        {"cylinder", PrimitiveType::Cylinder}, {"plane", PrimitiveType::Plane},   {"quad", PrimitiveType::Quad}};
+        {"cylinder", PrimitiveType::Cylinder}, {"plane", PrimitiveType::Plane},   {"quad", PrimitiveType::Quad},
+        {"roundedbox", PrimitiveType::RoundedBox}, {"roundedcylinder", PrimitiveType::RoundedCylinder}};
     return table;
 }
 
 PrimitiveType shapeOf(const eng::DataNode& node) {
     auto it = shapes().find(node.asString());
-    if (it == shapes().end()) node.fail("box, sphere, capsule, cylinder, plane or quad");
+    if (it == shapes().end()) node.fail("box, sphere, capsule, cylinder, plane, quad, roundedbox or roundedcylinder");
     return it->second;
 }
 }  // namespace
@@ -88,7 +89,8 @@ eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::
     eng::Object* o = primitive(&parent, name, shape, colour, at, size, euler, texture);
     if (solid) {
         // The round primitives are two units tall; the collider takes the unit box the scale makes.
-        bool tall = shape == PrimitiveType::Capsule || shape == PrimitiveType::Cylinder;
+        bool tall = shape == PrimitiveType::Capsule || shape == PrimitiveType::Cylinder ||
+                    shape == PrimitiveType::RoundedCylinder;
         o->addComponent<eng::BoxCollider>()->setSize({1, tall ? 2.0f : 1.0f, 1});
     }
     if (behaviours) {

@@ -16,7 +16,8 @@ class RenderSystem;
 
 // Scenery and characters built from primitives: one table of shapes, one material per colour.
 // A part in data is {"name", "shape", "at", "size", "euler", "color", "texture", "solid", "behaviours"}:
-// a primitive (box, sphere, capsule, cylinder, plane, quad) placed in its parent's frame, scaled
+// a primitive (box, sphere, capsule, cylinder, plane, quad, and the rounded roundedbox and
+// roundedcylinder) placed in its parent's frame, scaled
 // to `size`, turned by Euler degrees; "texture" names a procedural surface (wood, tiles,
 // wallpaper, grass, road, fabric) laid on in world metres and tinted by the colour; "solid" gives it a box collider, "behaviours" attaches
 // registered behaviours. Without a render system the parts are there but draw nothing.

@@ -116,8 +116,8 @@ private:
     SlotMap<RenderTexture, RenderTextureTag> renderTextures_;
     SlotMap<Material, MaterialTag> materials_;
     SlotMap<std::unique_ptr<Font>, FontTag> fonts_;
-    std::array<MeshHandle, 6> primitives_{};
-    std::array<std::array<MeshHandle, 6>, kCoarseLevels> coarse_{};
+    std::array<MeshHandle, kPrimitiveCount> primitives_{};
+    std::array<std::array<MeshHandle, kPrimitiveCount>, kCoarseLevels> coarse_{};
     std::unordered_map<std::string, TextureHandle> texturePaths_;
     std::unordered_map<std::string, TextureHandle> proceduralTextures_;
     std::unordered_map<std::string, FontHandle> fontPaths_;
