@@ -38,7 +38,7 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
     GLint projTex = -1, projMatrix = -1, projStrength = -1, screen = -1, tex = -1;
-    GLint shadowMap = -1, shadowMatrix = -1, shadowBias = -1, view = -1, fogColor = -1, fog = -1;
+    GLint shadowMap = -1, shadowMatrix = -1, shadowBias = -1, fogColor = -1, fog = -1;
 };
 
 constexpr GLint kShadowUnit = 2;
@@ -82,7 +82,6 @@ Program link(const std::string& header, const char* defines, const char* vs, con
     p.shadowMap = glGetUniformLocation(id, "u_shadowMap");
     p.shadowMatrix = glGetUniformLocation(id, "u_shadowMatrix");
     p.shadowBias = glGetUniformLocation(id, "u_shadowBias");
-    p.view = glGetUniformLocation(id, "u_view");
     p.fogColor = glGetUniformLocation(id, "u_fogColor");
     p.fog = glGetUniformLocation(id, "u_fog");
     glUseProgram(id);
@@ -490,7 +489,8 @@ struct GlRenderer::Impl {
         shadow.size = size;
         shadow.drawnHash = 0;
         glBindTexture(GL_TEXTURE_2D, shadow.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits are plenty over the map's depth range and halve what each lookup reads.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -602,7 +602,6 @@ struct GlRenderer::Impl {
             glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.sampleMatrix));
             const bool on = shadow.active && view.pixelLightCount > 0;
             glUniform3f(p.shadowBias, frame.shadows.normalBias, shadow.texel, on ? 1.0f : 0.0f);
-            glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view.view));
             const FogSettings& fog = frame.fog;
             const glm::vec3 fogColour = view.clear == ClearMode::Color ? glm::vec3(view.clearColor) : fog.color;
             glUniform4f(p.fogColor, fogColour.r, fogColour.g, fogColour.b, std::clamp(fog.maxAmount, 0.0f, 1.0f));

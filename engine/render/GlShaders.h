@@ -29,16 +29,24 @@ uniform mat4 u_viewProj;
 #ifndef UNLIT
 uniform mat4 u_shadowMatrix;  // world to shadow map [0,1]^3
 uniform vec3 u_shadowBias;    // x: along the normal, in metres
-uniform mat4 u_view;
 uniform vec2 u_fog;           // start, 1 / (end - start), in metres of view depth
+#ifdef VERTEX_LIT
+out vec3 v_shadow;            // in the shadow map
+#else
 out vec4 v_shadow;            // xyz: in the shadow map; w: how much fog (linear in depth, exact per vertex)
+#endif
 #endif
 #ifdef VERTEX_LIT
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
-out vec3 v_sun;
+uniform vec4 u_fogColor;
+out vec3 v_sun;  // the vertex's screen colour in full sun (v_color: in shadow)
+vec3 toScreen(vec3 c) {
+    vec3 x = max(c - 0.004, 0.0);
+    return (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
+}
 #elif !defined(UNLIT)
 out vec3 v_normal;
 #endif
@@ -67,14 +75,22 @@ void main() {
 #endif
 #ifndef UNLIT
     v_shadow.xyz = (u_shadowMatrix * vec4(world.xyz + n * u_shadowBias.x, 1.0)).xyz;
-    v_shadow.w = (-(u_view * world).z - u_fog.x) * u_fog.y;
+    gl_Position = u_viewProj * world;
+    // A perspective clip w is the view depth (an orthographic view's is 1: no fog).
+    float fogAmount = (gl_Position.w - u_fog.x) * u_fog.y;
+#ifndef VERTEX_LIT
+    v_shadow.w = fogAmount;
+#endif
     vec4 albedo = vec4(i_color.rgb * i_color.rgb, i_color.a);
 #endif
 #ifdef VERTEX_LIT
+    // Shaded and sunlit colours are tone mapped and fogged here; the pixel only mixes them by
+    // its shadow, which is exact wherever the shadow is whole or none.
     float ndl = max(dot(n, u_lightDir), 0.0);
-    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    v_color = vec4(albedo.rgb * ambient, albedo.a);
-    v_sun = albedo.rgb * u_lightColor * ndl;
+    vec3 ambient = albedo.rgb * mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    float fog = clamp(fogAmount, 0.0, 1.0) * u_fogColor.a;
+    v_color = vec4(mix(toScreen(ambient), u_fogColor.rgb, fog), albedo.a);
+    v_sun = mix(toScreen(ambient + albedo.rgb * u_lightColor * ndl), u_fogColor.rgb, fog);
 #elif !defined(UNLIT)
     v_normal = n;
     v_color = albedo;
@@ -88,15 +104,23 @@ void main() {
 #elif !defined(UNTEXTURED)
     v_uv = a_uv * i_uvST.xy + i_uvST.zw;
 #endif
+#ifdef UNLIT
     gl_Position = u_viewProj * world;
+#endif
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-#ifndef UNLIT
+#ifdef VERTEX_LIT
+in vec3 v_shadow;
+#elif !defined(UNLIT)
 in vec4 v_shadow;
+#endif
+#ifndef UNLIT
 uniform sampler2DShadow u_shadowMap;
 uniform vec3 u_shadowBias;   // y: one texel of the map; z: 1 with a shadow map, 0 without
+#endif
+#if !defined(UNLIT) && !defined(VERTEX_LIT)
 uniform vec4 u_fogColor;     // rgb on screen; a: the most fog there is
 #endif
 #if !defined(UNLIT) && !defined(VERTEX_LIT)
@@ -135,6 +159,8 @@ float sunVisible() {
     float t = u_shadowBias.y * 0.75;
     return 0.5 * (texture(u_shadowMap, vec3(c.xy + vec2(-t, -t), c.z)) + texture(u_shadowMap, vec3(c.xy + vec2(t, t), c.z)));
 }
+#endif
+#if !defined(UNLIT) && !defined(VERTEX_LIT)
 // Linear light to the screen: a filmic curve with the display gamma built in.
 vec3 toScreen(vec3 c) {
     vec3 x = max(c - 0.004, 0.0);
@@ -148,8 +174,9 @@ vec3 fogged(vec3 rgb) {
 void main() {
 #ifdef UNTEXTURED
     vec4 albedo = v_color;
-#elif defined(UNLIT)
-    vec4 albedo = texture(u_mainTex, v_uv) * v_color;
+#elif defined(UNLIT) || defined(VERTEX_LIT)
+    vec4 t = texture(u_mainTex, v_uv);
+    vec4 albedo = t * v_color;
 #else
     vec4 t = texture(u_mainTex, v_uv);
     vec4 albedo = vec4(t.rgb * t.rgb, t.a) * v_color;
@@ -159,12 +186,13 @@ void main() {
 #elif defined(UNLIT)
     o_color = albedo;
 #elif defined(VERTEX_LIT)
+    // The texture scales the screen colour: the tone curve is close to a square root there, so
+    // this matches lighting the squared texel.
 #ifdef UNTEXTURED
-    vec3 rgb = albedo.rgb + v_sun * sunVisible();
+    o_color = vec4(mix(v_color.rgb, v_sun, sunVisible()), v_color.a);
 #else
-    vec3 rgb = albedo.rgb + v_sun * (t.rgb * t.rgb) * sunVisible();
+    o_color = vec4(mix(v_color.rgb, v_sun, sunVisible()) * t.rgb, albedo.a);
 #endif
-    o_color = vec4(fogged(toScreen(rgb)), albedo.a);
 #else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
