@@ -198,8 +198,8 @@ private:
         // need a bright sky to keep their colours, while the sun stays strong enough for its
         // shadows to show where things stand; the tone curve keeps the floors from burning out.
         sun->intensity = 0.8f;
-        sun->ambient = {0.52f, 0.55f, 0.62f};
-        sun->ambientGround = {0.44f, 0.40f, 0.36f};
+        sun->ambient = {0.54f, 0.54f, 0.56f};
+        sun->ambientGround = {0.46f, 0.41f, 0.36f};
     }
 
     // The house, the street and the rest of the town, from world.json.

@@ -1,7 +1,8 @@
 // One 1280x720 frame of 2,000 lit primitives and 100 UI widgets (a panel and a label each),
 // drawn by the GL renderer (llvmpipe under Xvfb) and counted by the null renderer; the Scene cases
 // build the same frame from scene objects (camera, light, mesh renderers) through the render
-// system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame. The
+// system's gather in the engine's frame. Three of the colours and the ground carry procedural
+// textures, and the sun casts shadows. FD_BENCH_SCREENSHOT=file.png saves the GL frame. The
 // Mirror case draws the scene's frame with a planar mirror in view and without it, side by side.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -231,10 +232,21 @@ struct SceneSetup {
         std::uniform_real_distribution<float> u(0, 1);
         std::vector<MaterialHandle> mats;
         for (const glm::vec3& c : palette) mats.push_back(graphics.addMaterial(Material{.color = glm::vec4(c, 1)}));
+        const char* surfaces[] = {"wood", "tiles", "fabric"};
+        for (size_t k = 0; k < 3; ++k) {
+            Material* m = graphics.resources().material(mats[k]);
+            m->mainTexture = graphics.resources().proceduralTexture(surfaces[k]);
+            m->worldMapped = true;
+            m->mainTextureScale = glm::vec2(1.0f);
+        }
         eng::Object* ground = engine.createObject("Ground");
         ground->transform().setLocalScale({8, 1, 8});
-        ground->addComponent<eng::MeshRenderer>(graphics.primitive(PrimitiveType::Plane),
-                                                graphics.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1}}));
+        ground->addComponent<eng::MeshRenderer>(
+            graphics.primitive(PrimitiveType::Plane),
+            graphics.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1},
+                                          .mainTexture = graphics.resources().proceduralTexture("grass"),
+                                          .mainTextureScale = glm::vec2(0.25f),
+                                          .worldMapped = true}));
         std::vector<eng::Object*> rows;
         for (int gz = 0; gz < 40; ++gz) {
             rows.push_back(engine.createObject("Row"));

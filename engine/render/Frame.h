@@ -189,6 +189,9 @@ struct Frame {
     std::vector<MeshDraw> meshes{};
     std::vector<SpriteDraw> sprites{};
     DirectionalLight light{};
+    // Scales the sun and the ambient light before the tone curve, whose shoulder would otherwise
+    // dim a white wall in full light to grey.
+    float exposure = 1.2f;
     ShadowSettings shadows{};
     FogSettings fog{};
     // UI in draw order, after every camera, over the back buffer.

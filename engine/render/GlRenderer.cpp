@@ -610,11 +610,13 @@ struct GlRenderer::Impl {
         glm::vec3 toLight = -light.direction;
         float len = glm::length(toLight);
         toLight = len > 0 ? toLight / len : glm::vec3(0, 1, 0);
-        glm::vec3 colour = light.color * light.intensity;
+        const float exposure = std::max(frame.exposure, 0.0f);
+        const glm::vec3 colour = light.color * light.intensity * exposure;
+        const glm::vec3 sky = light.ambient * exposure, ground = light.ambientGround * exposure;
         glUniform3fv(p.lightDir, 1, glm::value_ptr(toLight));
         glUniform3fv(p.lightColor, 1, glm::value_ptr(colour));
-        glUniform3fv(p.ambientSky, 1, glm::value_ptr(light.ambient));
-        glUniform3fv(p.ambientGround, 1, glm::value_ptr(light.ambientGround));
+        glUniform3fv(p.ambientSky, 1, glm::value_ptr(sky));
+        glUniform3fv(p.ambientGround, 1, glm::value_ptr(ground));
     }
 
     void drawView(const Frame& frame, const CameraView& view, int targetW, int targetH) {

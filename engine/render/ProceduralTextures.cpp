@@ -100,11 +100,11 @@ void wallpaper(Image& img) {
     each(img, [&](int x, int y, float u, float v) {
         const float stripes = 8;
         const float s = u * stripes - std::floor(u * stripes);
-        float lum = s < 0.5f ? 1.0f : 0.965f;
-        if (std::abs(s - 0.5f) < 0.02f || s < 0.02f) lum = 0.94f;
+        float lum = s < 0.5f ? 1.0f : 0.975f;
+        if (std::abs(s - 0.5f) < 0.02f || s < 0.02f) lum = 0.955f;
         // A sprig in the middle of each wide band, two per stripe height.
         const float cx = s - 0.25f, cy = v * stripes - std::floor(v * stripes) - 0.5f;
-        if (s < 0.5f && cx * cx + cy * cy < 0.012f) lum = 0.92f;
+        if (s < 0.5f && cx * cx + cy * cy < 0.008f) lum = 0.95f;
         lum *= 0.97f + 0.03f * fbm(u, v, 8, 23, 2);
         put(img, x, y, lum, lum * 0.97f, lum * 0.94f);
     });

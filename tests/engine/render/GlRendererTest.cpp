@@ -108,9 +108,9 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
         }
     EXPECT_GT(colours.size(), 1u) << "blank frame";
 
-    // The linear albedo x (ambient + light x N.L) with N.L = 1 on the face toward the camera, tone
-    // mapped to the screen.
-    glm::vec3 shade = toneMap(decodeColour({0.8f, 0.2f, 0.2f}) * 0.8f);
+    // The linear albedo x (ambient + light x N.L) x exposure with N.L = 1 on the face toward the
+    // camera, tone mapped to the screen.
+    glm::vec3 shade = toneMap(decodeColour({0.8f, 0.2f, 0.2f}) * 0.8f * f.exposure);
     Rgb lit{to255(shade.r), to255(shade.g), to255(shade.b)};
     EXPECT_TRUE(near(pixel(img, 640, 360), lit, 6));
     EXPECT_TRUE(near(pixel(img, 600, 330), lit, 6));
