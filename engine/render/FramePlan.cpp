@@ -81,6 +81,10 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
             continue;
         }
         TextureHandle tex = res.texture(m->mainTexture) ? m->mainTexture : white;
+        // A world-mapped surface's detail is lost a few pixels across: its mean colour is enough.
+        const bool detailOnly = m->worldMapped && m->shader == ShaderKind::Lit && tex != white &&
+                                pixels < frame.vertexLitBelowPixels * 0.5f;
+        if (detailOnly) tex = white;
         // Per-vertex lighting needs one side: the per-pixel shader flips the normal of back faces.
         const bool vertexLit = m->shader == ShaderKind::Lit && !m->doubleSided &&
                                (mesh->flatFaces || pixels < frame.vertexLitBelowPixels || view.pixelLightCount == 0);
@@ -91,7 +95,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
                        (uint64_t(tex.index & 0xFFFFF) << 21) | (uint64_t(vertexLit) << 20) |
                        (uint64_t(worldMapped) << 19) | uint64_t(meshHandle.index & 0x7FFFF);
         glm::vec3 delta = centre - eye;
-        Item item{key, glm::dot(delta, delta), i, m, meshHandle};
+        Item item{key, glm::dot(delta, delta), i, m, meshHandle, detailOnly};
         (transparent ? transparent_ : opaque_).push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(),
@@ -112,7 +116,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
                 b.vertexLit = !castersOnly && ((it.key >> 20) & 1u);
                 b.worldMapped = !castersOnly && ((it.key >> 19) & 1u);
                 b.mesh = it.mesh;
-                b.texture = res.texture(m.mainTexture) ? m.mainTexture : white;
+                b.texture = it.untextured || !res.texture(m.mainTexture) ? white : m.mainTexture;
                 b.material = d.material;
                 b.firstInstance = uint32_t(out.instances.size());
                 out.batches.push_back(b);
@@ -125,6 +129,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
             inst.normal1 = n[1];
             inst.normal2 = n[2];
             inst.color = m.color * d.tint;
+            if (it.untextured) inst.color *= res.texture(m.mainTexture)->meanColor;
             inst.uvScaleOffset = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
             out.instances.push_back(inst);
             ++b.instanceCount;

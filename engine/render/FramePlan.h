@@ -82,6 +82,7 @@ private:
         uint32_t draw;
         const Material* material;
         MeshHandle mesh;  // the draw's mesh or its coarse version
+        bool untextured = false;  // a world-mapped texture dropped for its mean colour
     };
     std::vector<Item> opaque_, transparent_;
     std::vector<std::pair<float, uint32_t>> batchOrder_;  // nearest depth, batch

@@ -6,6 +6,18 @@
 #include <algorithm>
 
 namespace eng::render {
+namespace {
+glm::vec4 meanOf(const Image& img) {
+    glm::dvec4 sum(0.0);
+    for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
+        sum += glm::dvec4(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2], img.pixels[i + 3]);
+    const double n = std::max<double>(double(img.pixels.size() / 4), 1.0);
+    return glm::vec4(sum / (n * 255.0));
+}
+}  // namespace
+}  // namespace eng::render
+
+namespace eng::render {
 
 int Texture::width() const { return image.width; }
 int Texture::height() const { return image.height; }
@@ -85,6 +97,7 @@ TextureHandle RenderResources::addTexture(Image image, TextureSampling sampling)
     Texture t;
     t.image = std::move(image);
     t.sampling = sampling;
+    t.meanColor = meanOf(t.image);
     return textures_.add(std::move(t));
 }
 
@@ -118,6 +131,7 @@ bool RenderResources::updateTexture(TextureHandle h, Image image) {
     // The white texture stands for "no texture": shaders skip sampling it, so it stays white.
     if (!t || t->renderTarget || image.isEmpty() || h == white_) return false;
     t->image = std::move(image);
+    t->meanColor = meanOf(t->image);
     ++t->revision;
     return true;
 }

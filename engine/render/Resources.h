@@ -27,6 +27,9 @@ struct Texture {
     TextureSampling sampling;
     uint32_t revision = 1;
     RenderTextureHandle renderTarget;
+    // The mean of the pixels (0..1, as stored): a world-mapped surface too small on screen for
+    // its detail to show draws this colour instead of sampling.
+    glm::vec4 meanColor{1.0f};
     int width() const;
     int height() const;
 };
