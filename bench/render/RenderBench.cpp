@@ -182,7 +182,15 @@ void BM_GlFrameMovingCaster(benchmark::State& state) {
         return;
     }
     Frame frame = g.frame;
-    const size_t mover = frame.meshes.size() / 2;
+    // The draw nearest where the sun's line through the shadow square's centre meets the props.
+    const glm::mat4 toWorld = glm::inverse(frame.cameras[0].view);
+    const glm::vec3 focus = shadowFocus(frame.shadows, glm::vec3(toWorld[3]), -glm::normalize(glm::vec3(toWorld[2])));
+    const glm::vec3 sun = glm::normalize(frame.light.direction);
+    const glm::vec3 target = focus + sun * ((1.0f - focus.y) / sun.y);
+    size_t mover = 1;
+    for (size_t i = 1; i < frame.meshes.size(); ++i)
+        if (glm::distance(glm::vec3(frame.meshes[i].model[3]), target) < glm::distance(glm::vec3(frame.meshes[mover].model[3]), target))
+            mover = i;
     const glm::mat4 start = frame.meshes[mover].model;
     int redrawsBefore = g.renderer->shadowMapRedraws();
     float t = 0;
