@@ -196,12 +196,12 @@ private:
     void softenTheSun() {
         eng::Light* sun = engine_.findObjectOfType<eng::Light>();
         if (!sun) return;
-        // No shadows here, and the follow camera looks down on the rooms: under the outdoor sun the
-        // wall faces turned from it (and her back) drop to dark grey while the floors burn to
-        // white. More sky and less sun keep both in their own colours.
-        sun->intensity = 0.42f;
-        sun->ambient = {0.72f, 0.74f, 0.78f};
-        sun->ambientGround = {0.58f, 0.56f, 0.54f};
+        // The follow camera looks down on the rooms: the walls turned from the sun (and her back)
+        // need a bright sky to keep their colours, while the sun stays strong enough for its
+        // shadows to show where things stand; the tone curve keeps the floors from burning out.
+        sun->intensity = 0.8f;
+        sun->ambient = {0.54f, 0.54f, 0.56f};
+        sun->ambientGround = {0.46f, 0.41f, 0.36f};
     }
 
     // The house, the street and the rest of the town, from world.json.

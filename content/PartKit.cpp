@@ -5,6 +5,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ProceduralTextures.h"
 
 #include <map>
 #include <tuple>
@@ -15,21 +16,26 @@ using eng::render::PrimitiveType;
 const std::map<std::string, PrimitiveType, std::less<>>& shapes() {
     static const std::map<std::string, PrimitiveType, std::less<>> table{
         {"box", PrimitiveType::Box},           {"sphere", PrimitiveType::Sphere}, {"capsule", PrimitiveType::Capsule},
-        {"cylinder", PrimitiveType::Cylinder}, {"plane", PrimitiveType::Plane},   {"quad", PrimitiveType::Quad}};
+        {"cylinder", PrimitiveType::Cylinder}, {"plane", PrimitiveType::Plane},   {"quad", PrimitiveType::Quad},
+        {"roundedbox", PrimitiveType::RoundedBox}, {"roundedcylinder", PrimitiveType::RoundedCylinder}};
     return table;
 }
 
 PrimitiveType shapeOf(const eng::DataNode& node) {
     auto it = shapes().find(node.asString());
-    if (it == shapes().end()) node.fail("box, sphere, capsule, cylinder, plane or quad");
+    if (it == shapes().end()) node.fail("box, sphere, capsule, cylinder, plane, quad, roundedbox or roundedcylinder");
     return it->second;
 }
 }  // namespace
 
 eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& c) {
-    static constexpr const char* name = "part";
-    static std::map<std::tuple<float, float, float, float>, eng::render::MaterialHandle> made;
-    auto key = std::make_tuple(c.r, c.g, c.b, c.a);
+    return materialFor(renderer, c, std::string());
+}
+
+eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& c, const std::string& texture) {
+    const std::string name = texture.empty() ? "part" : "part:" + texture;
+    static std::map<std::tuple<float, float, float, float, std::string>, eng::render::MaterialHandle> made;
+    auto key = std::make_tuple(c.r, c.g, c.b, c.a, texture);
     // A handle is reused while the render resources still hold that very material (a new render
     // system starts afresh).
     if (auto it = made.find(key); it != made.end())
@@ -39,35 +45,43 @@ eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::
     eng::render::Material m;
     m.name = name;
     m.color = c;
+    if (const eng::render::proctex::Generator* g = eng::render::proctex::find(texture)) {
+        m.mainTexture = renderer.resources().proceduralTexture(texture);
+        m.worldMapped = true;
+        m.mainTextureScale = glm::vec2(g->repeatsPerMetre);
+    }
     return made[key] = renderer.addMaterial(m);
 }
 
 PartKit::PartKit(eng::Engine& engine) : PartKit(engine, Palette::fromStyle()) {}
 PartKit::PartKit(eng::Engine& engine, Palette palette) : engine_(engine), palette_(std::move(palette)) {}
 
-void PartKit::paint(eng::Object& o, PrimitiveType shape, const glm::vec4& colour) const {
+void PartKit::paint(eng::Object& o, PrimitiveType shape, const glm::vec4& colour, const std::string& texture) const {
     if (eng::RenderSystem* renderer = engine_.system<eng::RenderSystem>())
-        o.addComponent<eng::MeshRenderer>(renderer->primitive(shape), materialFor(*renderer, colour));
+        o.addComponent<eng::MeshRenderer>(renderer->primitive(shape), materialFor(*renderer, colour, texture));
 }
 
 eng::Object* PartKit::primitive(eng::Object* parent, const std::string& name, PrimitiveType shape,
-                                const glm::vec4& colour, glm::vec3 at, glm::vec3 size, glm::vec3 euler) const {
+                                const glm::vec4& colour, glm::vec3 at, glm::vec3 size, glm::vec3 euler,
+                                const std::string& texture) const {
     eng::Object* o = engine_.createObject(name, parent);
     o->transform().setLocalPosition(at);
     o->transform().setLocalScale(size);
     o->transform().setLocalEulerAngles(euler);
-    paint(*o, shape, colour);
+    paint(*o, shape, colour, texture);
     return o;
 }
 
 eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::vec3 offset) const {
-    node.allowOnly({"name", "shape", "at", "size", "euler", "color", "solid", "material", "behaviours"});
+    node.allowOnly({"name", "shape", "at", "size", "euler", "color", "texture", "solid", "material", "behaviours"});
     PrimitiveType shape = shapeOf(node["shape"]);
     std::string name = node.stringOr("name", node["shape"].asString());
     glm::vec3 at = node.vec3Or("at", {0, 0, 0}) + offset;
     glm::vec3 size = node.vec3Or("size", {1, 1, 1});
     glm::vec3 euler = node.vec3Or("euler", {0, 0, 0});
     glm::vec4 colour = node.has("color") ? palette_.colour(node["color"]) : glm::vec4(1);
+    std::string texture = node.stringOr("texture", "");
+    if (!texture.empty() && !eng::render::proctex::find(texture)) node["texture"].fail("wood, tiles, wallpaper, grass, road or fabric");
     bool solid = node.boolOr("solid", false);
     bool mirror = false;
     if (auto material = node.find("material")) {
@@ -77,7 +91,7 @@ eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::
     auto behaviours = node.find("behaviours");
     if (behaviours) behaviours->items();  // the shape is checked before anything is built
 
-    eng::Object* o = primitive(&parent, name, shape, colour, at, size, euler);
+    eng::Object* o = primitive(&parent, name, shape, colour, at, size, euler, texture);
     // A mirror's material is its own: its reflection and matrix are set on it every frame.
     if (mirror)
         if (auto* r = o->getComponent<eng::MeshRenderer>())
@@ -85,7 +99,8 @@ eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::
                 engine_.system<eng::RenderSystem>()->addMaterial({.shader = eng::render::ShaderKind::Mirror, .color = colour}));
     if (solid) {
         // The round primitives are two units tall; the collider takes the unit box the scale makes.
-        bool tall = shape == PrimitiveType::Capsule || shape == PrimitiveType::Cylinder;
+        bool tall = shape == PrimitiveType::Capsule || shape == PrimitiveType::Cylinder ||
+                    shape == PrimitiveType::RoundedCylinder;
         o->addComponent<eng::BoxCollider>()->setSize({1, tall ? 2.0f : 1.0f, 1});
     }
     if (behaviours) {

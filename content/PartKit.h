@@ -15,10 +15,12 @@ class RenderSystem;
 }  // namespace eng
 
 // Scenery and characters built from primitives: one table of shapes, one material per colour.
-// A part in data is {"name", "shape", "at", "size", "euler", "color", "solid", "material", "behaviours"}:
-// a primitive (box, sphere, capsule, cylinder, plane, quad) placed in its parent's frame, scaled
-// to `size`, turned by Euler degrees; "solid" gives it a box collider, "material": "mirror" a
-// mirror material of its own (for MirrorReflection), "behaviours" attaches
+// A part in data is {"name", "shape", "at", "size", "euler", "color", "texture", "solid", "material",
+// "behaviours"}: a primitive (box, sphere, capsule, cylinder, plane, quad, and the rounded
+// roundedbox and roundedcylinder) placed in its parent's frame, scaled to `size`, turned by Euler
+// degrees; "texture" names a procedural surface (wood, tiles, wallpaper, grass, road, fabric) laid
+// on in world metres and tinted by the colour; "solid" gives it a box collider; "material":
+// "mirror" a mirror material of its own (for MirrorReflection); "behaviours" attaches
 // registered behaviours. Without a render system the parts are there but draw nothing.
 class PartKit {
 public:
@@ -32,9 +34,11 @@ public:
     void parts(eng::Object& parent, const eng::DataNode& list, glm::vec3 offset = {}) const;
     // A part made in code.
     eng::Object* primitive(eng::Object* parent, const std::string& name, eng::render::PrimitiveType shape,
-                           const glm::vec4& colour, glm::vec3 at, glm::vec3 size, glm::vec3 euler = {}) const;
-    // Draws `o` as `shape` in `colour`.
-    void paint(eng::Object& o, eng::render::PrimitiveType shape, const glm::vec4& colour) const;
+                           const glm::vec4& colour, glm::vec3 at, glm::vec3 size, glm::vec3 euler = {},
+                           const std::string& texture = {}) const;
+    // Draws `o` as `shape` in `colour`, with the named procedural texture if one is given.
+    void paint(eng::Object& o, eng::render::PrimitiveType shape, const glm::vec4& colour,
+               const std::string& texture = {}) const;
 
     const Palette& palette() const { return palette_; }
 
@@ -45,3 +49,5 @@ private:
 
 // The shared material of a colour: one per colour for as long as the render resources keep it.
 eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& colour);
+// The shared material of a colour over a procedural texture (none: the plain colour's).
+eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& colour, const std::string& texture);

@@ -1,7 +1,8 @@
 // One 1280x720 frame of 2,000 lit primitives and 100 UI widgets (a panel and a label each),
 // drawn by the GL renderer (llvmpipe under Xvfb) and counted by the null renderer; the Scene cases
 // build the same frame from scene objects (camera, light, mesh renderers) through the render
-// system's gather in the engine's frame. FD_BENCH_SCREENSHOT=file.png saves the GL frame. The
+// system's gather in the engine's frame. Three of the colours and the ground carry procedural
+// textures, and the sun casts shadows. FD_BENCH_SCREENSHOT=file.png saves the GL frame. The
 // Mirror case draws the scene's frame with a planar mirror in view and without it, side by side.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -79,7 +80,18 @@ void buildScene(RenderResources& res, Frame& f, int width, int height) {
     std::uniform_real_distribution<float> u(0, 1);
     std::vector<MaterialHandle> mats;
     for (const glm::vec3& c : palette) mats.push_back(res.addMaterial(Material{.color = glm::vec4(c, 1)}));
-    MaterialHandle ground = res.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1}});
+    // A house's surfaces: planks, tiles, fabric and a lawn, laid on in world metres.
+    const char* surfaces[] = {"wood", "tiles", "fabric"};
+    for (size_t k = 0; k < 3; ++k) {
+        Material* m = res.material(mats[k]);
+        m->mainTexture = res.proceduralTexture(surfaces[k]);
+        m->worldMapped = true;
+        m->mainTextureScale = glm::vec2(1.0f);
+    }
+    MaterialHandle ground = res.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1},
+                                                     .mainTexture = res.proceduralTexture("grass"),
+                                                     .mainTextureScale = glm::vec2(0.25f),
+                                                     .worldMapped = true});
     f.meshes.push_back({res.primitive(PrimitiveType::Plane), ground, glm::scale(glm::mat4(1), glm::vec3(8, 1, 8)), glm::vec4(1), 0});
     for (int i = 1; i < 2000; ++i) {
         int gx = i % 50, gz = i / 50;
@@ -162,6 +174,40 @@ void BM_GlFramePresented(benchmark::State& state) {
 }
 BENCHMARK(BM_GlFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// The same, with one caster in the shadow's square moving every frame: the shadow map is drawn
+// again each frame, as while the player walks.
+void BM_GlFrameMovingCaster(benchmark::State& state) {
+    GlSetup& g = gl();
+    if (!g.ok) {
+        state.SkipWithError("no GL window (run under xvfb-run)");
+        return;
+    }
+    Frame frame = g.frame;
+    // The draw nearest where the sun's line through the shadow square's centre meets the props.
+    const glm::mat4 toWorld = glm::inverse(frame.cameras[0].view);
+    const glm::vec3 focus = shadowFocus(frame.shadows, glm::vec3(toWorld[3]), -glm::normalize(glm::vec3(toWorld[2])));
+    const glm::vec3 sun = glm::normalize(frame.light.direction);
+    const glm::vec3 target = focus + sun * ((1.0f - focus.y) / sun.y);
+    size_t mover = 1;
+    for (size_t i = 1; i < frame.meshes.size(); ++i)
+        if (glm::distance(glm::vec3(frame.meshes[i].model[3]), target) < glm::distance(glm::vec3(frame.meshes[mover].model[3]), target))
+            mover = i;
+    const glm::mat4 start = frame.meshes[mover].model;
+    int redrawsBefore = g.renderer->shadowMapRedraws();
+    float t = 0;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        frame.meshes[mover].model = glm::translate(glm::mat4(1), glm::vec3(std::sin(t), 0, 0)) * start;
+        g.renderer->render(frame);
+        g.window->swap();
+        SDL_PumpEvents();
+    }
+    glFinish();
+    report(state, g.renderer->stats());
+    state.counters["shadowRedraws"] = double(g.renderer->shadowMapRedraws() - redrawsBefore);
+}
+BENCHMARK(BM_GlFrameMovingCaster)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
 void BM_NullFrame(benchmark::State& state) {
     eng::Log::setQuiet(true);
     RenderResources res;
@@ -195,10 +241,21 @@ struct SceneSetup {
         std::uniform_real_distribution<float> u(0, 1);
         std::vector<MaterialHandle> mats;
         for (const glm::vec3& c : palette) mats.push_back(graphics.addMaterial(Material{.color = glm::vec4(c, 1)}));
+        const char* surfaces[] = {"wood", "tiles", "fabric"};
+        for (size_t k = 0; k < 3; ++k) {
+            Material* m = graphics.resources().material(mats[k]);
+            m->mainTexture = graphics.resources().proceduralTexture(surfaces[k]);
+            m->worldMapped = true;
+            m->mainTextureScale = glm::vec2(1.0f);
+        }
         eng::Object* ground = engine.createObject("Ground");
         ground->transform().setLocalScale({8, 1, 8});
-        ground->addComponent<eng::MeshRenderer>(graphics.primitive(PrimitiveType::Plane),
-                                                graphics.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1}}));
+        ground->addComponent<eng::MeshRenderer>(
+            graphics.primitive(PrimitiveType::Plane),
+            graphics.addMaterial(Material{.color = {0.6f, 0.65f, 0.55f, 1},
+                                          .mainTexture = graphics.resources().proceduralTexture("grass"),
+                                          .mainTextureScale = glm::vec2(0.25f),
+                                          .worldMapped = true}));
         std::vector<eng::Object*> rows;
         for (int gz = 0; gz < 40; ++gz) {
             rows.push_back(engine.createObject("Row"));

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng::render {
 
@@ -39,6 +40,35 @@ glm::mat4 cropMatrix(const ViewportRect& r) {
     m[3][0] = -(2 * x0 + 2 * w) / (2 * w);
     m[3][1] = -(2 * y0 + 2 * h) / (2 * h);
     return m;
+}
+
+ShadowView shadowView(const DirectionalLight& light, const ShadowSettings& settings, glm::vec3 focus) {
+    glm::vec3 dir = glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
+    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 rotation = glm::lookAtRH(glm::vec3(0.0f), dir, up);
+    const float r = std::max(settings.radius, 0.01f);
+    const float texel = 2.0f * r / float(std::max(settings.mapSize, 1));
+    glm::vec3 centre(rotation * glm::vec4(focus, 1.0f));
+    centre.x = std::round(centre.x / texel) * texel;
+    centre.y = std::round(centre.y / texel) * texel;
+    ShadowView v;
+    v.view = glm::translate(glm::mat4(1.0f), -centre) * rotation;
+    v.projection = glm::orthoRH_NO(-r, r, -r, r, -settings.depthRange, settings.depthRange);
+    return v;
+}
+
+glm::vec3 shadowFocus(const ShadowSettings& s, glm::vec3 eye, glm::vec3 forward) {
+    const float above = eye.y - s.groundHeight;
+    if (forward.y < -1e-3f && above > 0) {
+        const float t = above / -forward.y;
+        if (t <= s.maxFocusDistance) return eye + forward * t;
+    }
+    return eye + forward * s.focusDistance;
+}
+
+glm::vec3 toneMap(glm::vec3 c) {
+    glm::vec3 x = glm::max(c - 0.004f, glm::vec3(0.0f));
+    return (x * (6.2f * x + 0.5f)) / (x * (6.2f * x + 1.7f) + 0.06f);
 }
 
 }  // namespace eng::render

@@ -94,6 +94,45 @@ struct DirectionalLight {
     glm::vec3 ambientGround{0.28f, 0.27f, 0.26f};  // from below (same as ambient: flat)
 };
 
+// The sun's shadow: one depth map of the opaque casters in a square around the point the first
+// back-buffer camera looks at, snapped to whole texels so edges stay still as the camera moves.
+// The map is drawn again only when the sun, the square or a caster changes.
+struct ShadowSettings {
+    bool enabled = true;
+    int mapSize = 1024;       // texels a side
+    float radius = 14.0f;     // half the side of the square, in metres
+    // The square's centre: where the camera's view meets the ground (at `groundHeight`) when that
+    // is within `maxFocusDistance`, else `focusDistance` along the view.
+    float focusDistance = 9.0f;
+    float maxFocusDistance = 40.0f;
+    float groundHeight = 0.0f;
+    float depthRange = 80.0f;    // metres of casters toward and away from the sun
+    float normalBias = 0.04f;    // metres a receiver is pushed out along its normal
+};
+
+// Distance haze for Lit draws, over view depth: none before `start`, `maxAmount` from `end` on.
+// The colour is the camera's clear colour when it clears to one, else `color`.
+struct FogSettings {
+    float start = 30.0f, end = 160.0f;
+    float maxAmount = 0.45f;
+    glm::vec3 color{0.72f, 0.82f, 0.92f};
+};
+
+// The sun's camera for a shadow map: world to light space and an orthographic projection of the
+// square around `focus`, its centre snapped to whole texels of the map.
+struct ShadowView {
+    glm::mat4 view{1.0f}, projection{1.0f};
+};
+ShadowView shadowView(const DirectionalLight& light, const ShadowSettings& settings, glm::vec3 focus);
+// The point the shadow square centres on for a camera at `eye` looking along `forward` (unit).
+glm::vec3 shadowFocus(const ShadowSettings& settings, glm::vec3 eye, glm::vec3 forward);
+
+// The tone curve the Lit shaders end with: linear light (colours squared, times light) to a
+// screen value. For tests and tools that predict a lit pixel.
+glm::vec3 toneMap(glm::vec3 linear);
+// A screen colour to the linear value the Lit shaders light (the square, close to sRGB).
+inline glm::vec3 decodeColour(glm::vec3 c) { return c * c; }
+
 // Screen-space UI, in pixels of the back buffer, origin at the top-left, y down.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
@@ -150,6 +189,11 @@ struct Frame {
     std::vector<MeshDraw> meshes{};
     std::vector<SpriteDraw> sprites{};
     DirectionalLight light{};
+    // Scales the sun and the ambient light before the tone curve, whose shoulder would otherwise
+    // dim a white wall in full light to grey.
+    float exposure = 1.2f;
+    ShadowSettings shadows{};
+    FogSettings fog{};
     // UI in draw order, after every camera, over the back buffer.
     std::vector<UiRect> uiRects{};
     std::vector<UiText> uiTexts{};

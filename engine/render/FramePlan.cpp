@@ -24,6 +24,15 @@ const Material* viewMaterial(const Frame& frame, const CameraView& view, Materia
 }
 
 void FramePlanner::plan(const Frame& frame, const CameraView& view, const RenderResources& res, ViewPlan& out) {
+    planDraws(frame, view, res, out, false);
+}
+
+void FramePlanner::planCasters(const Frame& frame, const CameraView& view, const RenderResources& res, ViewPlan& out) {
+    planDraws(frame, view, res, out, true);
+}
+
+void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const RenderResources& res, ViewPlan& out,
+                             bool castersOnly) {
     out.batches.clear();
     out.instances.clear();
     out.spriteBatches.clear();
@@ -63,18 +72,31 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
             if (MeshHandle coarse = res.coarseVersion(d.mesh, pixels < frame.coarsestBelowPixels ? 2 : 1)) meshHandle = coarse;
         const Material* m = viewMaterial(frame, view, d.material, res);
         if (!m) m = &fallback_;
+        const bool transparent = m->blend == BlendMode::Transparent || m->color.a * d.tint.a < 1.0f;
+        if (castersOnly) {
+            if (transparent || !m->castShadows || (m->shader != ShaderKind::Lit && m->shader != ShaderKind::Projected))
+                continue;
+            glm::vec3 delta = centre - eye;
+            opaque_.push_back({uint64_t(meshHandle.index & 0xFFFFF), glm::dot(delta, delta), i, m, meshHandle});
+            continue;
+        }
         TextureHandle tex = res.texture(m->mainTexture) ? m->mainTexture : white;
+        // A world-mapped surface's detail is lost a few pixels across: its mean colour is enough.
+        const bool detailOnly = m->worldMapped && m->shader == ShaderKind::Lit && tex != white &&
+                                pixels < frame.vertexLitBelowPixels * 0.5f;
+        if (detailOnly) tex = white;
         // Per-vertex lighting needs one side: the per-pixel shader flips the normal of back faces.
         const bool vertexLit = m->shader == ShaderKind::Lit && !m->doubleSided &&
                                (mesh->flatFaces || pixels < frame.vertexLitBelowPixels || view.pixelLightCount == 0);
         const bool perMaterial = m->shader == ShaderKind::Projected || m->shader == ShaderKind::Mirror;
+        const bool worldMapped = m->worldMapped && tex != white;
         uint64_t key = (uint64_t(m->shader) << 62) | (uint64_t(m->doubleSided) << 61) |
                        (uint64_t(perMaterial ? (d.material.index + 1) & 0xFFFFF : 0) << 41) |
                        (uint64_t(tex.index & 0xFFFFF) << 21) | (uint64_t(vertexLit) << 20) |
-                       uint64_t(meshHandle.index & 0xFFFFF);
+                       (uint64_t(worldMapped) << 19) | uint64_t(meshHandle.index & 0x7FFFF);
         glm::vec3 delta = centre - eye;
-        Item item{key, glm::dot(delta, delta), i, m, meshHandle};
-        (m->blend == BlendMode::Transparent || m->color.a * d.tint.a < 1.0f ? transparent_ : opaque_).push_back(item);
+        Item item{key, glm::dot(delta, delta), i, m, meshHandle, detailOnly};
+        (transparent ? transparent_ : opaque_).push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
@@ -91,9 +113,10 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
                 b.shader = m.shader;
                 b.transparent = transparent;
                 b.doubleSided = m.doubleSided;
-                b.vertexLit = (it.key >> 20) & 1u;
+                b.vertexLit = !castersOnly && ((it.key >> 20) & 1u);
+                b.worldMapped = !castersOnly && ((it.key >> 19) & 1u);
                 b.mesh = it.mesh;
-                b.texture = res.texture(m.mainTexture) ? m.mainTexture : white;
+                b.texture = it.untextured || !res.texture(m.mainTexture) ? white : m.mainTexture;
                 b.material = d.material;
                 b.firstInstance = uint32_t(out.instances.size());
                 out.batches.push_back(b);
@@ -106,6 +129,7 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
             inst.normal1 = n[1];
             inst.normal2 = n[2];
             inst.color = m.color * d.tint;
+            if (it.untextured) inst.color *= res.texture(m.mainTexture)->meanColor;
             inst.uvScaleOffset = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
             out.instances.push_back(inst);
             ++b.instanceCount;
@@ -125,6 +149,7 @@ void FramePlanner::plan(const Frame& frame, const CameraView& view, const Render
     for (const auto& [depth, b] : batchOrder_) batchScratch_.push_back(out.batches[b]);
     out.batches.swap(batchScratch_);
     emit(transparent_, true);
+    if (castersOnly) return;
 
     // Sprites: back to front, the always-on-top ones last.
     sprites_.clear();

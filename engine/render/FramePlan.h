@@ -28,6 +28,7 @@ struct DrawBatch {
     bool transparent = false;
     bool doubleSided = false;
     bool vertexLit = false;  // Lit draws small on screen: lighting per vertex
+    bool worldMapped = false;  // the material lays its texture on in world space
     MeshHandle mesh;
     TextureHandle texture;    // the resolved main texture (white when none)
     MaterialHandle material;  // the first draw's material
@@ -68,14 +69,20 @@ const Material* viewMaterial(const Frame& frame, const CameraView& view, Materia
 class FramePlanner {
 public:
     void plan(const Frame& frame, const CameraView& view, const RenderResources& resources, ViewPlan& out);
+    // The sun's shadow casters seen by `view` (the shadow camera): opaque Lit and Projected draws
+    // whose material casts, batched by mesh alone (a depth map needs no material), no sprites.
+    void planCasters(const Frame& frame, const CameraView& view, const RenderResources& resources, ViewPlan& out);
 
 private:
+    void planDraws(const Frame& frame, const CameraView& view, const RenderResources& resources, ViewPlan& out,
+                   bool castersOnly);
     struct Item {
         uint64_t key;
         float depth;
         uint32_t draw;
         const Material* material;
         MeshHandle mesh;  // the draw's mesh or its coarse version
+        bool untextured = false;  // a world-mapped texture dropped for its mean colour
     };
     std::vector<Item> opaque_, transparent_;
     std::vector<std::pair<float, uint32_t>> batchOrder_;  // nearest depth, batch

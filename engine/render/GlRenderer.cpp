@@ -4,6 +4,7 @@
 #include "engine/render/GlShaders.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -37,7 +38,10 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
     GLint projTex = -1, projMatrix = -1, projStrength = -1, screen = -1, tex = -1;
+    GLint shadowMap = -1, shadowMatrix = -1, shadowBias = -1, fogColor = -1, fog = -1;
 };
+
+constexpr GLint kShadowUnit = 2;
 
 Program link(const std::string& header, const char* defines, const char* vs, const char* fs, const char* what) {
     Program p;
@@ -75,7 +79,13 @@ Program link(const std::string& header, const char* defines, const char* vs, con
     p.projStrength = glGetUniformLocation(id, "u_projStrength");
     p.screen = glGetUniformLocation(id, "u_screen");
     p.tex = glGetUniformLocation(id, "u_tex");
+    p.shadowMap = glGetUniformLocation(id, "u_shadowMap");
+    p.shadowMatrix = glGetUniformLocation(id, "u_shadowMatrix");
+    p.shadowBias = glGetUniformLocation(id, "u_shadowBias");
+    p.fogColor = glGetUniformLocation(id, "u_fogColor");
+    p.fog = glGetUniformLocation(id, "u_fog");
     glUseProgram(id);
+    if (p.shadowMap >= 0) glUniform1i(p.shadowMap, kShadowUnit);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
     if (p.projTex >= 0) glUniform1i(p.projTex, 1);
     if (p.tex >= 0) glUniform1i(p.tex, 0);
@@ -129,8 +139,26 @@ struct StreamBuffer {
     }
 };
 
-// Mesh program variants: bit 0 lights per vertex (Lit only), bit 1 skips the white main texture.
-constexpr int kVertexLitVariant = 1, kUntexturedVariant = 2, kMeshVariants = 4;
+// Mesh program variants: bit 0 lights per vertex (Lit only), bit 1 skips the white main texture,
+// bit 2 lays the main texture on in world space (textured only).
+constexpr int kVertexLitVariant = 1, kUntexturedVariant = 2, kWorldUvVariant = 4, kMeshVariants = 8;
+
+// The sun's depth map and what it was last drawn from, so an unchanged scene keeps it.
+struct ShadowMap {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+    uint64_t drawnHash = 0;
+    bool active = false;  // this frame's lit views sample it
+    glm::mat4 sampleMatrix{1.0f};  // world to map [0,1]^3
+    float texel = 0;
+    int redraws = 0;
+};
+
+uint64_t hashBytes(uint64_t h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
 
 template <class T>
 T* cacheSlot(std::vector<T>& v, uint32_t index) {
@@ -147,7 +175,9 @@ struct GlRenderer::Impl {
     std::string version;
     // By ShaderKind, then variant; a variant that does not apply stays unlinked (id 0).
     Program meshPrograms[4][kMeshVariants];
-    Program sprite, ui;
+    Program sprite, ui, shadowProgram;
+    ShadowMap shadow;
+    ViewPlan casterPlan;
     std::vector<GlMesh> meshes;
     std::vector<GlTexture> textures;
     std::vector<GlTarget> targets;
@@ -179,12 +209,14 @@ struct GlRenderer::Impl {
         for (auto& kind : meshPrograms)
             for (Program& p : kind)
                 if (p.id) glDeleteProgram(p.id);
-        for (Program* p : {&sprite, &ui})
+        for (Program* p : {&sprite, &ui, &shadowProgram})
             if (p->id) glDeleteProgram(p->id);
         GLuint buffers[] = {instanceVbo.id, spriteVbo.id, quadIbo, uiVbo.id, uiIbo.id};
         glDeleteBuffers(5, buffers);
         GLuint vaos[] = {spriteVao, uiVao};
         glDeleteVertexArrays(2, vaos);
+        if (shadow.fbo) glDeleteFramebuffers(1, &shadow.fbo);
+        if (shadow.depth) glDeleteTextures(1, &shadow.depth);
     }
 
     static void freeMesh(GlMesh& m) {
@@ -209,7 +241,8 @@ struct GlRenderer::Impl {
             Log::error("render: OpenGL 3.3 or OpenGL ES 3.0 is needed; the context has " + version);
             return;
         }
-        std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+        std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+                                : "#version 330 core\n";
         static constexpr const char* kKinds[4][2] = {{"", "lit"},
                                                      {"#define UNLIT 1\n", "unlit"},
                                                      {"#define PROJECTED 1\n", "projected"},
@@ -218,15 +251,21 @@ struct GlRenderer::Impl {
         for (int kind = 0; kind < 4; ++kind)
             for (int v = 0; v < kMeshVariants; ++v) {
                 if ((v & kVertexLitVariant) && ShaderKind(kind) != ShaderKind::Lit) continue;
+                if ((v & kWorldUvVariant) && (v & kUntexturedVariant)) continue;
                 std::string defines = kKinds[kind][0];
                 if (v & kVertexLitVariant) defines += "#define VERTEX_LIT 1\n";
                 if (v & kUntexturedVariant) defines += "#define UNTEXTURED 1\n";
+                if (v & kWorldUvVariant) defines += "#define WORLD_UV 1\n";
                 meshPrograms[kind][v] = link(header, defines.c_str(), glsl::kMeshVertex, glsl::kMeshFragment, kKinds[kind][1]);
                 ready = ready && meshPrograms[kind][v].id;
             }
         sprite = link(header, "", glsl::kSpriteVertex, glsl::kTexturedFragment, "sprite");
         ui = link(header, "", glsl::kUiVertex, glsl::kTexturedFragment, "ui");
-        ready = ready && sprite.id && ui.id;
+        shadowProgram = link(header, "", glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
+        ready = ready && sprite.id && ui.id && shadowProgram.id;
+        glGenFramebuffers(1, &shadow.fbo);
+        glGenTextures(1, &shadow.depth);
+        resizeShadowMap(1);
 
         glGenBuffers(1, &instanceVbo.id);
         glGenVertexArrays(1, &spriteVao);
@@ -445,18 +484,139 @@ struct GlRenderer::Impl {
         quadIboQuads = n;
     }
 
+    // Shadows ----------------------------------------------------------------------------------
+    void resizeShadowMap(int size) {
+        shadow.size = size;
+        shadow.drawnHash = 0;
+        glBindTexture(GL_TEXTURE_2D, shadow.depth);
+        // 16 bits are plenty over the map's depth range and halve what each lookup reads.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        GLint previousFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::error("render: the shadow map's framebuffer is incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFbo));
+    }
+
+    void bindInstances(size_t firstInstance) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo.id);
+        constexpr GLsizei stride = sizeof(InstanceData);
+        const size_t base = firstInstance * sizeof(InstanceData);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, (void*)(base + 64 + c * 12));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(InstanceData, color)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(InstanceData, uvScaleOffset)));
+    }
+
+    // The sun's depth map around what the first back-buffer camera looks at; drawn again only
+    // when the sun, the square it covers or a caster changed since it was last drawn.
+    void updateShadowMap(const Frame& frame) {
+        shadow.active = false;
+        const ShadowSettings& ss = frame.shadows;
+        if (!ss.enabled || frame.light.intensity <= 0) return;
+        const CameraView* main = nullptr;
+        for (const CameraView& v : frame.cameras)
+            if (!v.target) {
+                main = &v;
+                break;
+            }
+        if (!main && !frame.cameras.empty()) main = &frame.cameras.front();
+        if (!main) return;
+        const int size = std::clamp(ss.mapSize, 16, 4096);
+        if (size != shadow.size) resizeShadowMap(size);
+        const glm::mat4 cameraToWorld = glm::inverse(main->view);
+        const glm::vec3 eye(cameraToWorld[3]);
+        const glm::vec3 forward = -glm::normalize(glm::vec3(cameraToWorld[2]));
+        const ShadowView sv = shadowView(frame.light, ss, shadowFocus(ss, eye, forward));
+        CameraView casterView;
+        casterView.view = sv.view;
+        casterView.projection = sv.projection;
+        casterView.cullingMask = main->cullingMask;
+        planner.planCasters(frame, casterView, res, casterPlan);
+        const glm::mat4 viewProj = sv.projection * sv.view;
+        uint64_t h = hashBytes(1469598103934665603ull, &viewProj, sizeof viewProj);
+        h = hashBytes(h, &size, sizeof size);
+        h = hashBytes(h, casterPlan.instances.data(), casterPlan.instances.size() * sizeof(InstanceData));
+        for (const DrawBatch& b : casterPlan.batches) {
+            uint32_t rev = res.meshRevision(b.mesh);
+            h = hashBytes(h, &b.mesh, sizeof b.mesh);
+            h = hashBytes(h, &rev, sizeof rev);
+            h = hashBytes(h, &b.instanceCount, sizeof b.instanceCount);
+        }
+        const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        shadow.sampleMatrix = bias * viewProj;
+        shadow.texel = 1.0f / float(size);
+        shadow.active = true;
+        if (h == shadow.drawnHash) return;
+        shadow.drawnHash = h;
+        ++shadow.redraws;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // Both faces: thin parts and open shapes cast too; the slope offset keeps lit faces clean.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(shadowProgram.id);
+        glUniformMatrix4fv(shadowProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        if (!casterPlan.instances.empty())
+            instanceVbo.upload(GL_ARRAY_BUFFER, casterPlan.instances.data(), casterPlan.instances.size() * sizeof(InstanceData));
+        for (const DrawBatch& b : casterPlan.batches) {
+            GlMesh* m = mesh(b.mesh);
+            if (!m) continue;
+            glBindVertexArray(m->vao);
+            bindInstances(b.firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
+        }
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     // Drawing -----------------------------------------------------------------------------------
-    // The view and light uniforms of `p`, which must be in use.
-    void setLight(const Program& p, const DirectionalLight& light, const glm::mat4& viewProj) {
+    // The view, light, shadow and fog uniforms of `p`, which must be in use.
+    void setLight(const Program& p, const Frame& frame, const CameraView& view, const glm::mat4& viewProj) {
+        const DirectionalLight& light = frame.light;
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        if (p.shadowMatrix >= 0) {
+            glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.sampleMatrix));
+            const bool on = shadow.active && view.pixelLightCount > 0;
+            glUniform3f(p.shadowBias, frame.shadows.normalBias, shadow.texel, on ? 1.0f : 0.0f);
+            const FogSettings& fog = frame.fog;
+            const glm::vec3 fogColour = view.clear == ClearMode::Color ? glm::vec3(view.clearColor) : fog.color;
+            glUniform4f(p.fogColor, fogColour.r, fogColour.g, fogColour.b, std::clamp(fog.maxAmount, 0.0f, 1.0f));
+            glUniform2f(p.fog, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f));
+        }
         glm::vec3 toLight = -light.direction;
         float len = glm::length(toLight);
         toLight = len > 0 ? toLight / len : glm::vec3(0, 1, 0);
-        glm::vec3 colour = light.color * light.intensity;
+        const float exposure = std::max(frame.exposure, 0.0f);
+        const glm::vec3 colour = light.color * light.intensity * exposure;
+        const glm::vec3 sky = light.ambient * exposure, ground = light.ambientGround * exposure;
         glUniform3fv(p.lightDir, 1, glm::value_ptr(toLight));
         glUniform3fv(p.lightColor, 1, glm::value_ptr(colour));
-        glUniform3fv(p.ambientSky, 1, glm::value_ptr(light.ambient));
-        glUniform3fv(p.ambientGround, 1, glm::value_ptr(light.ambientGround));
+        glUniform3fv(p.ambientSky, 1, glm::value_ptr(sky));
+        glUniform3fv(p.ambientGround, 1, glm::value_ptr(ground));
     }
 
     void drawView(const Frame& frame, const CameraView& view, int targetW, int targetH) {
@@ -501,6 +661,9 @@ struct GlRenderer::Impl {
             instanceVbo.upload(GL_ARRAY_BUFFER, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
         const Program* current = nullptr;
         bool lightSet[4][kMeshVariants] = {};
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadow.depth);
+        glActiveTexture(GL_TEXTURE0);
         int blendState = -1, cullState = -1;
         GLuint boundTex = 0;
         const TextureHandle white = res.whiteTexture();
@@ -508,12 +671,14 @@ struct GlRenderer::Impl {
             GlMesh* m = mesh(b.mesh);
             if (!m) continue;
             const bool untextured = b.texture == white;
-            const int kind = int(b.shader), variant = (b.vertexLit ? kVertexLitVariant : 0) | (untextured ? kUntexturedVariant : 0);
+            const int kind = int(b.shader), variant = (b.vertexLit ? kVertexLitVariant : 0) |
+                                                      (untextured ? kUntexturedVariant : 0) |
+                                                      (b.worldMapped && !untextured ? kWorldUvVariant : 0);
             const Program* p = &meshPrograms[kind][variant];
             if (p != current) {
                 glUseProgram(p->id);
                 if (!lightSet[kind][variant]) {
-                    setLight(*p, frame.light, viewProj);
+                    setLight(*p, frame, view, viewProj);
                     lightSet[kind][variant] = true;
                 }
                 current = p;
@@ -552,15 +717,7 @@ struct GlRenderer::Impl {
                 }
             }
             glBindVertexArray(m->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo.id);
-            constexpr GLsizei stride = sizeof(InstanceData);
-            const size_t base = size_t(b.firstInstance) * sizeof(InstanceData);
-            for (GLuint c = 0; c < 4; ++c)
-                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + c * 16));
-            for (GLuint c = 0; c < 3; ++c)
-                glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, (void*)(base + 64 + c * 12));
-            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(InstanceData, color)));
-            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(InstanceData, uvScaleOffset)));
+            bindInstances(b.firstInstance);
             glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
         }
         glBindVertexArray(0);
@@ -643,6 +800,7 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::isReady() const { return impl_->ready; }
 bool GlRenderer::isEs() const { return impl_->es; }
+int GlRenderer::shadowMapRedraws() const { return impl_->shadow.redraws; }
 const std::string& GlRenderer::glVersion() const { return impl_->version; }
 
 void GlRenderer::render(const Frame& frame) {
@@ -656,6 +814,7 @@ void GlRenderer::render(const Frame& frame) {
         if (RenderTextureHandle h = rts.handleAt(i)) d.target(h);
     d.uiGeometry.build(frame, resources_);
     glActiveTexture(GL_TEXTURE0);
+    d.updateShadowMap(frame);
     for (const CameraView& view : frame.cameras) {
         if (view.target) {
             GlTarget* t = d.target(view.target);

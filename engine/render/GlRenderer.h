@@ -17,6 +17,8 @@ public:
     bool isReady() const;  // the shaders compiled and linked
     bool isEs() const;     // running on an OpenGL ES context
     const std::string& glVersion() const;
+    // Times the sun's shadow map was drawn: it is kept while the sun, its square and casters stay.
+    int shadowMapRedraws() const;
 
     void render(const Frame& frame) override;
     const char* name() const override { return "gl"; }

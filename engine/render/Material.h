@@ -35,6 +35,10 @@ struct Material {
     TextureHandle mainTexture{};  // none: white
     glm::vec2 mainTextureScale{1.0f};
     glm::vec2 mainTextureOffset{0.0f};
+    // The main texture laid on in world space along each face's main axis, mainTextureScale
+    // repeats a metre, whatever the size of the part (floors, walls, lawns); else the mesh's uvs.
+    bool worldMapped = false;
+    bool castShadows = true;  // opaque Lit and Projected draws darken the sun behind them
 
     // The property names the Projected and Mirror shaders read.
     std::string projectedTextureProperty = "_ReflectionTex";

@@ -216,6 +216,141 @@ Mesh quad(float size) {
     return m;
 }
 
+Mesh roundedBox(glm::vec3 size, float radius, int segments) {
+    Mesh m;
+    const glm::vec3 h = glm::abs(size) * 0.5f;
+    const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    if (r <= 0.0f) return box(size);
+    segments = std::max(segments, 1);
+    // Each axis: the bevel's steps (evenly in angle), the flat middle, the other bevel.
+    auto coordinates = [&](float half) {
+        std::vector<float> c;
+        for (int i = 0; i <= segments; ++i)
+            c.push_back(-(half - r) - r * std::cos(glm::half_pi<float>() * float(i) / float(segments)));
+        for (int i = segments; i >= 0; --i)
+            c.push_back((half - r) + r * std::cos(glm::half_pi<float>() * float(i) / float(segments)));
+        return c;
+    };
+    const std::vector<float> axes[3] = {coordinates(h.x), coordinates(h.y), coordinates(h.z)};
+    for (int k = 0; k < 3; ++k)
+        for (float sign : {-1.0f, 1.0f}) {
+            const int ua = (k + 1) % 3, va = (k + 2) % 3;
+            glm::vec3 faceNormal(0.0f);
+            faceNormal[k] = sign;
+            const std::vector<float>& us = axes[ua];
+            const std::vector<float>& vs = axes[va];
+            const uint32_t base = uint32_t(m.positions.size());
+            for (float v : vs)
+                for (float u : us) {
+                    glm::vec3 p;
+                    p[k] = sign * h[k];
+                    p[ua] = u;
+                    p[va] = v;
+                    const glm::vec3 inner = glm::clamp(p, -(h - r), h - r);
+                    const glm::vec3 d = p - inner;
+                    const glm::vec3 n = glm::length(d) > 1e-6f ? glm::normalize(d) : faceNormal;
+                    addVertex(m, inner + n * r, n, {(u + h[ua]) / (2 * h[ua]), (v + h[va]) / (2 * h[va])});
+                }
+            const uint32_t cols = uint32_t(us.size());
+            for (uint32_t j = 0; j + 1 < vs.size(); ++j)
+                for (uint32_t i = 0; i + 1 < cols; ++i) {
+                    uint32_t a = base + j * cols + i, b = a + 1, c = a + cols, d = c + 1;
+                    addTriangle(m, a, b, d, faceNormal);
+                    addTriangle(m, a, d, c, faceNormal);
+                }
+        }
+    finish(m);
+    return m;
+}
+
+Mesh lathe(const std::vector<glm::vec2>& profile, int slices) {
+    Mesh m;
+    if (profile.size() < 2) return m;
+    slices = std::max(slices, 3);
+    const size_t n = profile.size();
+    std::vector<glm::vec2> normals(n);
+    float length = 0;
+    std::vector<float> along(n, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 t = profile[std::min(i + 1, n - 1)] - profile[i == 0 ? 0 : i - 1];
+        const glm::vec2 nn(t.y, -t.x);
+        normals[i] = glm::length(nn) > 1e-6f ? glm::normalize(nn) : glm::vec2(1, 0);
+        if (i > 0) length += glm::length(profile[i] - profile[i - 1]);
+        along[i] = length;
+    }
+    for (size_t i = 0; i < n; ++i)
+        for (int sl = 0; sl <= slices; ++sl) {
+            const float a = glm::two_pi<float>() * float(sl) / float(slices);
+            const float c = std::cos(a), sn = std::sin(a);
+            addVertex(m, {profile[i].x * c, profile[i].y, profile[i].x * sn}, {normals[i].x * c, normals[i].y, normals[i].x * sn},
+                      {float(sl) / float(slices), length > 0 ? along[i] / length : 0.0f});
+        }
+    const uint32_t cols = uint32_t(slices + 1);
+    for (uint32_t i = 0; i + 1 < n; ++i)
+        for (uint32_t sl = 0; sl < uint32_t(slices); ++sl) {
+            uint32_t a = i * cols + sl, b = a + 1, c = a + cols, d = c + 1;
+            const glm::vec3 out = m.normals[a] + m.normals[b] + m.normals[c] + m.normals[d];
+            if (m.positions[a] != m.positions[b]) addTriangle(m, a, b, d, out);
+            if (m.positions[c] != m.positions[d]) addTriangle(m, a, d, c, out);
+        }
+    finish(m);
+    return m;
+}
+
+Mesh roundedCylinder(float radius, float height, float rimRadius, int slices, int rimSegments) {
+    const float hh = height * 0.5f;
+    const float rr = std::clamp(rimRadius, 0.0f, std::min(radius, hh));
+    rimSegments = std::max(rimSegments, 1);
+    std::vector<glm::vec2> profile{{0, -hh}, {(radius - rr) * 0.5f, -hh}};
+    for (int i = 0; i <= rimSegments; ++i) {
+        const float a = glm::half_pi<float>() * float(i) / float(rimSegments);
+        profile.push_back({radius - rr + rr * std::sin(a), -hh + rr - rr * std::cos(a)});
+    }
+    for (int i = 0; i <= rimSegments; ++i) {
+        const float a = glm::half_pi<float>() * float(i) / float(rimSegments);
+        profile.push_back({radius - rr + rr * std::cos(a), hh - rr + rr * std::sin(a)});
+    }
+    profile.push_back({(radius - rr) * 0.5f, hh});
+    profile.push_back({0, hh});
+    return lathe(profile, slices);
+}
+
+Mesh extrude(const std::vector<glm::vec2>& outline, float depth) {
+    Mesh m;
+    if (outline.size() < 3) return m;
+    const float hz = depth * 0.5f;
+    glm::vec2 lo = outline[0], hi = outline[0];
+    for (const glm::vec2& p : outline) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-6f));
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 n(0, 0, side);
+        const uint32_t base = uint32_t(m.positions.size());
+        for (const glm::vec2& p : outline) addVertex(m, {p.x, p.y, side * hz}, n, (p - lo) / span);
+        for (uint32_t i = 1; i + 1 < outline.size(); ++i) addTriangle(m, base, base + i, base + i + 1, n);
+    }
+    float perimeter = 0;
+    for (size_t i = 0; i < outline.size(); ++i) perimeter += glm::length(outline[(i + 1) % outline.size()] - outline[i]);
+    float run = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const glm::vec2 e = b - a;
+        const float len = glm::length(e);
+        if (len <= 1e-6f) continue;
+        const glm::vec3 n(e.y / len, -e.x / len, 0);
+        const float u0 = run / perimeter, u1 = (run + len) / perimeter;
+        run += len;
+        uint32_t v0 = addVertex(m, {a.x, a.y, -hz}, n, {u0, 0}), v1 = addVertex(m, {b.x, b.y, -hz}, n, {u1, 0});
+        uint32_t v2 = addVertex(m, {b.x, b.y, hz}, n, {u1, 1}), v3 = addVertex(m, {a.x, a.y, hz}, n, {u0, 1});
+        addTriangle(m, v0, v1, v2, n);
+        addTriangle(m, v0, v2, v3, n);
+    }
+    finish(m);
+    return m;
+}
+
 Mesh primitive(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Box: return box();
@@ -224,6 +359,8 @@ Mesh primitive(PrimitiveType type) {
         case PrimitiveType::Cylinder: return cylinder();
         case PrimitiveType::Plane: return plane();
         case PrimitiveType::Quad: return quad();
+        case PrimitiveType::RoundedBox: return roundedBox();
+        case PrimitiveType::RoundedCylinder: return roundedCylinder();
     }
     return box();
 }
@@ -234,6 +371,9 @@ Mesh coarsePrimitive(PrimitiveType type, int level) {
         case PrimitiveType::Sphere: return coarsest ? sphere(0.5f, 8, 6) : sphere(0.5f, 12, 8);
         case PrimitiveType::Capsule: return coarsest ? capsule(0.5f, 2.0f, 8, 2) : capsule(0.5f, 2.0f, 12, 3);
         case PrimitiveType::Cylinder: return cylinder(0.5f, 2.0f, coarsest ? 8 : 12);
+        case PrimitiveType::RoundedBox: return coarsest ? box() : roundedBox(glm::vec3(1.0f), 0.08f, 1);
+        case PrimitiveType::RoundedCylinder:
+            return coarsest ? cylinder(0.5f, 2.0f, 8) : roundedCylinder(0.5f, 2.0f, 0.1f, 12, 1);
         default: return {};
     }
 }

@@ -1,8 +1,21 @@
 #include "engine/render/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ProceduralTextures.h"
 
 #include <algorithm>
+
+namespace eng::render {
+namespace {
+glm::vec4 meanOf(const Image& img) {
+    glm::dvec4 sum(0.0);
+    for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
+        sum += glm::dvec4(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2], img.pixels[i + 3]);
+    const double n = std::max<double>(double(img.pixels.size() / 4), 1.0);
+    return glm::vec4(sum / (n * 255.0));
+}
+}  // namespace
+}  // namespace eng::render
 
 namespace eng::render {
 
@@ -84,6 +97,7 @@ TextureHandle RenderResources::addTexture(Image image, TextureSampling sampling)
     Texture t;
     t.image = std::move(image);
     t.sampling = sampling;
+    t.meanColor = meanOf(t.image);
     return textures_.add(std::move(t));
 }
 
@@ -97,11 +111,27 @@ TextureHandle RenderResources::loadTexture(const std::string& path, TextureSampl
     return h;
 }
 
+TextureHandle RenderResources::proceduralTexture(std::string_view name) {
+    auto it = proceduralTextures_.find(std::string(name));
+    if (it != proceduralTextures_.end() && textures_.get(it->second)) return it->second;
+    Image image = proctex::generate(name);
+    if (image.isEmpty()) {
+        std::string known;
+        for (const proctex::Generator& g : proctex::generators()) known += (known.empty() ? "" : ", ") + std::string(g.name);
+        Log::error("render: no procedural texture is called '" + std::string(name) + "'; the names are " + known);
+        return {};
+    }
+    TextureHandle h = addTexture(std::move(image), TextureSampling{.linear = true, .repeat = true, .mipmaps = true});
+    proceduralTextures_[std::string(name)] = h;
+    return h;
+}
+
 bool RenderResources::updateTexture(TextureHandle h, Image image) {
     Texture* t = textures_.get(h);
     // The white texture stands for "no texture": shaders skip sampling it, so it stays white.
     if (!t || t->renderTarget || image.isEmpty() || h == white_) return false;
     t->image = std::move(image);
+    t->meanColor = meanOf(t->image);
     ++t->revision;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng::render {
@@ -26,6 +27,9 @@ struct Texture {
     TextureSampling sampling;
     uint32_t revision = 1;
     RenderTextureHandle renderTarget;
+    // The mean of the pixels (0..1, as stored): a world-mapped surface too small on screen for
+    // its detail to show draws this colour instead of sampling.
+    glm::vec4 meanColor{1.0f};
     int width() const;
     int height() const;
 };
@@ -72,6 +76,9 @@ public:
     TextureHandle addTexture(Image image, TextureSampling sampling = {});
     // Loaded once per path; later calls return the same handle. None (and an error) on failure.
     TextureHandle loadTexture(const std::string& pngPath, TextureSampling sampling = {});
+    // The procedural surface texture of `name` (see proctex), made on first use, repeating and
+    // mipmapped; the same handle every time. None (and an error line) for an unknown name.
+    TextureHandle proceduralTexture(std::string_view name);
     bool updateTexture(TextureHandle h, Image image);  // false for the white texture
     bool removeTexture(TextureHandle h);  // a render texture's colour goes with the render texture
     const Texture* texture(TextureHandle h) const;
@@ -112,9 +119,10 @@ private:
     SlotMap<RenderTexture, RenderTextureTag> renderTextures_;
     SlotMap<Material, MaterialTag> materials_;
     SlotMap<std::unique_ptr<Font>, FontTag> fonts_;
-    std::array<MeshHandle, 6> primitives_{};
-    std::array<std::array<MeshHandle, 6>, kCoarseLevels> coarse_{};
+    std::array<MeshHandle, kPrimitiveCount> primitives_{};
+    std::array<std::array<MeshHandle, kPrimitiveCount>, kCoarseLevels> coarse_{};
     std::unordered_map<std::string, TextureHandle> texturePaths_;
+    std::unordered_map<std::string, TextureHandle> proceduralTextures_;
     std::unordered_map<std::string, FontHandle> fontPaths_;
     FontHandle defaultFont_;
     bool defaultFontTried_ = false;

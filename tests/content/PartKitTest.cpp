@@ -85,6 +85,25 @@ TEST_F(PartKitTest, ABadPartIsOneErrorLineAndTheOthersAreBuilt) {
         << lines[3];
 }
 
+TEST_F(PartKitTest, ATexturedPartLaysItsSurfaceOnInWorldMetresAndAnUnknownOneIsAnError) {
+    eng::RenderSystem renderer(engine);
+    PartKit kit(engine);
+    eng::Object* root = build(kit, R"([
+        {"shape": "box", "color": "#C49A6C", "texture": "wood"}, {"shape": "box", "color": "#C49A6C", "texture": "wood"},
+        {"shape": "box", "color": "#C49A6C"}, {"shape": "box", "texture": "marble"}])");
+    ASSERT_EQ(root->childCount(), 3);
+    auto lines = errors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("parts.json: [3].texture: expected wood, tiles, wallpaper"), std::string::npos) << lines[0];
+    EXPECT_EQ(materialOf(root->child(0)), materialOf(root->child(1)));
+    EXPECT_NE(materialOf(root->child(0)), materialOf(root->child(2))) << "the plain colour keeps its own material";
+    const eng::render::Material* wood = renderer.resources().material(materialOf(root->child(0)));
+    ASSERT_NE(wood, nullptr);
+    EXPECT_EQ(wood->mainTexture, renderer.resources().proceduralTexture("wood"));
+    EXPECT_TRUE(wood->worldMapped);
+    EXPECT_EQ(renderer.resources().material(materialOf(root->child(2)))->mainTexture, eng::render::TextureHandle{});
+}
+
 TEST_F(PartKitTest, SolidPartsCollideAsTheirScaledShapeAndBehavioursComeByName) {
     eng::PhysicsWorld physics(engine);
     PartKit kit(engine);

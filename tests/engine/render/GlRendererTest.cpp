@@ -108,8 +108,10 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
         }
     EXPECT_GT(colours.size(), 1u) << "blank frame";
 
-    // albedo x (ambient + light x N.L) with N.L = 1 on the face toward the camera.
-    Rgb lit{to255(0.8f * 0.8f), to255(0.2f * 0.8f), to255(0.2f * 0.8f)};
+    // The linear albedo x (ambient + light x N.L) x exposure with N.L = 1 on the face toward the
+    // camera, tone mapped to the screen.
+    glm::vec3 shade = toneMap(decodeColour({0.8f, 0.2f, 0.2f}) * 0.8f * f.exposure);
+    Rgb lit{to255(shade.r), to255(shade.g), to255(shade.b)};
     EXPECT_TRUE(near(pixel(img, 640, 360), lit, 6));
     EXPECT_TRUE(near(pixel(img, 600, 330), lit, 6));
     EXPECT_TRUE(near(pixel(img, 1250, 700), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));  // clear colour
@@ -226,6 +228,123 @@ TEST_P(GlRendering, AMirrorMaterialSamplesAtItsObjectSpaceMatrixPerView) {
     ASSERT_TRUE(readBackBuffer(img));
     EXPECT_TRUE(near(pixel(img, 800, 360), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));
     EXPECT_TRUE(near(pixel(img, 1000, 360), Rgb{0, 255, 255}, 2));
+}
+
+// A small room as the game draws one: a textured floor and a wall, a table on the floor, the sun
+// high and to one side, a camera looking down on it all.
+struct Room {
+    Frame frame;
+    size_t table = 0;
+};
+Room roomFrame(RenderResources& res, glm::ivec2 size) {
+    Room r;
+    Frame& f = r.frame;
+    f.width = size.x;
+    f.height = size.y;
+    CameraView cam;
+    glm::vec3 eye(0, 7, -7);
+    cam.view = worldToCameraMatrix(eye, glm::quatLookAtLH(glm::normalize(-eye), glm::vec3(0, 1, 0)));
+    cam.projection = perspective(50, float(size.x) / float(size.y), 0.1f, 100);
+    cam.clearColor = {0.62f, 0.80f, 0.93f, 1};
+    f.cameras.push_back(cam);
+    f.light.direction = glm::normalize(glm::vec3(0.3f, -1.0f, 0.2f));
+    f.light.intensity = 0.9f;
+    f.light.ambient = f.light.ambientGround = {0.3f, 0.3f, 0.3f};
+    Material wood{.color = {0.8f, 0.62f, 0.45f, 1}, .mainTexture = res.proceduralTexture("wood"),
+                  .mainTextureScale = glm::vec2(0.5f), .worldMapped = true};
+    MaterialHandle floor = res.addMaterial(wood);
+    MaterialHandle wall = res.addMaterial(Material{.color = {0.95f, 0.92f, 0.88f, 1}});
+    MaterialHandle table = res.addMaterial(Material{.color = {0.5f, 0.4f, 0.8f, 1}});
+    const MeshHandle box = res.primitive(PrimitiveType::Box);
+    f.meshes.push_back({box, floor, glm::scale(glm::translate(glm::mat4(1), {0, -0.05f, 0}), {10, 0.1f, 10}), glm::vec4(1), 0});
+    f.meshes.push_back({box, wall, glm::scale(glm::translate(glm::mat4(1), {0, 1.2f, 5}), {10, 2.4f, 0.2f}), glm::vec4(1), 0});
+    r.table = f.meshes.size();
+    f.meshes.push_back({box, table, glm::scale(glm::translate(glm::mat4(1), {0, 1.5f, 0}), {1.6f, 0.2f, 1.6f}), glm::vec4(1), 0});
+    return r;
+}
+
+// Where a world point lands in the back buffer image (rows from the top).
+glm::ivec2 onScreen(const Frame& f, glm::vec3 p) {
+    glm::vec4 c = f.cameras[0].projection * f.cameras[0].view * glm::vec4(p, 1);
+    glm::vec2 ndc = glm::vec2(c) / c.w;
+    return {int((ndc.x * 0.5f + 0.5f) * float(f.width)), int((0.5f - ndc.y * 0.5f) * float(f.height))};
+}
+int luminance(Rgb p) { return p.r + p.g + p.b; }
+
+TEST_P(GlRendering, TheSunCastsASoftShadowThatIsKeptUntilACasterMoves) {
+    Room room = roomFrame(res, window->drawableSize());
+    Frame& f = room.frame;
+    renderer->render(f);
+    EXPECT_EQ(renderer->shadowMapRedraws(), 1);
+    Image img;
+    ASSERT_TRUE(readBackBuffer(img));
+    // The floor right under the table (the sun is nearly overhead) against the open floor.
+    const glm::vec3 d = f.light.direction;
+    const glm::vec3 under = glm::vec3(0, 1.5f, 0) + d * (1.5f / -d.y);
+    auto floorAt = [&](glm::vec3 p) {
+        glm::ivec2 s = onScreen(f, p);
+        int sum = 0;  // a few texels around it, so the planks' grain does not decide
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) sum += luminance(pixel(img, s.x + dx, s.y + dy));
+        return sum / 25;
+    };
+    const int shaded = floorAt(under), open = floorAt({-3.5f, 0, -2});
+    EXPECT_LT(shaded, open * 3 / 4) << "no shadow under the table";
+    // The edge is soft: between the two, a band of texels neither fully lit nor fully shaded.
+    const float edgeX = 0.8f + under.x;
+    std::vector<int> across;
+    for (float x = edgeX - 0.3f; x <= edgeX + 0.3f; x += 0.02f) across.push_back(floorAt({x, 0, under.z}));
+    int between = 0;
+    for (int v : across) between += v > shaded + (open - shaded) / 5 && v < open - (open - shaded) / 5;
+    EXPECT_GE(between, 1) << "a hard edge";
+
+    // The same frame again keeps the map; the table moving draws it again, and the shadow follows.
+    renderer->render(f);
+    EXPECT_EQ(renderer->shadowMapRedraws(), 1);
+    f.meshes[room.table].model = glm::translate(glm::mat4(1), {3, 0, 0}) * f.meshes[room.table].model;
+    renderer->render(f);
+    EXPECT_EQ(renderer->shadowMapRedraws(), 2);
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_GT(floorAt(under), open * 9 / 10) << "the old shadow stayed";
+    EXPECT_LT(floorAt(under + glm::vec3(3, 0, 0)), open * 3 / 4) << "the shadow did not follow";
+    // Without shadows the floor under the table is lit like the rest.
+    f.shadows.enabled = false;
+    renderer->render(f);
+    ASSERT_TRUE(readBackBuffer(img));
+    EXPECT_GT(floorAt(under + glm::vec3(3, 0, 0)), open * 9 / 10);
+}
+
+TEST_P(GlRendering, AWorldMappedTextureKeepsItsScaleOnPartsOfAnySize) {
+    Room room = roomFrame(res, window->drawableSize());
+    Frame& f = room.frame;
+    f.shadows.enabled = false;
+    // Two floors side by side, one five times the other's size: a metre of planks looks the same.
+    const MaterialHandle floor = f.meshes[0].material;
+    const MeshHandle box = res.primitive(PrimitiveType::Box);
+    f.meshes = {{box, floor, glm::scale(glm::translate(glm::mat4(1), {-2, -0.05f, 0}), {4, 0.1f, 4}), glm::vec4(1), 0},
+                {box, floor, glm::scale(glm::translate(glm::mat4(1), {2, -0.05f, 0}), {20, 0.1f, 20}), glm::vec4(1), 0}};
+    f.meshes[1].model = glm::translate(glm::mat4(1), {0, -0.001f, 0}) * f.meshes[1].model;  // under the small one
+    renderer->render(f);
+    Image both;
+    ASSERT_TRUE(readBackBuffer(both));
+    f.meshes.resize(1);
+    f.meshes[0].model = glm::scale(glm::translate(glm::mat4(1), {0, -0.051f, 0}), {20, 0.1f, 20});
+    renderer->render(f);
+    Image big;
+    ASSERT_TRUE(readBackBuffer(big));
+    // Where the small floor covers the big one, the pixels match the big floor alone.
+    int same = 0, samples = 0;
+    for (float x = -3.5f; x <= -0.5f; x += 0.25f)
+        for (float z = -1.5f; z <= 1.5f; z += 0.25f) {
+            glm::ivec2 s = onScreen(f, {x, 0, z});
+            ++samples;
+            same += near(pixel(both, s.x, s.y), pixel(big, s.x, s.y), 4) == true;
+        }
+    EXPECT_GT(same, samples * 9 / 10);
+    // And the planks show: the floor is not one flat colour.
+    std::set<int> tones;
+    for (int x = 300; x < 900; x += 3) tones.insert(luminance(pixel(big, x, 500)) / 8);
+    EXPECT_GT(tones.size(), 3u);
 }
 
 TEST_P(GlRendering, WindowEventsTrackMinimiseAndFullscreen) {

@@ -198,3 +198,63 @@ TEST(Mesh, OnlyFacetedShapesHaveFlatFaces) {
     bent.recalculateFlatFaces();
     EXPECT_FALSE(bent.flatFaces);
 }
+
+// The rounded kit: closed, wound outward, the size of the shape it rounds, with no vertex left at
+// a sharp corner, and its coarse levels (for far draws) the same size with fewer triangles.
+TEST(Mesh, RoundedShapesAreClosedOutwardTheirShapesSizeAndCutAtTheCorners) {
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        glm::vec3 size;
+        glm::vec3 corner;  // a sharp corner of the unrounded shape
+    } cases[] = {
+        {"rounded box", meshgen::primitive(PrimitiveType::RoundedBox), {1, 1, 1}, {0.5f, 0.5f, 0.5f}},
+        {"thin rounded box", meshgen::roundedBox({2, 0.3f, 1}, 0.1f, 3), {2, 0.3f, 1}, {1, 0.15f, 0.5f}},
+        {"rounded cylinder", meshgen::primitive(PrimitiveType::RoundedCylinder), {1, 2, 1}, {0.5f, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh& m = c.mesh;
+        ASSERT_TRUE(m.isValid());
+        EXPECT_TRUE(isClosed(m));
+        expectUnitNormals(m);
+        expectOutward(m);
+        EXPECT_FALSE(m.flatFaces);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.bounds.max[k] - m.bounds.min[k], c.size[k], 1e-4f);
+        float nearest = 1e9f;
+        for (const glm::vec3& p : m.positions) nearest = std::min(nearest, glm::distance(p, c.corner));
+        EXPECT_GT(nearest, 0.01f) << "a sharp corner is left";
+    }
+    for (PrimitiveType t : {PrimitiveType::RoundedBox, PrimitiveType::RoundedCylinder}) {
+        const Mesh full = meshgen::primitive(t);
+        for (int level = 1; level <= 2; ++level) {
+            const Mesh coarse = meshgen::coarsePrimitive(t, level);
+            EXPECT_TRUE(isClosed(coarse)) << "level " << level;
+            EXPECT_LT(coarse.triangleCount(), full.triangleCount()) << "level " << level;
+            EXPECT_NEAR(coarse.bounds.max.y, full.bounds.max.y, 1e-4f) << "level " << level;
+        }
+    }
+}
+
+TEST(Mesh, LatheAndExtrudeMakeClosedSolidsFromAProfileAndAnOutline) {
+    // A vase-like lathe: bottom centre out, up, in to the top centre.
+    const Mesh vase = meshgen::lathe({{0, -1}, {0.4f, -1}, {0.5f, -0.5f}, {0.3f, 0.5f}, {0.35f, 1}, {0, 1}}, 16);
+    ASSERT_TRUE(vase.isValid());
+    EXPECT_TRUE(isClosed(vase));
+    EXPECT_NEAR(vase.bounds.max.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(vase.bounds.min.y, -1.0f, 1e-4f);
+    expectUnitNormals(vase);
+    // A hexagonal prism: two caps of four triangles and six sides of two, all flat.
+    std::vector<glm::vec2> hexagon;
+    for (int i = 0; i < 6; ++i) hexagon.push_back({0.5f * std::cos(float(i) * 1.0471976f), 0.5f * std::sin(float(i) * 1.0471976f)});
+    const Mesh prism = meshgen::extrude(hexagon, 0.2f);
+    ASSERT_TRUE(prism.isValid());
+    EXPECT_TRUE(isClosed(prism));
+    expectOutward(prism);
+    EXPECT_TRUE(prism.flatFaces);
+    EXPECT_EQ(prism.triangleCount(), 2u * 4u + 6u * 2u);
+    EXPECT_NEAR(prism.bounds.max.z - prism.bounds.min.z, 0.2f, 1e-5f);
+    // Too little to build from: nothing.
+    EXPECT_TRUE(meshgen::lathe({{0, 0}}).indices.empty());
+    EXPECT_TRUE(meshgen::extrude({{0, 0}, {1, 0}}, 1).indices.empty());
+}

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -281,4 +282,53 @@ TEST_F(NullRendering, ADrawRectCullsWhatLiesOutsideItAndViewsUseTheirOwnMaterial
     EXPECT_EQ(viewMaterial(frame, frame.cameras[1], red, res)->color.a, 0.5f);
     EXPECT_EQ(viewMaterial(frame, frame.cameras[0], red, res), res.material(red));
     EXPECT_EQ(viewMaterial(frame, frame.cameras[1], blue, res), res.material(blue));
+}
+
+// World-mapped surfaces batch apart from mesh-uv ones of the same texture; a far one, too small
+// for its detail, draws its texture's mean colour untextured and batches with plain colours.
+TEST_F(NullRendering, WorldMappedSurfacesBatchApartAndFarOnesDrawTheirMeanColour) {
+    Image half(4, 4, 0x808080ffu);
+    TextureHandle grey = res.addTexture(half);
+    MaterialHandle onMesh = res.addMaterial(Material{.color = {1, 1, 1, 1}, .mainTexture = grey});
+    MaterialHandle inWorld = res.addMaterial(Material{.color = {1, 0.5f, 1, 1}, .mainTexture = grey, .worldMapped = true});
+    addDraw(box, onMesh, {0, 0, -10});
+    addDraw(box, inWorld, {1, 0, -10});
+    addDraw(box, inWorld, {0, 0, 60});  // a few pixels across
+    addDraw(box, red, {-1, 0, 60});
+    FramePlanner planner;
+    ViewPlan plan;
+    planner.plan(frame, frame.cameras[0], res, plan);
+    ASSERT_EQ(plan.batches.size(), 3u);
+    int worldBatches = 0, plainDraws = 0;
+    for (const DrawBatch& b : plan.batches) {
+        worldBatches += b.worldMapped;
+        if (b.texture == res.whiteTexture()) {
+            plainDraws += int(b.instanceCount);
+            EXPECT_FALSE(b.worldMapped);
+        }
+    }
+    EXPECT_EQ(worldBatches, 1);
+    EXPECT_EQ(plainDraws, 2);
+    bool sawMean = false;
+    for (const InstanceData& inst : plan.instances)
+        sawMean = sawMean || glm::all(glm::epsilonEqual(inst.color, glm::vec4(128 / 255.0f, 64 / 255.0f, 128 / 255.0f, 1), 1e-3f));
+    EXPECT_TRUE(sawMean) << "the far draw's colour is its material's times the texture's mean";
+}
+
+// The sun's casters: opaque Lit and Projected draws whose material casts, one batch per mesh
+// whatever their materials; no transparent, unlit or non-casting draws, no sprites.
+TEST_F(NullRendering, ShadowCastersAreOpaqueLitDrawsBatchedByMeshAlone) {
+    MaterialHandle glass = res.addMaterial(Material{.color = {1, 1, 1, 0.5f}});
+    MaterialHandle unlit = res.addMaterial(Material{.shader = ShaderKind::Unlit});
+    MaterialHandle noShadow = res.addMaterial(Material{.castShadows = false});
+    MaterialHandle wood = res.addMaterial(Material{.mainTexture = res.proceduralTexture("wood"), .worldMapped = true});
+    for (MaterialHandle m : {red, blue, wood, glass, unlit, noShadow}) addDraw(box, m, {0, 0, 0});
+    addDraw(sphere, red, {1, 0, 0});
+    frame.sprites.push_back(SpriteDraw{});
+    FramePlanner planner;
+    ViewPlan plan;
+    planner.planCasters(frame, frame.cameras[0], res, plan);
+    ASSERT_EQ(plan.batches.size(), 2u);
+    EXPECT_EQ(plan.batches[0].instanceCount + plan.batches[1].instanceCount, 4u);
+    EXPECT_TRUE(plan.spriteBatches.empty());
 }
