@@ -1,0 +1,91 @@
+#include "content/Episode2Scene.h"
+#include "content/GameSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/analytics/AnalyticsSetup.h"
+#include "game/core/ProgressKeys.h"
+#include "game/episode2/Episode2_Manager.h"
+#include "tests/support/TestServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+constexpr double frameSeconds = 1.0 / 60;
+
+// What a headless run has around "GameEpisode2": physics, navigation, the render system with the
+// null renderer, the UI, a store and the analytics logger (over a fake HTTP service).
+struct Headless {
+    testsupport::TestEngine engine{testsupport::traceOff};
+    eng::RenderSystem graphics{engine};
+    eng::PhysicsWorld physics{engine};
+    eng::Navigation navigation{engine};
+    eng::UiSystem ui{engine};
+    eng::render::NullRenderer renderer{graphics.resources()};
+
+    explicit Headless(int level) {
+        eng::Log::setQuiet(true);
+        declareGameSettings(engine.settings);
+        engine.store.write(ProgressKeys::Ep2_currentLvl, level);
+        ui.setScreenSize({1280, 720});
+        ui.setTargetFrame(&graphics.frame());
+        addAnalyticsObjects(engine);
+        engine.scenes().add("Splash", 0, [](eng::Engine&) {});
+        engine.scenes().add("GameEpisode2", 1, buildEpisode2Scene);
+    }
+
+    void frame() {
+        engine.step(frameSeconds);
+        renderer.render(graphics.frame());
+    }
+    void load() {
+        engine.loadScene("GameEpisode2");
+        frame();
+    }
+};
+
+// One frame of the delivery (level 1) with its labour cutscene playing: the timeline moving the
+// camera and the cast, the dialogue box typing, the HUD.
+void BM_Episode2FrameWithACutscene(benchmark::State& state) {
+    Headless run(1);
+    run.load();
+    Episode2_Manager* gm = Episode2_Manager::instance.get();
+    for (int i = 0; i < 30; ++i) run.frame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (run.engine.time().frameCount % 90 == 0) gm->playCutscene(Cutscene::MomLabour_Deleivery);
+        state.ResumeTiming();
+        run.frame();
+    }
+    state.counters["objects"] = static_cast<double>(run.engine.objectCount());
+}
+BENCHMARK(BM_Episode2FrameWithACutscene)->Unit(benchmark::kMicrosecond);
+
+// Loading "GameEpisode2" again (as Next and Restart do), with the navigation mesh cached.
+void BM_Episode2Load(benchmark::State& state) {
+    Headless run(0);
+    run.load();
+    for (auto _ : state) run.load();
+}
+BENCHMARK(BM_Episode2Load)->Unit(benchmark::kMillisecond);
+
+// The first load of a run, which also builds the navigation mesh.
+void BM_Episode2FirstLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Headless>(0);
+        state.ResumeTiming();
+        run->load();
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Episode2FirstLoad)->Unit(benchmark::kMillisecond);
+}  // namespace
