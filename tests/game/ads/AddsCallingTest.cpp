@@ -51,27 +51,35 @@ protected:
 };
 }  // namespace
 
-TEST_F(Facade, StartUpWritesTheSwitchesFromItsSceneValues) {
-    struct Case {
-        bool amazon, smart, top;
-        int banner, amazonAds;
-    };
-    for (const Case& c : {Case{false, false, true, 2, 0}, Case{false, true, true, 1, 0}, Case{true, false, false, 0, 1},
-                          Case{true, true, false, 1, 1}}) {
-        SCOPED_TRACE(testing::Message() << "amazon " << c.amazon << " smart " << c.smart << " top " << c.top);
-        newRun();
-        store().clear();
-        store().write(K::PAK, 1);
-        store().write(K::Show_Ads, 7);
-        trace().clearCaptured();
-        startAds(c.amazon, c.smart, c.top);
-        EXPECT_EQ(store().read(K::banner), c.banner);
-        EXPECT_EQ(store().read(K::AmazonAds), c.amazonAds);
-        EXPECT_EQ(store().read(K::Show_Ads), 1);
-        EXPECT_EQ(store().read(K::PAK), 0);
-        EXPECT_TRUE(device().keepAwake());
-    }
+namespace {
+// The ad manager's scene values and the switches it writes from them at start-up.
+struct SceneValues {
+    bool amazon, smart, top;
+    int banner, amazonAds;
+};
+class FacadeStartUp : public Facade, public testing::WithParamInterface<SceneValues> {};
+}  // namespace
+
+TEST_P(FacadeStartUp, WritesTheSwitchesFromItsSceneValues) {
+    const SceneValues& c = GetParam();
+    store().write(K::PAK, 1);
+    store().write(K::Show_Ads, 7);
+    trace().clearCaptured();
+    startAds(c.amazon, c.smart, c.top);
+    EXPECT_EQ(store().read(K::banner), c.banner);
+    EXPECT_EQ(store().read(K::AmazonAds), c.amazonAds);
+    EXPECT_EQ(store().read(K::Show_Ads), 1);
+    EXPECT_EQ(store().read(K::PAK), 0);
+    EXPECT_TRUE(device().keepAwake());
 }
+INSTANTIATE_TEST_SUITE_P(Facade, FacadeStartUp,
+                         testing::Values(SceneValues{false, false, true, 2, 0}, SceneValues{false, true, true, 1, 0},
+                                         SceneValues{true, false, false, 0, 1}, SceneValues{true, true, false, 1, 1}),
+                         [](const auto& info) {
+                             const SceneValues& c = info.param;
+                             return std::string(c.amazon ? "Amazon" : "GooglePlay") + (c.smart ? "Smart" : "Fixed") +
+                                    (c.top ? "Top" : "Bottom");
+                         });
 
 TEST_F(Facade, StartUpInitialisesEveryNetworkAndAsksTheAdapterForTwoInterstitials) {
     Adds* adds = nullptr;
@@ -104,45 +112,50 @@ TEST_F(Facade, SecondAdapterRemovesItsObjectAndTheFirstStays) {
     EXPECT_TRUE(ads("primary", "request").empty()) << "the copy never started";
 }
 
-TEST_F(Facade, InterstitialRequestsFollowTheStoreBuildAndTheShowAdsSwitch) {
-    struct Case {
-        const char* name;
-        bool amazon;
-        int showAds;
-        bool primaryFills;
-        int pop;
-        void (*call)();
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"Google Play, primary loaded", false, 1, true, 0, AddsCalling::Show_Ads, "primary:interstitial"},
-        {"Google Play, switch 0: the video placement", false, 0, true, 0, AddsCalling::Show_Ads, "video:video"},
-        {"Google Play, switch 5: nothing", false, 5, true, 1, AddsCalling::Show_Ads, ""},
-        {"Google Play, rewarded, primary loaded", false, 0, true, 0, AddsCalling::Show_Rewarded_Ads, "primary:interstitial"},
-        {"Google Play, nothing loaded before POP", false, 1, false, 0, AddsCalling::Show_Ads, ""},
-        {"Google Play, rewarded, nothing loaded before POP", false, 1, false, 0, AddsCalling::Show_Rewarded_Ads, ""},
-        {"Amazon, primary loaded", true, 0, true, 1, AddsCalling::Show_Ads, "primary:interstitial"},
-        {"Amazon, rewarded, primary loaded", true, 1, true, 1, AddsCalling::Show_Rewarded_Ads, "primary:interstitial"},
-        {"Amazon, no fallback", true, 1, false, 1, AddsCalling::Show_Ads, ""},
-        {"Amazon, rewarded, no fallback", true, 1, false, 1, AddsCalling::Show_Rewarded_Ads, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        newRun();
-        store().clear();
-        configure(c.primaryFills ? quickNetworks : R"({"adNetworks": {"primary": {"fill": false, "loadSeconds": 0.5}}})");
-        startAds(c.amazon);
-        store().write(K::Show_Ads, c.showAds);
-        store().write(K::POP, c.pop);
-        c.call();
-        EXPECT_EQ(shown(), c.expected);
-        if (c.expected == "primary:interstitial") {
-            auto next = ads("primary", "request");
-            ASSERT_EQ(next.size(), 1u) << "a shown interstitial is followed by the next request";
-            EXPECT_EQ(next[0]["unit"], c.amazon ? AddIds::AdmobInterstitialId_Amazon() : AddIds::AdmobInterstitialId());
-        }
+namespace {
+// A full-screen ad asked for with the store build, the Show_Ads switch, the primary network's fill
+// and POP, and the network and format that show it ("" for none).
+struct InterstitialCase {
+    const char* name;
+    bool amazon;
+    int showAds;
+    bool primaryFills;
+    int pop;
+    void (*call)();
+    std::string expected;
+};
+class FacadeInterstitial : public Facade, public testing::WithParamInterface<InterstitialCase> {};
+
+const std::vector<InterstitialCase> interstitialCases = {
+    {"Google Play, primary loaded", false, 1, true, 0, AddsCalling::Show_Ads, "primary:interstitial"},
+    {"Google Play, switch 0: the video placement", false, 0, true, 0, AddsCalling::Show_Ads, "video:video"},
+    {"Google Play, switch 5: nothing", false, 5, true, 1, AddsCalling::Show_Ads, ""},
+    {"Google Play, rewarded, primary loaded", false, 0, true, 0, AddsCalling::Show_Rewarded_Ads, "primary:interstitial"},
+    {"Google Play, nothing loaded before POP", false, 1, false, 0, AddsCalling::Show_Ads, ""},
+    {"Google Play, rewarded, nothing loaded before POP", false, 1, false, 0, AddsCalling::Show_Rewarded_Ads, ""},
+    {"Amazon, primary loaded", true, 0, true, 1, AddsCalling::Show_Ads, "primary:interstitial"},
+    {"Amazon, rewarded, primary loaded", true, 1, true, 1, AddsCalling::Show_Rewarded_Ads, "primary:interstitial"},
+    {"Amazon, no fallback", true, 1, false, 1, AddsCalling::Show_Ads, ""},
+    {"Amazon, rewarded, no fallback", true, 1, false, 1, AddsCalling::Show_Rewarded_Ads, ""},
+};
+}  // namespace
+
+TEST_P(FacadeInterstitial, RequestsFollowTheStoreBuildAndTheShowAdsSwitch) {
+    const InterstitialCase& c = GetParam();
+    configure(c.primaryFills ? quickNetworks : R"({"adNetworks": {"primary": {"fill": false, "loadSeconds": 0.5}}})");
+    startAds(c.amazon);
+    store().write(K::Show_Ads, c.showAds);
+    store().write(K::POP, c.pop);
+    c.call();
+    EXPECT_EQ(shown(), c.expected);
+    if (c.expected == "primary:interstitial") {
+        auto next = ads("primary", "request");
+        ASSERT_EQ(next.size(), 1u) << "a shown interstitial is followed by the next request";
+        EXPECT_EQ(next[0]["unit"], c.amazon ? AddIds::AdmobInterstitialId_Amazon() : AddIds::AdmobInterstitialId());
     }
 }
+INSTANTIATE_TEST_SUITE_P(Facade, FacadeInterstitial, testing::ValuesIn(interstitialCases),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(Facade, FallbackChainWalksMediationThenRewardedThenPlainInterstitialThenVideo) {
     configure(R"({"adNetworks": {"primary": {"fill": false, "loadSeconds": 0.5}, "bannerPlugin": {"loadSeconds": 0.5},
@@ -310,45 +323,56 @@ TEST_F(Facade, CallsBeforeTheAdapterExistsSkipTheAd) {
     for (auto call : {AddsCalling::Show_Ads, AddsCalling::Show_Rewarded_Ads, AddsCalling::Amazon_Show_Ads}) call();
     AddsCalling::Top_Banner();  // class-wide: places a banner without an adapter object
     run(0.6);
+    EXPECT_TRUE(ads({}, "request").empty()) << "no network was asked for an ad";
     EXPECT_EQ(logged("warning", "no AdmobScript exists yet; the ad is skipped"), 3);
     EXPECT_EQ(shown(), "");
 }
 
-TEST_F(Facade, LeavingTheMainMenuPlacesTheTopBannerOfTheBuildAndOpensPop) {
-    struct Case {
-        bool amazon;
-        int banner;
-        std::string network, size, position;
-    };
-    for (const Case& c : {Case{false, 2, "primary", "320x50", "top"}, Case{false, 1, "primary", "smart", "top"},
-                          Case{true, 2, "bannerPlugin", "400x70", "top-centre"},
-                          Case{true, 1, "bannerPlugin", "smart", "top-centre"}, Case{false, 0, "", "", ""}}) {
-        SCOPED_TRACE(testing::Message() << "amazon " << c.amazon << " banner " << c.banner);
-        newRun();
-        store().clear();
-        startAds(c.amazon);
-        engine->registerTemplate("AdC", [](eng::Engine& e) { return e.createObject("AdC"); });
-        store().write(K::banner, c.banner);
-        eng::Object* panel = engine->createObject("2");
-        for (int i = 0; i < 4; ++i) engine->createObject("child", panel);
-        auto* menu = engine->createObject("MainMenu")->addComponent<MainMenuIH>();
-        engine->step(1.0 / 60);
-        EXPECT_EQ(engine->find("AdC") != nullptr, c.amazon);
-        trace().clearCaptured();
-        menu->object().setActive(false);
-        auto req = ads({}, "request");
-        if (c.network.empty()) {
-            EXPECT_TRUE(req.empty());
-        } else {
-            ASSERT_EQ(req.size(), 1u);
-            EXPECT_EQ(req[0]["network"], c.network);
-            EXPECT_EQ(req[0]["size"], c.size);
-            EXPECT_EQ(req[0]["position"], c.position);
-        }
-        EXPECT_EQ(store().read(K::POP), 1);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(panel->child(i)->activeSelf(), i == 3) << i;
+namespace {
+// The store build and banner switch, and the top banner asked for when the main menu closes
+// (no network: none).
+struct MenuBanner {
+    bool amazon;
+    int banner;
+    std::string network, size, position;
+};
+class FacadeLeavingTheMainMenu : public Facade, public testing::WithParamInterface<MenuBanner> {};
+}  // namespace
+
+TEST_P(FacadeLeavingTheMainMenu, PlacesTheTopBannerOfTheBuildAndOpensPop) {
+    const MenuBanner& c = GetParam();
+    startAds(c.amazon);
+    engine->registerTemplate("AdC", [](eng::Engine& e) { return e.createObject("AdC"); });
+    store().write(K::banner, c.banner);
+    eng::Object* panel = engine->createObject("2");
+    for (int i = 0; i < 4; ++i) engine->createObject("child", panel);
+    auto* menu = engine->createObject("MainMenu")->addComponent<MainMenuIH>();
+    engine->step(1.0 / 60);
+    EXPECT_EQ(engine->find("AdC") != nullptr, c.amazon);
+    trace().clearCaptured();
+    menu->object().setActive(false);
+    auto req = ads({}, "request");
+    if (c.network.empty()) {
+        EXPECT_TRUE(req.empty());
+    } else {
+        ASSERT_EQ(req.size(), 1u);
+        EXPECT_EQ(req[0]["network"], c.network);
+        EXPECT_EQ(req[0]["size"], c.size);
+        EXPECT_EQ(req[0]["position"], c.position);
     }
+    EXPECT_EQ(store().read(K::POP), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(panel->child(i)->activeSelf(), i == 3) << i;
 }
+INSTANTIATE_TEST_SUITE_P(Facade, FacadeLeavingTheMainMenu,
+                         testing::Values(MenuBanner{false, 2, "primary", "320x50", "top"},
+                                         MenuBanner{false, 1, "primary", "smart", "top"},
+                                         MenuBanner{true, 2, "bannerPlugin", "400x70", "top-centre"},
+                                         MenuBanner{true, 1, "bannerPlugin", "smart", "top-centre"},
+                                         MenuBanner{false, 0, "", "", ""}),
+                         [](const auto& info) {
+                             return std::string(info.param.amazon ? "Amazon" : "GooglePlay") + "Banner" +
+                                    std::to_string(info.param.banner);
+                         });
 
 TEST_F(Facade, EachInterstitialEventLogsItsLineAfterTheAdaptersClassName) {
     startAds();

@@ -51,36 +51,40 @@ TEST_F(VideoHelper, TestModeNeedsADevelopmentBuild) {
     EXPECT_EQ(logged("info", "with test mode enabled"), 1);
 }
 
-TEST_F(VideoHelper, EachOutcomeRunsItsCallbackThenContinue) {
-    struct Case {
-        const char* name;
-        double watchSeconds;  // then the player closes the card; < 0: another ad is already up
-        std::string ran;
-        const char* level;
-        const char* line;
-    };
-    const std::vector<Case> cases = {
-        {"watched to the end", 10.1, "finished,continue", "info", "The ad was successfully shown."},
-        {"closed early", 2, "skipped,continue", "warning", "The ad was skipped before reaching the end."},
-        {"could not show", -1, "failed,continue", "error", "The ad failed to be shown."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        newRun();
-        startHelper();
-        ran.clear();
-        trace().clearCaptured();
-        if (c.watchSeconds < 0) eng::AdNetworkHost::get()->showCard({"Another", "Interstitial", 5}, {});
-        VideoAdsHelper::ShowAd("video", note("finished,"), note("skipped,"), note("failed,"), note("continue"));
-        if (c.watchSeconds >= 0) {
-            run(c.watchSeconds);
-            EXPECT_EQ(ran, "") << "nothing runs while the video plays";
-            closeCard();
-        }
-        EXPECT_EQ(ran, c.ran);
-        EXPECT_EQ(logged(c.level, c.line), 1);
+namespace {
+// How a video ad ends, the callbacks that run and the outcome line logged.
+struct Outcome {
+    const char* name;
+    double watchSeconds;  // then the player closes the card; < 0: another ad is already up
+    std::string ran;
+    const char* level;
+    const char* line;
+};
+class VideoOutcome : public VideoHelper, public testing::WithParamInterface<Outcome> {};
+}  // namespace
+
+TEST_P(VideoOutcome, RunsItsCallbackThenContinue) {
+    const Outcome& c = GetParam();
+    startHelper();
+    ran.clear();
+    trace().clearCaptured();
+    if (c.watchSeconds < 0) eng::AdNetworkHost::get()->showCard({"Another", "Interstitial", 5}, {});
+    VideoAdsHelper::ShowAd("video", note("finished,"), note("skipped,"), note("failed,"), note("continue"));
+    if (c.watchSeconds >= 0) {
+        run(c.watchSeconds);
+        EXPECT_EQ(ran, "") << "nothing runs while the video plays";
+        closeCard();
     }
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(logged(c.level, c.line), 1);
 }
+INSTANTIATE_TEST_SUITE_P(
+    VideoHelper, VideoOutcome,
+    testing::Values(
+        Outcome{"watched to the end", 10.1, "finished,continue", "info", "The ad was successfully shown."},
+        Outcome{"closed early", 2, "skipped,continue", "warning", "The ad was skipped before reaching the end."},
+        Outcome{"could not show", -1, "failed,continue", "error", "The ad failed to be shown."}),
+    [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(VideoHelper, ContinueRunsForAnyResultAndOnlyTheStoredCallbacksRun) {
     startHelper();
@@ -101,31 +105,43 @@ TEST_F(VideoHelper, ContinueRunsForAnyResultAndOnlyTheStoredCallbacksRun) {
     EXPECT_EQ(ran, "");
 }
 
-TEST_F(VideoHelper, ReadyPlacementOpensPopAndNotReadyOneOnlyWarns) {
-    struct Case {
-        std::string zone;
-        const char* line;
-    };
-    for (const Case& c : {Case{"", "zone default is not ready."}, Case{"rewardedVideo", "zone rewardedVideo is not ready."},
-                          Case{"nosuchzone", "zone nosuchzone is not ready."}}) {
-        SCOPED_TRACE(c.zone);
-        newRun();
-        store().clear();
+namespace {
+// A placement asked for before the network is ready ("" the default one), and the warning's end.
+struct NotReady {
+    std::string zone;
+    const char* line;
+};
+class VideoNotReady : public VideoHelper, public testing::WithParamInterface<NotReady> {
+protected:
+    // Not initialised yet: nothing is ready.
+    void showBeforeReady(const std::string& zone) {
         store().write(K::Show_Ads, 4);
-        ran.clear();
-        trace().clearCaptured();
-        // Not initialised yet: nothing is ready.
         engine->createObject("VideoAdsHelper")->addComponent<VideoAdsHelper>();
-        if (c.zone.empty())
+        if (zone.empty())
             VideoAdsHelper::ShowAd();
         else
-            VideoAdsHelper::ShowAd(c.zone, note("f"), note("s"), note("x"), note("c"));
-        EXPECT_EQ(logged("warning", "Unable to show ad. The ad placement " + std::string(c.line)), 1);
-        EXPECT_EQ(ran, "");
-        EXPECT_FALSE(store().has(K::POP));
-        EXPECT_EQ(store().read(K::Show_Ads), 4);
-        EXPECT_TRUE(ads("video", "show").empty());
+            VideoAdsHelper::ShowAd(zone, note("f"), note("s"), note("x"), note("c"));
     }
+};
+}  // namespace
+
+TEST_P(VideoNotReady, APlacementNotReadyOnlyWarns) {
+    const NotReady& c = GetParam();
+    showBeforeReady(c.zone);
+    EXPECT_EQ(logged("warning", "Unable to show ad. The ad placement " + std::string(c.line)), 1);
+    EXPECT_EQ(ran, "");
+    EXPECT_FALSE(store().has(K::POP));
+    EXPECT_EQ(store().read(K::Show_Ads), 4);
+    EXPECT_TRUE(ads("video", "show").empty());
+}
+INSTANTIATE_TEST_SUITE_P(VideoHelper, VideoNotReady,
+                         testing::Values(NotReady{"", "zone default is not ready."},
+                                         NotReady{"rewardedVideo", "zone rewardedVideo is not ready."},
+                                         NotReady{"nosuchzone", "zone nosuchzone is not ready."}),
+                         [](const auto& info) { return info.param.zone.empty() ? "default" : info.param.zone; });
+
+TEST_F(VideoNotReady, TheReadyPlacementAfterwardsOpensPopAndShows) {
+    showBeforeReady("nosuchzone");
     run(1.2);
     VideoAdsHelper::ShowAd("");  // the default placement, now ready
     EXPECT_EQ(store().read(K::POP), 1);

@@ -42,34 +42,43 @@ TEST_F(GameManagerTest, TheLiveInstancesAreForgottenWithTheirEngine) {
     EXPECT_FALSE(ArrowLookAt::instance);
 }
 
-TEST_F(GameManagerTest, LevelStartPlacesTheMotherAndShowsThatLevelOnly) {
-    struct Case {
-        int level;
-        bool turningHint, car;
-    };
-    for (Case c : {Case{0, true, false}, {2, false, false}, {4, false, true}, {6, false, true}, {9, false, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        open(c.level);
-        EXPECT_EQ(gm().currentLevel, c.level);
-        EXPECT_TRUE(shown(gm().Env));
-        EXPECT_EQ(gm().player->transform().position(), levelChild(c.level, 0).transform().position());
-        for (int l = 0; l < 10; ++l) EXPECT_EQ(gm().levels->child(l)->activeSelf(), l == c.level);
-        EXPECT_TRUE(stretch(c.level, 0)->activeSelf());
-        EXPECT_FALSE(stretch(c.level, 1)->activeSelf());
-        EXPECT_EQ(shown(gm().LeftRightBaloon), c.turningHint);
-        EXPECT_TRUE(gm().MissionBrief2->getComponent<eng::Animator>()->getBool("MissionAnim"));
-        EXPECT_EQ(gm().MissionBrief->text(), "Task " + std::to_string(c.level));
-        EXPECT_EQ(hintText(), "Info " + std::to_string(c.level));
-        ASSERT_EQ(static_cast<bool>(gm().CarClone), c.car);
-        if (c.car) {
-            EXPECT_EQ(gm().CarClone->transform().position(), levelChild(c.level, 1).transform().position());
-        }
-        EXPECT_EQ(screens(), (std::vector<std::string>{"Ep 1, Level : " + std::to_string(c.level + 1) + " Start"}));
-        EXPECT_FALSE(gm().countdownRunning());
-        TearDown();
+namespace {
+// A level started, whether it shows the turning hint and whether it has a car.
+struct LevelStart {
+    int level;
+    bool turningHint, car;
+};
+class GameManagerLevelStart : public GameManagerTest, public testing::WithParamInterface<LevelStart> {};
+}  // namespace
+
+TEST_P(GameManagerLevelStart, PlacesTheMotherAndShowsThatLevelOnly) {
+    const LevelStart& c = GetParam();
+    open(c.level);
+    EXPECT_EQ(gm().currentLevel, c.level);
+    EXPECT_TRUE(shown(gm().Env));
+    EXPECT_EQ(gm().player->transform().position(), levelChild(c.level, 0).transform().position());
+    for (int l = 0; l < 10; ++l) EXPECT_EQ(gm().levels->child(l)->activeSelf(), l == c.level);
+    EXPECT_TRUE(stretch(c.level, 0)->activeSelf());
+    EXPECT_FALSE(stretch(c.level, 1)->activeSelf());
+    EXPECT_EQ(shown(gm().LeftRightBaloon), c.turningHint);
+    EXPECT_TRUE(gm().MissionBrief2->getComponent<eng::Animator>()->getBool("MissionAnim"));
+    EXPECT_EQ(gm().MissionBrief->text(), "Task " + std::to_string(c.level));
+    EXPECT_EQ(hintText(), "Info " + std::to_string(c.level));
+    ASSERT_EQ(static_cast<bool>(gm().CarClone), c.car);
+    if (c.car) {
+        EXPECT_EQ(gm().CarClone->transform().position(), levelChild(c.level, 1).transform().position());
     }
+    EXPECT_EQ(screens(), (std::vector<std::string>{"Ep 1, Level : " + std::to_string(c.level + 1) + " Start"}));
+    EXPECT_FALSE(gm().countdownRunning());
 }
+INSTANTIATE_TEST_SUITE_P(GameManagerTest, GameManagerLevelStart,
+                         testing::Values(LevelStart{0, true, false}, LevelStart{2, false, false},
+                                         LevelStart{4, false, true}, LevelStart{6, false, true},
+                                         LevelStart{9, false, false}),
+                         [](const auto& info) {
+                             const LevelStart& c = info.param;
+                             return "Level" + std::to_string(c.level);
+                         });
 
 TEST_F(GameManagerTest, AStoredLevelOutsideTheTenIsLoggedAndLevelZeroPlays) {
     open(12);
@@ -171,33 +180,41 @@ TEST_F(GameManagerTest, PauseAndControlsHelpHoldTheCountdownAndResumeAtOne) {
     EXPECT_EQ(timer(), "109");
 }
 
-TEST_F(GameManagerTest, CompletionAddsPointsUnlocksOnlyTheHighestLevelAndShowsTheWinPanel) {
-    struct Case {
-        int level, unlocked;
-        std::optional<int> points;
-        int expectPoints, expectUnlocked;
-    };
-    for (Case c : {Case{0, 0, std::nullopt, 400, 1}, {3, 7, 1000, 1200, 7}, {9, 9, 600, 800, 10}, {5, 5, 0, 200, 6}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        store().write(ProgressKeys::UnlockedLevel, c.unlocked);
-        if (c.points) store().write(ProgressKeys::Points, *c.points);
-        open(c.level);
-        clearRecords();
-        gm().LevelCompletefunction();
-        EXPECT_EQ(store().read(ProgressKeys::Points), c.expectPoints);
-        EXPECT_EQ(store().read(ProgressKeys::UnlockedLevel), c.expectUnlocked);
-        EXPECT_EQ(testsupport::unflushedWrites(trace()), "") << "what was earned survives a kill";
-        EXPECT_TRUE(shown(gm().gameWinDailog));
-        EXPECT_EQ(engine->time().timeScale, 0) << "the win panel stops time";
-        EXPECT_EQ(screens(),
-                  (std::vector<std::string>{"Lumadel Android Level " + std::to_string(c.level + 1) + " Completed"}));
-        EXPECT_EQ(adRequests(), (std::vector<std::string>{"Show_Ads"}));
-        gm().gameWinDailog->setActive(false);
-        EXPECT_EQ(engine->time().timeScale, 1);
-        TearDown();
-    }
+namespace {
+// A level completed with the store before (no points: none stored), and the points and unlocked level after.
+struct Completion {
+    int level, unlocked;
+    std::optional<int> points;
+    int expectPoints, expectUnlocked;
+};
+class GameManagerCompletion : public GameManagerTest, public testing::WithParamInterface<Completion> {};
+}  // namespace
+
+TEST_P(GameManagerCompletion, AddsPointsUnlocksOnlyTheHighestLevelAndShowsTheWinPanel) {
+    const Completion& c = GetParam();
+    store().write(ProgressKeys::UnlockedLevel, c.unlocked);
+    if (c.points) store().write(ProgressKeys::Points, *c.points);
+    open(c.level);
+    clearRecords();
+    gm().LevelCompletefunction();
+    EXPECT_EQ(store().read(ProgressKeys::Points), c.expectPoints);
+    EXPECT_EQ(store().read(ProgressKeys::UnlockedLevel), c.expectUnlocked);
+    EXPECT_EQ(testsupport::unflushedWrites(trace()), "") << "what was earned survives a kill";
+    EXPECT_TRUE(shown(gm().gameWinDailog));
+    EXPECT_EQ(engine->time().timeScale, 0) << "the win panel stops time";
+    EXPECT_EQ(screens(),
+              (std::vector<std::string>{"Lumadel Android Level " + std::to_string(c.level + 1) + " Completed"}));
+    EXPECT_EQ(adRequests(), (std::vector<std::string>{"Show_Ads"}));
+    gm().gameWinDailog->setActive(false);
+    EXPECT_EQ(engine->time().timeScale, 1);
 }
+INSTANTIATE_TEST_SUITE_P(GameManagerTest, GameManagerCompletion,
+                         testing::Values(Completion{0, 0, std::nullopt, 400, 1}, Completion{3, 7, 1000, 1200, 7},
+                                         Completion{9, 9, 600, 800, 10}, Completion{5, 5, 0, 200, 6}),
+                         [](const auto& info) {
+                             const Completion& c = info.param;
+                             return "Level" + std::to_string(c.level) + "Unlocked" + std::to_string(c.unlocked);
+                         });
 
 TEST_F(GameManagerTest, TheFailPanelLeavesTheTimeScaleAloneAndHidingItRestoresOne) {
     open(3);
@@ -240,53 +257,68 @@ TEST_F(GameManagerTest, NextAfterTheLastLevelDrawsAnEarlierOneAtRandom) {
     EXPECT_EQ(count(screens(), "Rendom Levels"), 200);
 }
 
-TEST_F(GameManagerTest, MenuAndRestartLoadTheirScenesAfterTheLoadingScreen) {
-    struct Case {
-        const char* operation;
-        const char* scene;
-    };
-    for (Case c : {Case{"Menu", "Main Menu"}, {"Restart", "Game Play"}}) {
-        SCOPED_TRACE(c.operation);
-        SetUp();
-        open(2);
-        engine->setAudioVolume(0);
-        clearRecords();
-        gm().call(c.operation);
-        EXPECT_TRUE(shown(gm().loading));
-        run(2.6);
-        EXPECT_EQ(sceneLoads(), (std::vector<std::string>{c.scene}));
-        EXPECT_EQ(engine->audioVolume(), 1);
-        EXPECT_EQ(store().read(ProgressKeys::CurentLevel), 2);
-        TearDown();
-    }
-}
+namespace {
+// A button that leaves the level and the scene it loads.
+struct Leave {
+    const char* operation;
+    const char* scene;
+};
+class GameManagerLeave : public GameManagerTest, public testing::WithParamInterface<Leave> {};
+}  // namespace
 
-TEST_F(GameManagerTest, SkipMovesOnWithANetworkAndOnlyAsksForTheVideoWithout) {
-    struct Case {
-        bool network;
-        int level, unlocked, expectLevel, expectUnlocked;
-        bool reloads;
-    };
-    for (Case c : {Case{true, 2, 6, 3, 7, true}, {true, 9, 9, 9, 9, true}, {false, 2, 6, 2, 6, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + (c.network ? " online" : " offline"));
-        SetUp();
-        settings().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
-        store().write(ProgressKeys::UnlockedLevel, c.unlocked);
-        open(c.level);
-        clearRecords();
-        gm().SkipOpen();
-        EXPECT_EQ(engine->time().timeScale, 1);
-        EXPECT_EQ(store().read(ProgressKeys::CurentLevel), c.expectLevel);
-        EXPECT_EQ(store().read(ProgressKeys::UnlockedLevel), c.expectUnlocked);
-        EXPECT_EQ(testsupport::unflushedWrites(trace()), "");
-        EXPECT_EQ(shown(gm().loading), c.reloads);
-        EXPECT_EQ(adRequests(), (std::vector<std::string>{"Show_Rewarded_Ads"}));
-        EXPECT_EQ(screens(), (std::vector<std::string>{"EP 1 Level  " + std::to_string(c.level + 1) + " Skipped"}));
-        step();
-        EXPECT_EQ(sceneLoads().size(), c.reloads ? 1u : 0u);
-        TearDown();
-    }
+TEST_P(GameManagerLeave, MenuAndRestartLoadTheirScenesAfterTheLoadingScreen) {
+    const Leave& c = GetParam();
+    open(2);
+    engine->setAudioVolume(0);
+    clearRecords();
+    gm().call(c.operation);
+    EXPECT_TRUE(shown(gm().loading));
+    run(2.6);
+    EXPECT_EQ(sceneLoads(), (std::vector<std::string>{c.scene}));
+    EXPECT_EQ(engine->audioVolume(), 1);
+    EXPECT_EQ(store().read(ProgressKeys::CurentLevel), 2);
 }
+INSTANTIATE_TEST_SUITE_P(GameManagerTest, GameManagerLeave,
+                         testing::Values(Leave{"Menu", "Main Menu"}, Leave{"Restart", "Game Play"}),
+                         [](const auto& info) {
+                             const Leave& c = info.param;
+                             return std::string(c.operation);
+                         });
+
+namespace {
+// A level skipped with or without a network, and the level, unlocked level and reload after.
+struct Skip {
+    bool network;
+    int level, unlocked, expectLevel, expectUnlocked;
+    bool reloads;
+};
+class GameManagerSkip : public GameManagerTest, public testing::WithParamInterface<Skip> {};
+}  // namespace
+
+TEST_P(GameManagerSkip, MovesOnWithANetworkAndOnlyAsksForTheVideoWithout) {
+    const Skip& c = GetParam();
+    settings().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
+    store().write(ProgressKeys::UnlockedLevel, c.unlocked);
+    open(c.level);
+    clearRecords();
+    gm().SkipOpen();
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(store().read(ProgressKeys::CurentLevel), c.expectLevel);
+    EXPECT_EQ(store().read(ProgressKeys::UnlockedLevel), c.expectUnlocked);
+    EXPECT_EQ(testsupport::unflushedWrites(trace()), "");
+    EXPECT_EQ(shown(gm().loading), c.reloads);
+    EXPECT_EQ(adRequests(), (std::vector<std::string>{"Show_Rewarded_Ads"}));
+    EXPECT_EQ(screens(), (std::vector<std::string>{"EP 1 Level  " + std::to_string(c.level + 1) + " Skipped"}));
+    step();
+    EXPECT_EQ(sceneLoads().size(), c.reloads ? 1u : 0u);
+}
+INSTANTIATE_TEST_SUITE_P(GameManagerTest, GameManagerSkip,
+                         testing::Values(Skip{true, 2, 6, 3, 7, true}, Skip{true, 9, 9, 9, 9, true},
+                                         Skip{false, 2, 6, 2, 6, false}),
+                         [](const auto& info) {
+                             const Skip& c = info.param;
+                             return "Level" + std::to_string(c.level) + (c.network ? "Online" : "Offline");
+                         });
 
 TEST_F(GameManagerTest, SkipAndNoVideoPanelsCloseAndRestoreTime) {
     open(1);

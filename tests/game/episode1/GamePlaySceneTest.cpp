@@ -7,6 +7,7 @@
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/UiSystem.h"
 #include "game/episode1/PlayerTurn.h"
+#include "tests/support/CaseName.h"
 
 #include <fstream>
 
@@ -112,73 +113,79 @@ protected:
     std::optional<eng::Navigation> nav;
 };
 
-TEST_F(GamePlaySceneTest, EveryLevelCanBeFinishedByFollowingTheGuides) {
-    for (int level = 0; level < 10; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        SetUp();
-        openReal(level);
-        ASSERT_TRUE(GameManager::instance);
-        EXPECT_EQ(gm().currentLevel, level);
-        for (const auto& line : trace().capturedOfType("log"))
-            EXPECT_NE(line["level"], "error") << line["text"];
-        int left = play();
-        EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
-        TearDown();
-    }
+namespace {
+class GamePlaySceneLevel : public GamePlaySceneTest, public testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(GamePlaySceneLevel, CanBeFinishedByFollowingTheGuides) {
+    const int level = GetParam();
+    openReal(level);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(gm().currentLevel, level);
+    for (const auto& line : trace().capturedOfType("log"))
+        EXPECT_NE(line["level"], "error") << line["text"];
+    int left = play();
+    EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
 }
+INSTANTIATE_TEST_SUITE_P(GamePlaySceneTest, GamePlaySceneLevel, testing::Range(0, 10),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+namespace {
+// Where she is when driving is asked for, and by which input.
+struct DriveAsk {
+    const char* what;
+    bool atTheCar;
+    bool byButton;  // the on-screen button, else the E key's path
+    bool driving;
+};
+class GamePlaySceneDriving : public GamePlaySceneTest, public testing::WithParamInterface<DriveAsk> {};
+}  // namespace
 
 // The on-foot controls go only when she is really in the car, whichever input asked.
-TEST_F(GamePlaySceneTest, TheOnFootControlsGoOnlyWhenDrivingReallyStarts) {
-    struct Case {
-        const char* what;
-        bool atTheCar;
-        bool byButton;  // the on-screen button, else the E key's path
-        bool driving;
-    };
-    for (Case c : {Case{"the button away from the car", false, true, false},
-                   {"the key away from the car", false, false, false},
-                   {"the button at the car", true, true, true},
-                   {"the key at the car", true, false, true}}) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        std::optional<eng::UiSystem> ui(std::in_place, *engine);
-        ui->setScreenSize({1920, 1080});
-        openReal(4);
-        step();
-        ASSERT_TRUE(ui->pressBound("Task_Ok_Press"));
-        step();
-        eng::Object* onFoot = engine->find("OnFootControls");
-        ASSERT_NE(onFoot, nullptr);
-        gm().DriveBtn->setActive(true);  // as a trigger just left it
-        pc().CollInfo = c.atTheCar ? gm().levels->child(4)->child(1) : nullptr;
-        step();
-        if (c.byButton)
-            EXPECT_TRUE(ui->pressBound("DriveBtnFun"));
-        else
-            gm().DriveBtnFun();
-        step();
-        EXPECT_EQ(gm().driving(), c.driving);
-        EXPECT_EQ(onFoot->activeSelf(), !c.driving);
-        ui.reset();
-        TearDown();
-    }
+TEST_P(GamePlaySceneDriving, TheOnFootControlsGoOnlyWhenDrivingReallyStarts) {
+    const DriveAsk& c = GetParam();
+    std::optional<eng::UiSystem> ui(std::in_place, *engine);
+    ui->setScreenSize({1920, 1080});
+    openReal(4);
+    step();
+    ASSERT_TRUE(ui->pressBound("Task_Ok_Press"));
+    step();
+    eng::Object* onFoot = engine->find("OnFootControls");
+    ASSERT_NE(onFoot, nullptr);
+    gm().DriveBtn->setActive(true);  // as a trigger just left it
+    pc().CollInfo = c.atTheCar ? gm().levels->child(4)->child(1) : nullptr;
+    step();
+    if (c.byButton)
+        EXPECT_TRUE(ui->pressBound("DriveBtnFun"));
+    else
+        gm().DriveBtnFun();
+    step();
+    EXPECT_EQ(gm().driving(), c.driving);
+    EXPECT_EQ(onFoot->activeSelf(), !c.driving);
 }
+INSTANTIATE_TEST_SUITE_P(GamePlaySceneTest, GamePlaySceneDriving,
+                         testing::Values(DriveAsk{"the button away from the car", false, true, false},
+                                         DriveAsk{"the key away from the car", false, false, false},
+                                         DriveAsk{"the button at the car", true, true, true},
+                                         DriveAsk{"the key at the car", true, false, true}),
+                         [](const auto& info) { return testsupport::caseName(info.param.what); });
+
+namespace {
+class GamePlaySceneBrief : public GamePlaySceneTest, public testing::WithParamInterface<const char*> {};
+}  // namespace
 
 // The brief over the level leaves Pause, Skip and the controls help pressable.
-TEST_F(GamePlaySceneTest, TheMissionBriefNeverCoversPauseOrSkip) {
-    for (const char* operation : {"Pause", "SkipOpen", "ControllsOn"}) {
-        SCOPED_TRACE(operation);
-        SetUp();
-        std::optional<eng::UiSystem> ui(std::in_place, *engine);
-        ui->setScreenSize({1920, 1080});
-        openReal(2);
-        step();
-        ASSERT_NE(engine->find("Brief"), nullptr) << "the brief is up";
-        EXPECT_TRUE(ui->pressBound(operation));
-        ui.reset();
-        TearDown();
-    }
+TEST_P(GamePlaySceneBrief, TheMissionBriefNeverCoversPauseOrSkip) {
+    const char* operation = GetParam();
+    std::optional<eng::UiSystem> ui(std::in_place, *engine);
+    ui->setScreenSize({1920, 1080});
+    openReal(2);
+    step();
+    ASSERT_NE(engine->find("Brief"), nullptr) << "the brief is up";
+    EXPECT_TRUE(ui->pressBound(operation));
 }
+INSTANTIATE_TEST_SUITE_P(GamePlaySceneTest, GamePlaySceneBrief, testing::Values("Pause", "SkipOpen", "ControllsOn"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Coming home, the car is parked where the house's parking is: on the driveway.
 TEST_F(GamePlaySceneTest, LevelSixParksOnTheDriveway) {

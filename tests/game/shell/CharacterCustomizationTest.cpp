@@ -93,31 +93,38 @@ TEST_F(Shop, StoredOutfitIsWornIncludingTheFirstHat) {
     EXPECT_EQ(outfit(), (std::vector<std::string>{"2", "4", "1", "0", "3", "3"}));
 }
 
-TEST_F(Shop, FreeAndOwnedItemsAreWornAndStoredAtOnce) {
-    struct Case {
-        const char* op;
-        int item;
-        const char* ownedKey;  // written beforehand, or null
-        std::vector<std::string> writes;
-    };
-    for (const Case& c : {Case{"ShirtsBtnFun", 0, nullptr, {"ShirtOwn0=1", "ShirtNo=0"}},
-                          Case{"PentsBtnFun", 0, nullptr, {"PentOwn0=1", "PentNo=0"}},
-                          Case{"HairBtnFun", 3, "HairOwn3", {"HairOwn3=1", "HairNo=3"}},
-                          Case{"HatsBtnFun", 2, "HatOwn2", {"HatOwn2=1", "HatNo=2"}},
-                          Case{"ShoesBtnFun", 4, "ShoesOwn4", {"ShoesOwn4=1", "ShoeNo=4"}}}) {
-        SCOPED_TRACE(std::string(c.op) + "(" + std::to_string(c.item) + ")");
-        TearDown();
-        SetUp();
-        if (c.ownedKey) store().write(c.ownedKey, 1);
-        openShop();
-        trace().clearCaptured();
-        pick(c.op, c.item);
-        EXPECT_FALSE(unlockShown());
-        EXPECT_EQ(writes(), c.writes);
-        EXPECT_EQ(testsupport::unflushedWrites(trace()), "");
-        EXPECT_TRUE(adRequests().empty());
-    }
+namespace {
+// A pick in the shop of an item that is free or already owned, and the store writes it makes.
+struct OwnedPick {
+    const char* op;
+    int item;
+    const char* ownedKey;  // written beforehand, or null
+    std::vector<std::string> writes;
+};
+class ShopPick : public Shop, public testing::WithParamInterface<OwnedPick> {};
+}  // namespace
+
+TEST_P(ShopPick, FreeAndOwnedItemsAreWornAndStoredAtOnce) {
+    const OwnedPick& c = GetParam();
+    if (c.ownedKey) store().write(c.ownedKey, 1);
+    openShop();
+    trace().clearCaptured();
+    pick(c.op, c.item);
+    EXPECT_FALSE(unlockShown());
+    EXPECT_EQ(writes(), c.writes);
+    EXPECT_EQ(testsupport::unflushedWrites(trace()), "");
+    EXPECT_TRUE(adRequests().empty());
 }
+INSTANTIATE_TEST_SUITE_P(Shop, ShopPick,
+                         testing::Values(OwnedPick{"ShirtsBtnFun", 0, nullptr, {"ShirtOwn0=1", "ShirtNo=0"}},
+                                         OwnedPick{"PentsBtnFun", 0, nullptr, {"PentOwn0=1", "PentNo=0"}},
+                                         OwnedPick{"HairBtnFun", 3, "HairOwn3", {"HairOwn3=1", "HairNo=3"}},
+                                         OwnedPick{"HatsBtnFun", 2, "HatOwn2", {"HatOwn2=1", "HatNo=2"}},
+                                         OwnedPick{"ShoesBtnFun", 4, "ShoesOwn4", {"ShoesOwn4=1", "ShoeNo=4"}}),
+                         [](const auto& info) {
+                             const OwnedPick& c = info.param;
+                             return std::string(c.op) + std::to_string(c.item);
+                         });
 
 TEST_F(Shop, ShoesChangeOnBothFeet) {
     store().write("ShoesOwn2", 1);
@@ -217,17 +224,29 @@ TEST_F(Shop, YesWithNoCategoryOpenOnlyClosesThePanelAndAsksForTheVideo) {
     EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
 }
 
-TEST_F(Shop, NextAndBackShowTheOverlayAndLoadAtOnce) {
-    for (auto [op, scene] : {std::pair{"NextBtnFun", "LevelSelection"}, {"BackBtnFun", "Mode Selection"}}) {
-        SCOPED_TRACE(op);
-        TearDown();
-        SetUp();
-        openShop();
-        ASSERT_TRUE(shop->call(op));
-        EXPECT_TRUE(shop->Loading->activeSelf());
-        EXPECT_EQ(stepUntilScene(scene), 1);
-    }
+namespace {
+// The shop's Next and Back buttons and the scene each loads.
+struct ShopExit {
+    const char* op;
+    const char* scene;
+};
+class ShopLeave : public Shop, public testing::WithParamInterface<ShopExit> {};
+}  // namespace
+
+TEST_P(ShopLeave, NextAndBackShowTheOverlayAndLoadAtOnce) {
+    const auto& [op, scene] = GetParam();
+    openShop();
+    ASSERT_TRUE(shop->call(op));
+    EXPECT_TRUE(shop->Loading->activeSelf());
+    EXPECT_EQ(stepUntilScene(scene), 1);
 }
+INSTANTIATE_TEST_SUITE_P(Shop, ShopLeave,
+                         testing::Values(ShopExit{"NextBtnFun", "LevelSelection"},
+                                         ShopExit{"BackBtnFun", "Mode Selection"}),
+                         [](const auto& info) {
+                             const ShopExit& c = info.param;
+                             return std::string(c.op);
+                         });
 
 TEST_F(Shop, BadIndexesAreErrorsAndChangeNothing) {
     store().write("ShirtNo", 9);  // a store written by something else

@@ -8,6 +8,7 @@
 #include "engine/standins/ads/InterstitialNetwork.h"
 #include "engine/standins/ads/MediationNetwork.h"
 #include "engine/standins/ads/VideoAdNetwork.h"
+#include "tests/support/CaseName.h"
 
 #include <functional>
 
@@ -38,58 +39,71 @@ TEST_F(StandIns, InterstitialIsLoadedOnlyAfterItsDelayAndTracesEachStep) {
     EXPECT_EQ(logged("warning", "is not loaded"), 1);
 }
 
-TEST_F(StandIns, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFillOrOffline) {
-    struct Case {
-        std::string network;
-        std::string settings;  // the network's entry
-        std::function<void()> start;
-        std::function<bool()> ready;
-        std::string error;
-    };
-    std::shared_ptr<eng::InterstitialAd> primary;
-    const std::vector<Case> cases = {
-        {"primary", R"({"fill": false})",
-         [&] { primary = eng::InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
-         "no fill"},
-        {"primary", R"({"fail": true})",
-         [&] { primary = eng::InterstitialAd::create("u"), primary->loadAd({}); }, [&] { return primary->isLoaded(); },
-         "network error"},
-        {"mediation", R"({"fill": false})", [] { eng::MediationNetwork::init("0123abcd"); },
-         [] { return eng::MediationNetwork::isRewardedVideoAvailable(); }, "no fill"},
-        {"interstitial", R"({"fail": true})",
-         [] {
-             eng::InterstitialNetwork::setSdkKey(std::string(86, 'k'));
-             eng::InterstitialNetwork::initialize();
-             eng::InterstitialNetwork::preloadInterstitial();
-         },
-         [] { return eng::InterstitialNetwork::isInterstitialPreloaded(); }, "network error"},
-        {"video", R"({"fill": false})", [] { eng::VideoAdNetwork::initialize("1234567", false); },
-         [] { return eng::VideoAdNetwork::isReady(); }, "no fill"},
-    };
-    // Offline, whatever a network is told: no fill from any of them.
-    const std::vector<Case> offline = {
-        {"primary", "{}", cases[0].start, cases[0].ready, "network error"},
-        {"mediation", "{}", cases[2].start, cases[2].ready, "network error"},
-        {"interstitial", "{}", cases[3].start, cases[3].ready, "network error"},
-        {"video", "{}", cases[4].start, cases[4].ready, "network error"},
-    };
-    for (bool reachable : {true, false}) {
-        for (const Case& c : reachable ? cases : offline) {
-            SCOPED_TRACE(c.network + " " + c.settings + (reachable ? "" : " offline"));
-            newRun();
-            trace().clearCaptured();
-            configure(R"({"networkReachable": )" + std::string(reachable ? "true" : "false") + R"(, "adNetworks": {")" +
-                      c.network + R"(": )" + c.settings + "}}");
-            c.start();
-            run(2.5);
-            EXPECT_FALSE(c.ready());
-            auto failed = ads(c.network, "load_failed");
-            ASSERT_FALSE(failed.empty());
-            EXPECT_EQ(failed[0]["error"], c.error);
-            EXPECT_TRUE(ads(c.network, "loaded").empty());
-        }
-    }
+namespace {
+// A network told to fail or not to fill, or offline whatever it is told, how its load starts and
+// is seen, and the error it ends with.
+struct EmptyLoad {
+    std::string network;
+    std::string settings;  // the network's entry
+    bool reachable;
+    std::function<void(std::shared_ptr<eng::InterstitialAd>&)> start;
+    std::function<bool(const std::shared_ptr<eng::InterstitialAd>&)> ready;
+    std::string error;
+};
+class StandInEmptyLoad : public StandInsTest, public testing::WithParamInterface<EmptyLoad> {
+protected:
+    std::shared_ptr<eng::InterstitialAd> primary;  // the ad the primary network's cases load
+};
+
+void loadPrimary(std::shared_ptr<eng::InterstitialAd>& ad) { ad = eng::InterstitialAd::create("u"), ad->loadAd({}); }
+bool primaryLoaded(const std::shared_ptr<eng::InterstitialAd>& ad) { return ad->isLoaded(); }
+void startMediation(std::shared_ptr<eng::InterstitialAd>&) { eng::MediationNetwork::init("0123abcd"); }
+bool mediationReady(const std::shared_ptr<eng::InterstitialAd>&) {
+    return eng::MediationNetwork::isRewardedVideoAvailable();
 }
+void startInterstitial(std::shared_ptr<eng::InterstitialAd>&) {
+    eng::InterstitialNetwork::setSdkKey(std::string(86, 'k'));
+    eng::InterstitialNetwork::initialize();
+    eng::InterstitialNetwork::preloadInterstitial();
+}
+bool interstitialReady(const std::shared_ptr<eng::InterstitialAd>&) {
+    return eng::InterstitialNetwork::isInterstitialPreloaded();
+}
+void startVideo(std::shared_ptr<eng::InterstitialAd>&) { eng::VideoAdNetwork::initialize("1234567", false); }
+bool videoReady(const std::shared_ptr<eng::InterstitialAd>&) { return eng::VideoAdNetwork::isReady(); }
+
+const std::vector<EmptyLoad> emptyLoads = {
+    {"primary", R"({"fill": false})", true, loadPrimary, primaryLoaded, "no fill"},
+    {"primary", R"({"fail": true})", true, loadPrimary, primaryLoaded, "network error"},
+    {"mediation", R"({"fill": false})", true, startMediation, mediationReady, "no fill"},
+    {"interstitial", R"({"fail": true})", true, startInterstitial, interstitialReady, "network error"},
+    {"video", R"({"fill": false})", true, startVideo, videoReady, "no fill"},
+    // Offline, whatever a network is told: no fill from any of them.
+    {"primary", "{}", false, loadPrimary, primaryLoaded, "network error"},
+    {"mediation", "{}", false, startMediation, mediationReady, "network error"},
+    {"interstitial", "{}", false, startInterstitial, interstitialReady, "network error"},
+    {"video", "{}", false, startVideo, videoReady, "network error"},
+};
+}  // namespace
+
+TEST_P(StandInEmptyLoad, EveryNetworkEndsItsLoadWithNothingWhenToldToFailOrNotToFillOrOffline) {
+    const EmptyLoad& c = GetParam();
+    trace().clearCaptured();
+    configure(R"({"networkReachable": )" + std::string(c.reachable ? "true" : "false") + R"(, "adNetworks": {")" +
+              c.network + R"(": )" + c.settings + "}}");
+    c.start(primary);
+    run(2.5);
+    EXPECT_FALSE(c.ready(primary));
+    auto failed = ads(c.network, "load_failed");
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed[0]["error"], c.error);
+    EXPECT_TRUE(ads(c.network, "loaded").empty());
+}
+INSTANTIATE_TEST_SUITE_P(StandIns, StandInEmptyLoad, testing::ValuesIn(emptyLoads), [](const auto& info) {
+    const EmptyLoad& c = info.param;
+    if (!c.reachable) return testsupport::caseName(c.network + " offline");
+    return testsupport::caseName(c.network + " " + (c.error == "no fill" ? "no fill" : "fails"));
+});
 
 TEST_F(StandIns, BadNetworkSettingsAreNamedAndTheDefaultsApply) {
     configure(R"({"adNetworks": {"primary": {"loadSeconds": "soon", "fill": 1}}})");
