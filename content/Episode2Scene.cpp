@@ -224,6 +224,7 @@ private:
         gm_->PlayerCam = rig;
 
         bindHold(hud("Gameplay/OnFoot/Walk"), move, "PlayerWalk", 1.0f, 0.0f);
+        move->walkButton = hudComponent<eng::Image>("Gameplay/OnFoot/Walk");
         bindHold(hud("Gameplay/OnFoot/Left"), turn, "TurnLeft", true, false);
         bindHold(hud("Gameplay/OnFoot/Right"), turn, "TurnRight", true, false);
         bindHold(hud("Gameplay/OnFoot/Run"), gm_, "Player_Run", true, false);

@@ -33,8 +33,8 @@ void Move::onUpdate() {
     GameManager* gm = GameManager::instance.get();
     // The keys walk only where the walk button could be pressed: a running level with the button
     // showing and usable (a chore close-up switches it off).
-    eng::Image* button = gm && !gm->PlayerControls.empty() ? gm->PlayerControls[0].get() : nullptr;
-    bool usable = gm && gm->countdownRunning() && button && button->isActiveAndEnabled();
+    eng::Image* button = gm && !gm->PlayerControls.empty() ? gm->PlayerControls[0].get() : walkButton.get();
+    bool usable = (!gm || gm->countdownRunning()) && button && button->isActiveAndEnabled();
     bool held = usable && (in.key("W") || in.key("Up"));
     if (held == walkKey) return;
     walkKey = held;

@@ -4,6 +4,7 @@
 
 namespace eng {
 class Animator;
+class Image;
 class Rigidbody;
 }  // namespace eng
 
@@ -25,6 +26,10 @@ public:
     void EndFunction();               // the level's closing action has played
 
     float walkInput() const { return walkKey ? 1.0f : forwardValue; }
+
+    // The on-screen Walk control the W and Up keys stand for, where no GameManager names it (the
+    // second episode): the keys walk while it shows and can be pressed.
+    eng::Ref<eng::Image> walkButton;
 
     static void describe(eng::ClassInfo& c);
 
