@@ -1,4 +1,5 @@
 #include "Episode1Fixture.h"
+#include "tests/support/CaseName.h"
 
 #include <algorithm>
 
@@ -36,130 +37,148 @@ protected:
     }
 };
 
-TEST_F(OutcomeTest, TheFirstOutcomeOfAnAttemptWinsAndTheOthersAreIgnored) {
-    struct Case {
-        const char* what;
-        std::function<void()> play;
-        std::string outcome;  // the one screen sent
-        int points;           // "Points" after the play; 0 when nothing was earned
-    };
-    const std::vector<Case> cases = {
+namespace {
+class OutcomeFirst;
+// A play on level 4 that reports more than one outcome, and the one that counts.
+struct FirstOutcome {
+    const char* what;
+    std::function<void(OutcomeFirst&)> play;
+    std::string outcome;  // the one screen sent
+    int points;           // "Points" after the play; 0 when nothing was earned
+};
+class OutcomeFirst : public OutcomeTest, public testing::WithParamInterface<FirstOutcome> {
+public:
+    static std::vector<FirstOutcome> cases();
+};
+
+std::vector<FirstOutcome> OutcomeFirst::cases() {
+    return {
         {"a drop with 1 s left: the countdown ends first",
-         [this] {
-             playUntil(1);
-             dropTheBaby();
-             run(5);
+         [](OutcomeFirst& t) {
+             t.playUntil(1);
+             t.dropTheBaby();
+             t.run(5);
          },
          "Lumadel Android Level 4 Failed", 0},
         {"a completion, then the countdown goes on under the next loader",
-         [this] {
-             playUntil(3);
-             gm().LevelCompletefunction();
-             run(1);
-             gm().Next();
-             run(2);
+         [](OutcomeFirst& t) {
+             t.playUntil(3);
+             t.gm().LevelCompletefunction();
+             t.run(1);
+             t.gm().Next();
+             t.run(2);
          },
          "Lumadel Android Level 4 Completed", 400},
         {"two completions",
-         [this] {
-             playUntil(100);
-             gm().LevelCompletefunction();
-             gm().LevelCompletefunction();
-             run(1);
+         [](OutcomeFirst& t) {
+             t.playUntil(100);
+             t.gm().LevelCompletefunction();
+             t.gm().LevelCompletefunction();
+             t.run(1);
          },
          "Lumadel Android Level 4 Completed", 400},
         {"a skip after a completion",
-         [this] {
-             playUntil(100);
-             gm().LevelCompletefunction();
-             gm().SkipOpen();
-             step();
+         [](OutcomeFirst& t) {
+             t.playUntil(100);
+             t.gm().LevelCompletefunction();
+             t.gm().SkipOpen();
+             t.step();
          },
          "Lumadel Android Level 4 Completed", 400},
         {"a completion reported after a skip",
-         [this] {
-             playUntil(100);
-             gm().SkipYes();
-             gm().LevelCompletefunction();
+         [](OutcomeFirst& t) {
+             t.playUntil(100);
+             t.gm().SkipYes();
+             t.gm().LevelCompletefunction();
          },
          "EP 1 Level  4 Skipped", 0},
         {"a pending drop, then Restart from the fail panel",
-         [this] {
-             playUntil(1);
-             dropTheBaby();
-             run(1.5);
-             gm().Restart();
-             run(2);
+         [](OutcomeFirst& t) {
+             t.playUntil(1);
+             t.dropTheBaby();
+             t.run(1.5);
+             t.gm().Restart();
+             t.run(2);
          },
          "Lumadel Android Level 4 Failed", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        open(3);
-        clearRecords();
-        c.play();
-        EXPECT_EQ(outcomes(), (std::vector<std::string>{c.outcome}));
-        EXPECT_EQ(store().read(ProgressKeys::Points), c.points);
-        TearDown();
-    }
 }
+}  // namespace
 
-TEST_F(OutcomeTest, HoldingAgainAfterTheHoldWinPaysNothingMore) {
-    for (int level : {7, 9}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        SetUp();
-        open(level);
-        gm().Task_Ok_Press();
-        enter(target(1, "ActionContinue", level == 7 ? "ReachPoint" : "TaskPoint"));
-        gm().ActionContinueFun();
-        run(7);
-        ASSERT_TRUE(shown(gm().gameWinDailog));
-        EXPECT_EQ(store().read(ProgressKeys::Points), 400);
-        gm().Next();
-        for (int tap = 0; tap < 20; ++tap) {
-            gm().ActionContinueFun();
-            step(3);
-            gm().ActionContinueCancleFun();
-            step(3);
-        }
-        EXPECT_EQ(store().read(ProgressKeys::Points), 400);
-        EXPECT_EQ(sceneLoads(), (std::vector<std::string>{"Game Play"})) << "the loader still loads";
-        TearDown();
-    }
+TEST_P(OutcomeFirst, TheFirstOutcomeOfAnAttemptWinsAndTheOthersAreIgnored) {
+    const FirstOutcome& c = GetParam();
+    open(3);
+    clearRecords();
+    c.play(*this);
+    EXPECT_EQ(outcomes(), (std::vector<std::string>{c.outcome}));
+    EXPECT_EQ(store().read(ProgressKeys::Points), c.points);
 }
+INSTANTIATE_TEST_SUITE_P(OutcomeTest, OutcomeFirst, testing::ValuesIn(OutcomeFirst::cases()),
+                         [](const auto& info) { return testsupport::caseName(info.param.what); });
+
+namespace {
+// A level that is won by holding the action button.
+class OutcomeHold : public OutcomeTest, public testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(OutcomeHold, HoldingAgainAfterTheHoldWinPaysNothingMore) {
+    const int level = GetParam();
+    open(level);
+    gm().Task_Ok_Press();
+    enter(target(1, "ActionContinue", level == 7 ? "ReachPoint" : "TaskPoint"));
+    gm().ActionContinueFun();
+    run(7);
+    ASSERT_TRUE(shown(gm().gameWinDailog));
+    EXPECT_EQ(store().read(ProgressKeys::Points), 400);
+    gm().Next();
+    for (int tap = 0; tap < 20; ++tap) {
+        gm().ActionContinueFun();
+        step(3);
+        gm().ActionContinueCancleFun();
+        step(3);
+    }
+    EXPECT_EQ(store().read(ProgressKeys::Points), 400);
+    EXPECT_EQ(sceneLoads(), (std::vector<std::string>{"Game Play"})) << "the loader still loads";
+}
+INSTANTIATE_TEST_SUITE_P(OutcomeTest, OutcomeHold, testing::Values(7, 9),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+namespace {
+// An operation that leaves the level and the scene it loads.
+struct LeaveCase {
+    const char* operation;
+    const char* scene;
+};
+class OutcomeLeave : public OutcomeTest, public testing::WithParamInterface<LeaveCase> {};
+}  // namespace
 
 // The loader counts real seconds: a win panel that stops time under it cannot hold it up.
-TEST_F(OutcomeTest, TheLoaderLoadsWithTimeStoppedAndStopsTheLevelsPendingWork) {
-    struct Case {
-        const char* operation;
-        const char* scene;
-    };
-    for (Case c : {Case{"Restart", "Game Play"}, {"Menu", "Main Menu"}, {"Next", "Game Play"}}) {
-        SCOPED_TRACE(c.operation);
-        SetUp();
-        open(4);
-        gm().Task_Ok_Press();
-        gm().extratime();
-        dropTheBaby();
-        eng::CarController* car = gm().CarClone->getComponent<eng::CarController>();
-        if (car) car->setAcceptInput(true);
-        clearRecords();
-        gm().call(c.operation);
-        EXPECT_FALSE(gm().countdownRunning());
-        EXPECT_FALSE(gm().isInvoking("LevelCompletefunction"));
-        EXPECT_FALSE(gm().isInvoking("ads"));
-        if (car) {
-            EXPECT_FALSE(car->acceptsInput());
-        }
-        engine->setTimeScale(0);
-        run(2.6);
-        EXPECT_EQ(sceneLoads(), (std::vector<std::string>{c.scene}));
-        EXPECT_TRUE(outcomes().empty());
-        EXPECT_TRUE(adRequests().empty()) << "the extra-time video went with the level";
-        TearDown();
+TEST_P(OutcomeLeave, TheLoaderLoadsWithTimeStoppedAndStopsTheLevelsPendingWork) {
+    const LeaveCase& c = GetParam();
+    open(4);
+    gm().Task_Ok_Press();
+    gm().extratime();
+    dropTheBaby();
+    eng::CarController* car = gm().CarClone->getComponent<eng::CarController>();
+    if (car) car->setAcceptInput(true);
+    clearRecords();
+    gm().call(c.operation);
+    EXPECT_FALSE(gm().countdownRunning());
+    EXPECT_FALSE(gm().isInvoking("LevelCompletefunction"));
+    EXPECT_FALSE(gm().isInvoking("ads"));
+    if (car) {
+        EXPECT_FALSE(car->acceptsInput());
     }
+    engine->setTimeScale(0);
+    run(2.6);
+    EXPECT_EQ(sceneLoads(), (std::vector<std::string>{c.scene}));
+    EXPECT_TRUE(outcomes().empty());
+    EXPECT_TRUE(adRequests().empty()) << "the extra-time video went with the level";
 }
+INSTANTIATE_TEST_SUITE_P(OutcomeTest, OutcomeLeave,
+                         testing::Values(LeaveCase{"Restart", "Game Play"}, LeaveCase{"Menu", "Main Menu"},
+                                         LeaveCase{"Next", "Game Play"}),
+                         [](const auto& info) { return std::string(info.param.operation); });
 
 TEST_F(OutcomeTest, ALeftLevelTakesNoMoreStepsOrTriggers) {
     open(3);
@@ -175,15 +194,21 @@ TEST_F(OutcomeTest, ALeftLevelTakesNoMoreStepsOrTriggers) {
     EXPECT_FALSE(shown(gm().pauseDailog));
 }
 
-TEST_F(OutcomeTest, AnOutOfRangeLevelPlaysLevelZeroAndStoresIt) {
-    for (int stored : {-1, 10, 12}) {
-        SCOPED_TRACE(stored);
-        SetUp();
-        open(stored);
-        EXPECT_EQ(gm().currentLevel, 0);
-        EXPECT_EQ(store().read(ProgressKeys::CurentLevel), 0);
-        gm().Next();
-        EXPECT_EQ(store().read(ProgressKeys::CurentLevel), 1);
-        TearDown();
-    }
+namespace {
+// A stored level outside the ten.
+class OutcomeOutOfRange : public OutcomeTest, public testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(OutcomeOutOfRange, AnOutOfRangeLevelPlaysLevelZeroAndStoresIt) {
+    const int stored = GetParam();
+    open(stored);
+    EXPECT_EQ(gm().currentLevel, 0);
+    EXPECT_EQ(store().read(ProgressKeys::CurentLevel), 0);
+    gm().Next();
+    EXPECT_EQ(store().read(ProgressKeys::CurentLevel), 1);
 }
+INSTANTIATE_TEST_SUITE_P(OutcomeTest, OutcomeOutOfRange, testing::Values(-1, 10, 12),
+                         [](const auto& info) {
+                             const int stored = info.param;
+                             return stored < 0 ? "StoredMinus" + std::to_string(-stored) : "Stored" + std::to_string(stored);
+                         });

@@ -15,74 +15,80 @@ long count(const std::vector<std::string>& v, const std::string& s) { return std
 
 class Episode2ManagerTest : public LevelTest {};
 
-TEST_F(Episode2ManagerTest, EachLevelOpensWithItsOwnTable) {
-    struct Case {
-        int level;
-        std::vector<std::string> cutscene;
-        bool husband, doctor, after3Months, enterPoint, tub, bedBabies, pram;
-        bool cry1, cry2, sick;
-    };
-    const std::vector<Case> cases = {
-        {0, {"Starting_Mom"}, true, false, false, false, false, true, false, false, false, false},
-        {1, {"MomLabour_Deleivery"}, true, true, false, false, false, true, false, false, false, false},
-        {2, {"BabiesCry_Lvl3Start"}, false, false, true, false, false, true, false, true, true, false},
-        {3, {}, false, false, false, true, false, true, false, false, false, false},
-        {4, {"BabyCry_Lvl5Start"}, false, false, false, false, false, true, false, false, true, false},
-        {5, {"BabiesBath_Lvl6Start"}, false, false, false, false, true, false, false, false, false, false},
-        {6, {}, false, false, false, false, false, false, false, false, false, false},
-        {7, {}, false, false, false, false, false, false, true, false, false, false},
-        {8, {"Babies_Sick_Lvl9Start"}, false, false, false, false, false, true, false, false, false, true},
-        {9, {"BabiesCry_Lvl3Start"}, false, false, false, false, false, true, false, true, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        open(c.level);
-        EXPECT_EQ(gm().currentLvl, c.level);
-        EXPECT_TRUE(shown(gm().Env));
-        for (int l = 0; l < 10; ++l) EXPECT_EQ(gm().levels->child(l)->activeSelf(), l == c.level);
-        EXPECT_EQ(gm().player->transform().position(), levelChild(0).transform().position());
-        const glm::vec3 carAt = c.level >= 1 ? levelChild(1).transform().position() : glm::vec3{-50, 0, -50};
-        EXPECT_EQ(gm().PlayerCar->transform().position(), carAt);
-        EXPECT_EQ(brief(), "Info " + std::to_string(c.level));
-        EXPECT_EQ(gm().MainTaskPanel->child(0)->child(0)->getComponent<eng::Text>()->text(), "Main " + std::to_string(c.level));
-        EXPECT_EQ(openingCutscenes, c.cutscene);
-        EXPECT_EQ(shown(gm().husband), c.husband);
-        EXPECT_EQ(shown(gm().Doctor), c.doctor);
-        EXPECT_EQ(shown(gm().After3Months_Img), c.after3Months);
-        EXPECT_EQ(shown(car().carEnterPoint), c.enterPoint);
-        EXPECT_EQ(shown(gm().tubBabies), c.tub);
-        EXPECT_EQ(shown(gm().bedBaby1), c.bedBabies);
-        EXPECT_EQ(shown(gm().bedBaby2), c.bedBabies);
-        EXPECT_EQ(shown(ph().pram), c.pram);
-        EXPECT_EQ(animBool(gm().player, "isWalker"), c.pram);
-        EXPECT_EQ(animBool(gm().bedBaby1, "Cry"), c.cry1);
-        EXPECT_EQ(animBool(gm().bedBaby2, "Cry"), c.cry2);
-        EXPECT_EQ(animBool(gm().bedBaby1, "sick"), c.sick);
-        EXPECT_EQ(animBool(gm().bedBaby2, "sick"), c.sick);
-        const float shape = gm().player->child(1)->getComponent<eng::BlendShapes>()->weight("AfterDelivery");
-        EXPECT_EQ(shape, c.level >= 2 ? 100 : 0);
-        EXPECT_EQ(openingScreens,
-                  (std::vector<std::string>{"Lumadel android GamePlay, Level : " + std::to_string(c.level + 1) + " Start"}));
-        EXPECT_TRUE(openingErrors.empty());
-        TearDown();
-    }
-}
+namespace {
+// A level, its opening cutscene and what shows and plays as it opens.
+struct LevelOpen {
+    int level;
+    std::vector<std::string> cutscene;
+    bool husband, doctor, after3Months, enterPoint, tub, bedBabies, pram;
+    bool cry1, cry2, sick;
+};
+const std::vector<LevelOpen> casesEpisode2ManagerLevelOpen = {
+    {0, {"Starting_Mom"}, true, false, false, false, false, true, false, false, false, false},
+    {1, {"MomLabour_Deleivery"}, true, true, false, false, false, true, false, false, false, false},
+    {2, {"BabiesCry_Lvl3Start"}, false, false, true, false, false, true, false, true, true, false},
+    {3, {}, false, false, false, true, false, true, false, false, false, false},
+    {4, {"BabyCry_Lvl5Start"}, false, false, false, false, false, true, false, false, true, false},
+    {5, {"BabiesBath_Lvl6Start"}, false, false, false, false, true, false, false, false, false, false},
+    {6, {}, false, false, false, false, false, false, false, false, false, false},
+    {7, {}, false, false, false, false, false, false, true, false, false, false},
+    {8, {"Babies_Sick_Lvl9Start"}, false, false, false, false, false, true, false, false, false, true},
+    {9, {"BabiesCry_Lvl3Start"}, false, false, false, false, false, true, false, true, true, false},
+};
+class Episode2ManagerLevelOpen : public Episode2ManagerTest, public testing::WithParamInterface<LevelOpen> {};
+}  // namespace
 
-TEST_F(Episode2ManagerTest, AStoredLevelOutsideTheTenPlaysLevelZeroLogsOnceAndStoresZero) {
-    for (int stored : {-1, 10, 57, std::numeric_limits<int>::max()}) {
-        SCOPED_TRACE(stored);
-        SetUp();
-        open(stored);
-        EXPECT_EQ(gm().currentLvl, 0);
-        EXPECT_EQ(store().read(ProgressKeys::Ep2_currentLvl), 0);
-        EXPECT_TRUE(gm().levels->child(0)->activeSelf());
-        EXPECT_EQ(openingCutscenes, (std::vector<std::string>{"Starting_Mom"}));
-        EXPECT_EQ(openingErrors.size(), 1u);
-        EXPECT_EQ(openingScreens, (std::vector<std::string>{"Lumadel android GamePlay, Level : 1 Start"}));
-        TearDown();
-    }
+TEST_P(Episode2ManagerLevelOpen, EachLevelOpensWithItsOwnTable) {
+    const LevelOpen& c = GetParam();
+    open(c.level);
+    EXPECT_EQ(gm().currentLvl, c.level);
+    EXPECT_TRUE(shown(gm().Env));
+    for (int l = 0; l < 10; ++l) EXPECT_EQ(gm().levels->child(l)->activeSelf(), l == c.level);
+    EXPECT_EQ(gm().player->transform().position(), levelChild(0).transform().position());
+    const glm::vec3 carAt = c.level >= 1 ? levelChild(1).transform().position() : glm::vec3{-50, 0, -50};
+    EXPECT_EQ(gm().PlayerCar->transform().position(), carAt);
+    EXPECT_EQ(brief(), "Info " + std::to_string(c.level));
+    EXPECT_EQ(gm().MainTaskPanel->child(0)->child(0)->getComponent<eng::Text>()->text(), "Main " + std::to_string(c.level));
+    EXPECT_EQ(openingCutscenes, c.cutscene);
+    EXPECT_EQ(shown(gm().husband), c.husband);
+    EXPECT_EQ(shown(gm().Doctor), c.doctor);
+    EXPECT_EQ(shown(gm().After3Months_Img), c.after3Months);
+    EXPECT_EQ(shown(car().carEnterPoint), c.enterPoint);
+    EXPECT_EQ(shown(gm().tubBabies), c.tub);
+    EXPECT_EQ(shown(gm().bedBaby1), c.bedBabies);
+    EXPECT_EQ(shown(gm().bedBaby2), c.bedBabies);
+    EXPECT_EQ(shown(ph().pram), c.pram);
+    EXPECT_EQ(animBool(gm().player, "isWalker"), c.pram);
+    EXPECT_EQ(animBool(gm().bedBaby1, "Cry"), c.cry1);
+    EXPECT_EQ(animBool(gm().bedBaby2, "Cry"), c.cry2);
+    EXPECT_EQ(animBool(gm().bedBaby1, "sick"), c.sick);
+    EXPECT_EQ(animBool(gm().bedBaby2, "sick"), c.sick);
+    const float shape = gm().player->child(1)->getComponent<eng::BlendShapes>()->weight("AfterDelivery");
+    EXPECT_EQ(shape, c.level >= 2 ? 100 : 0);
+    EXPECT_EQ(openingScreens,
+              (std::vector<std::string>{"Lumadel android GamePlay, Level : " + std::to_string(c.level + 1) + " Start"}));
+    EXPECT_TRUE(openingErrors.empty());
 }
+INSTANTIATE_TEST_SUITE_P(Episode2ManagerTest, Episode2ManagerLevelOpen, testing::ValuesIn(casesEpisode2ManagerLevelOpen),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+namespace {
+// A stored level outside the ten.
+class Episode2ManagerOutOfRange : public Episode2ManagerTest, public testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(Episode2ManagerOutOfRange, AStoredLevelOutsideTheTenPlaysLevelZeroLogsOnceAndStoresZero) {
+    const int stored = GetParam();
+    open(stored);
+    EXPECT_EQ(gm().currentLvl, 0);
+    EXPECT_EQ(store().read(ProgressKeys::Ep2_currentLvl), 0);
+    EXPECT_TRUE(gm().levels->child(0)->activeSelf());
+    EXPECT_EQ(openingCutscenes, (std::vector<std::string>{"Starting_Mom"}));
+    EXPECT_EQ(openingErrors.size(), 1u);
+    EXPECT_EQ(openingScreens, (std::vector<std::string>{"Lumadel android GamePlay, Level : 1 Start"}));
+}
+INSTANTIATE_TEST_SUITE_P(Episode2ManagerTest, Episode2ManagerOutOfRange, testing::Values(-1, 10, 57, std::numeric_limits<int>::max()),
+                         [](const auto& info) { return info.param < 0 ? "StoredMinus" + std::to_string(-info.param) : "Stored" + std::to_string(info.param); });
 
 TEST(Episode2Timer, TheTextRoundsToWholeSecondsBeforeSplitting) {
     struct Case {
@@ -264,33 +270,37 @@ TEST_F(Episode2ManagerTest, NextStoresTheFollowingLevelOrARandomEarlierOneAfterT
     EXPECT_EQ(count(logger.screens, "Lumadel android Rendom Levels"), 200);
 }
 
-TEST_F(Episode2ManagerTest, SkipMovesOnAndUnlocksOrDrawsAfterTheLast) {
-    struct Case {
-        int level, unlocked;
-        bool network;
-        int minStored, maxStored, unlockedAfter;
-    };
-    for (Case c : {Case{2, 6, true, 3, 3, 7}, {9, 10, true, 1, 7, 10}, {4, 4, false, 4, 4, 4}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        settings().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
-        store().write(ProgressKeys::EP2_UnlockedLevel, c.unlocked);
-        open(c.level);
-        gm().SkipYes();
-        const int stored = store().read(ProgressKeys::Ep2_currentLvl);
-        EXPECT_GE(stored, c.minStored);
-        EXPECT_LE(stored, c.maxStored);
-        EXPECT_EQ(store().read(ProgressKeys::EP2_UnlockedLevel), c.unlockedAfter);
-        if (c.network) {
-            EXPECT_EQ(ads.calls, (std::vector<std::string>{"Show_Rewarded_Ads"}));
-            EXPECT_EQ(logger.screens,
-                      (std::vector<std::string>{"Vossary android Level  " + std::to_string(c.level + 1) + " Skipped"}));
-        } else {
-            EXPECT_TRUE(ads.calls.empty());
-        }
-        TearDown();
+namespace {
+// A skipped level, the unlocked level before and after, and the range the next stored level falls in.
+struct SkipCase {
+    int level, unlocked;
+    bool network;
+    int minStored, maxStored, unlockedAfter;
+};
+const std::vector<SkipCase> casesEpisode2ManagerSkip = {{2, 6, true, 3, 3, 7}, {9, 10, true, 1, 7, 10}, {4, 4, false, 4, 4, 4}};
+class Episode2ManagerSkip : public Episode2ManagerTest, public testing::WithParamInterface<SkipCase> {};
+}  // namespace
+
+TEST_P(Episode2ManagerSkip, SkipMovesOnAndUnlocksOrDrawsAfterTheLast) {
+    const SkipCase& c = GetParam();
+    settings().loadString(c.network ? "{}" : R"({"networkReachable": false})", "test settings");
+    store().write(ProgressKeys::EP2_UnlockedLevel, c.unlocked);
+    open(c.level);
+    gm().SkipYes();
+    const int stored = store().read(ProgressKeys::Ep2_currentLvl);
+    EXPECT_GE(stored, c.minStored);
+    EXPECT_LE(stored, c.maxStored);
+    EXPECT_EQ(store().read(ProgressKeys::EP2_UnlockedLevel), c.unlockedAfter);
+    if (c.network) {
+        EXPECT_EQ(ads.calls, (std::vector<std::string>{"Show_Rewarded_Ads"}));
+        EXPECT_EQ(logger.screens,
+                  (std::vector<std::string>{"Vossary android Level  " + std::to_string(c.level + 1) + " Skipped"}));
+    } else {
+        EXPECT_TRUE(ads.calls.empty());
     }
 }
+INSTANTIATE_TEST_SUITE_P(Episode2ManagerTest, Episode2ManagerSkip, testing::ValuesIn(casesEpisode2ManagerSkip),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(Episode2ManagerTest, ControlsOffHideTheControlsAndHoldTheCountdown) {
     open(5);

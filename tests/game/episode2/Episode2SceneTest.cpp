@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <map>
 
 using namespace ep2_level_test;
 
@@ -132,45 +131,51 @@ protected:
 
 };
 
-TEST_F(Episode2SceneTest, EveryLevelIsFinishedByItsWalkthroughWellInsideItsCountdown) {
-    // "drive " steers the car; every other step is walked.
-    const std::map<int, std::vector<std::string>> walkthroughs = {
-        {0, {"ReachCar", "drive Hospital_Lvl1"}},
-        {1, {}},
-        {2, {"Fridge", "Oven", "BabiesCry"}},
-        {3, {"Enter_Car", "drive Stop", "trali", "BabyClothes", "Counter"}},
-        {4, {"Toys", "Baby2", "Toys", "Baby1"}},
-        {5, {"BabiesInTub"}},
-        {6, {"CookFood", "Tray", "BabiesFood"}},
-        {7, {"ReachCar", "drive Stop", "ReachPark", "ReachPark2", "ReachCar", "drive Home"}},
-        {8, {"ReachCar", "drive Stop", "ReachHospital", "ReachCar", "drive Home"}},
-        {9, {"Fridge", "Oven", "BabiesCry", "Fade2"}},
-    };
-    for (const auto& [level, steps] : walkthroughs) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        SetUp();
-        store().write(ProgressKeys::EP2_UnlockedLevel, level);
-        open(level);
-        EXPECT_TRUE(openingErrors.empty()) << openingErrors.front();
-        const float countdown = gm().times[level];
-        for (const std::string& s : steps) {
-            waitForCutscenes();
-            if (s.starts_with("drive ")) {
-                if (!driveTo(s.substr(6))) break;
-            } else if (!walkTo(s)) {
-                break;
-            }
+namespace {
+// A level and its walkthrough: "drive " steers the car; every other step is walked.
+struct Walkthrough {
+    int level;
+    std::vector<std::string> steps;
+};
+const std::vector<Walkthrough> walkthroughs = {
+    {0, {"ReachCar", "drive Hospital_Lvl1"}},
+    {1, {}},
+    {2, {"Fridge", "Oven", "BabiesCry"}},
+    {3, {"Enter_Car", "drive Stop", "trali", "BabyClothes", "Counter"}},
+    {4, {"Toys", "Baby2", "Toys", "Baby1"}},
+    {5, {"BabiesInTub"}},
+    {6, {"CookFood", "Tray", "BabiesFood"}},
+    {7, {"ReachCar", "drive Stop", "ReachPark", "ReachPark2", "ReachCar", "drive Home"}},
+    {8, {"ReachCar", "drive Stop", "ReachHospital", "ReachCar", "drive Home"}},
+    {9, {"Fridge", "Oven", "BabiesCry", "Fade2"}},
+};
+class Episode2SceneWalkthrough : public Episode2SceneTest, public testing::WithParamInterface<Walkthrough> {};
+}  // namespace
+
+TEST_P(Episode2SceneWalkthrough, EveryLevelIsFinishedByItsWalkthroughWellInsideItsCountdown) {
+    const auto& [level, steps] = GetParam();
+    store().write(ProgressKeys::EP2_UnlockedLevel, level);
+    open(level);
+    EXPECT_TRUE(openingErrors.empty()) << openingErrors.front();
+    const float countdown = gm().times[level];
+    for (const std::string& s : steps) {
+        waitForCutscenes();
+        if (s.starts_with("drive ")) {
+            if (!driveTo(s.substr(6))) break;
+        } else if (!walkTo(s)) {
+            break;
         }
-        for (int i = 0; i < 60 * 20 && !shown(gm().gameWinDailog); ++i) step();
-        EXPECT_TRUE(shown(gm().gameWinDailog));
-        EXPECT_EQ(store().read(ProgressKeys::Points), 400);
-        EXPECT_EQ(store().read(ProgressKeys::EP2_UnlockedLevel), level + 1);
-        EXPECT_GT(gm().times[level], countdown / 3) << "finished with little time to spare";
-        EXPECT_EQ(logger.screens.back(), "Lumadel android  Level " + std::to_string(level + 1) + " Completed");
-        EXPECT_TRUE(errors().empty()) << errors().front();
-        TearDown();
     }
+    for (int i = 0; i < 60 * 20 && !shown(gm().gameWinDailog); ++i) step();
+    EXPECT_TRUE(shown(gm().gameWinDailog));
+    EXPECT_EQ(store().read(ProgressKeys::Points), 400);
+    EXPECT_EQ(store().read(ProgressKeys::EP2_UnlockedLevel), level + 1);
+    EXPECT_GT(gm().times[level], countdown / 3) << "finished with little time to spare";
+    EXPECT_EQ(logger.screens.back(), "Lumadel android  Level " + std::to_string(level + 1) + " Completed");
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
+INSTANTIATE_TEST_SUITE_P(Episode2SceneTest, Episode2SceneWalkthrough, testing::ValuesIn(walkthroughs),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // Every cutscene hands the view and the mother to the timeline and holds the countdown as it
 // starts, and gives them back in its final half second.

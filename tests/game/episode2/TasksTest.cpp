@@ -1,4 +1,5 @@
 #include "LevelFixture.h"
+#include "tests/support/CaseName.h"
 
 #include "engine/hud/NavigationMarker.h"
 #include "engine/physics/CarController.h"
@@ -9,42 +10,45 @@ using namespace ep2_level_test;
 
 class TasksTest : public LevelTest {};
 
-TEST_F(TasksTest, TheActionButtonActsOnTheLastTriggerAndFollowsItsRow) {
-    struct Case {
-        const char* name;
-        int level;
-        std::vector<std::string> cutscene;
-        std::string instruction;  // empty: unchanged
-    };
-    const std::vector<Case> cases = {
-        {"Fridge", 2, {"Fridge"}, "now warm milk in the Oven!"},
-        {"Oven", 2, {"Oven"}, "now take the milk to the Babies!"},
-        {"BabiesCry", 2, {"BabiesMilk"}, ""},
-        {"BabiesCry", 9, {"BabiesMilk_Sleep_Lvl9"}, ""},
-        {"Baby2", 4, {"BabyToys1"}, "Take another Toy and give it to the Other Baby."},
-        {"Baby1", 4, {"BabyToys2_Lvl5End"}, ""},
-        {"BabiesInTub", 5, {"BabiesBath_Continue"}, ""},
-        {"CookFood", 6, {"Cooking"}, "now take the Baby food to the Babies."},
-        {"Fade2", 8, {"Fade2"}, ""},
-        {"Enter_Car", 1, {"EnterCar_Player"}, ""},
-        {"Unknown", 3, {}, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(c.level));
-        SetUp();
-        open(c.level);
-        eng::Object* step = touch(c.name);
-        EXPECT_TRUE(shown(gm().ActionBtn));
-        touch("Walkway", "Untagged");  // walking on: the button still acts on the trigger
-        gm().ActionBtnFunc();
-        EXPECT_EQ(cutscenes(), c.cutscene);
-        EXPECT_EQ(brief(), c.instruction.empty() ? "Info " + std::to_string(c.level) : c.instruction);
-        EXPECT_FALSE(shown(gm().ActionBtn));
-        EXPECT_EQ(step->activeSelf(), c.level == 4) << "hidden, except at level index 4";
-        EXPECT_TRUE(errors().empty()) << errors().front();
-        TearDown();
-    }
+namespace {
+// A trigger touched at a level, the cutscene its action plays and the instruction it leaves.
+struct ActionRow {
+    const char* name;
+    int level;
+    std::vector<std::string> cutscene;
+    std::string instruction;  // empty: unchanged
+};
+const std::vector<ActionRow> casesTasksActionButton = {
+    {"Fridge", 2, {"Fridge"}, "now warm milk in the Oven!"},
+    {"Oven", 2, {"Oven"}, "now take the milk to the Babies!"},
+    {"BabiesCry", 2, {"BabiesMilk"}, ""},
+    {"BabiesCry", 9, {"BabiesMilk_Sleep_Lvl9"}, ""},
+    {"Baby2", 4, {"BabyToys1"}, "Take another Toy and give it to the Other Baby."},
+    {"Baby1", 4, {"BabyToys2_Lvl5End"}, ""},
+    {"BabiesInTub", 5, {"BabiesBath_Continue"}, ""},
+    {"CookFood", 6, {"Cooking"}, "now take the Baby food to the Babies."},
+    {"Fade2", 8, {"Fade2"}, ""},
+    {"Enter_Car", 1, {"EnterCar_Player"}, ""},
+    {"Unknown", 3, {}, ""},
+};
+class TasksActionButton : public TasksTest, public testing::WithParamInterface<ActionRow> {};
+}  // namespace
+
+TEST_P(TasksActionButton, TheActionButtonActsOnTheLastTriggerAndFollowsItsRow) {
+    const ActionRow& c = GetParam();
+    open(c.level);
+    eng::Object* step = touch(c.name);
+    EXPECT_TRUE(shown(gm().ActionBtn));
+    touch("Walkway", "Untagged");  // walking on: the button still acts on the trigger
+    gm().ActionBtnFunc();
+    EXPECT_EQ(cutscenes(), c.cutscene);
+    EXPECT_EQ(brief(), c.instruction.empty() ? "Info " + std::to_string(c.level) : c.instruction);
+    EXPECT_FALSE(shown(gm().ActionBtn));
+    EXPECT_EQ(step->activeSelf(), c.level == 4) << "hidden, except at level index 4";
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksActionButton, testing::ValuesIn(casesTasksActionButton),
+                         [](const auto& info) { return testsupport::caseName(std::string(info.param.name) + " at level " + std::to_string(info.param.level)); });
 
 TEST_F(TasksTest, TheActionButtonWithNothingTouchedDoesNothing) {
     open(2);
@@ -172,30 +176,33 @@ TEST_F(TasksTest, TheCarStopsOnlyAtParkObjectsAndHomeCompletesAtOnce) {
     EXPECT_EQ(store().read(ProgressKeys::Points), 400);
 }
 
-TEST_F(TasksTest, StoppingTheCarByLevel) {
-    struct Case {
-        int level;
-        bool child3, child5, pram, sick;
-    };
-    for (Case c : {Case{3, false, true, false, false}, {7, true, false, true, false}, {8, true, false, true, true},
-                   {2, false, false, false, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        open(c.level);
-        car().carEnterPoint->setActive(true);
-        eng::Object* stop = drive("Stop");
-        EXPECT_FALSE(stop->activeSelf());
-        EXPECT_FALSE(shown(car().carEnterPoint));
-        EXPECT_EQ(cutscenes(), (std::vector<std::string>{"ExitCar_Player"}));
-        EXPECT_EQ(levelChild(3).activeSelf(), c.child3);
-        EXPECT_EQ(levelChild(5).activeSelf(), c.child5);
-        EXPECT_EQ(shown(ph().pram), c.pram);
-        EXPECT_EQ(animBool(gm().player, "isWalker"), c.pram);
-        EXPECT_EQ(ph().pram->child(0)->getComponent<eng::Animator>()->getBool("sick"), c.sick);
-        EXPECT_EQ(ph().pram->child(1)->getComponent<eng::Animator>()->getBool("sick"), c.sick);
-        TearDown();
-    }
+namespace {
+// A level and what shows once the car stops there.
+struct CarStop {
+    int level;
+    bool child3, child5, pram, sick;
+};
+const std::vector<CarStop> casesTasksCarStop = {{3, false, true, false, false}, {7, true, false, true, false}, {8, true, false, true, true}, {2, false, false, false, false}};
+class TasksCarStop : public TasksTest, public testing::WithParamInterface<CarStop> {};
+}  // namespace
+
+TEST_P(TasksCarStop, StoppingTheCarByLevel) {
+    const CarStop& c = GetParam();
+    open(c.level);
+    car().carEnterPoint->setActive(true);
+    eng::Object* stop = drive("Stop");
+    EXPECT_FALSE(stop->activeSelf());
+    EXPECT_FALSE(shown(car().carEnterPoint));
+    EXPECT_EQ(cutscenes(), (std::vector<std::string>{"ExitCar_Player"}));
+    EXPECT_EQ(levelChild(3).activeSelf(), c.child3);
+    EXPECT_EQ(levelChild(5).activeSelf(), c.child5);
+    EXPECT_EQ(shown(ph().pram), c.pram);
+    EXPECT_EQ(animBool(gm().player, "isWalker"), c.pram);
+    EXPECT_EQ(ph().pram->child(0)->getComponent<eng::Animator>()->getBool("sick"), c.sick);
+    EXPECT_EQ(ph().pram->child(1)->getComponent<eng::Animator>()->getBool("sick"), c.sick);
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksCarStop, testing::ValuesIn(casesTasksCarStop),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(TasksTest, AParkObjectStopsADrivenCar) {
     open(3);
@@ -251,26 +258,30 @@ TEST_F(TasksTest, AMissingLevelChildIsOneErrorLine) {
     EXPECT_EQ(cutscenes(), (std::vector<std::string>{"EnterCar_Player"}));
 }
 
-TEST_F(TasksTest, BabiesWearPyjamasAfterLevelFiveAndAreSickAtEight) {
-    struct Case {
-        int level;
-        bool pajama, sick;
-    };
-    for (Case c : {Case{0, false, false}, {5, false, false}, {6, true, false}, {8, true, true}, {9, true, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        SetUp();
-        store().write(ProgressKeys::Ep2_currentLvl, c.level);
-        eng::Object* baby = make(*engine, "Baby");
-        baby->addComponent<eng::Animator>();
-        auto* dress = baby->addComponent<CheckBabies_Pajamas>();
-        dress->diaper = make(*engine, "Diaper", baby);
-        dress->pajama = make(*engine, "Pajama", baby, false);
-        dress->body = make(*engine, "Body", baby);
-        step();
-        EXPECT_EQ(dress->pajama->activeSelf(), c.pajama);
-        EXPECT_EQ(dress->diaper->activeSelf(), !c.pajama);
-        EXPECT_EQ(dress->body->activeSelf(), !c.pajama);
-        EXPECT_EQ(baby->getComponent<eng::Animator>()->getBool("sick"), c.sick);
-        TearDown();
-    }
+namespace {
+// A level and whether the babies wear pyjamas and are sick there.
+struct BabyDress {
+    int level;
+    bool pajama, sick;
+};
+const std::vector<BabyDress> casesTasksBabyDress = {{0, false, false}, {5, false, false}, {6, true, false}, {8, true, true}, {9, true, false}};
+class TasksBabyDress : public TasksTest, public testing::WithParamInterface<BabyDress> {};
+}  // namespace
+
+TEST_P(TasksBabyDress, BabiesWearPyjamasAfterLevelFiveAndAreSickAtEight) {
+    const BabyDress& c = GetParam();
+    store().write(ProgressKeys::Ep2_currentLvl, c.level);
+    eng::Object* baby = make(*engine, "Baby");
+    baby->addComponent<eng::Animator>();
+    auto* dress = baby->addComponent<CheckBabies_Pajamas>();
+    dress->diaper = make(*engine, "Diaper", baby);
+    dress->pajama = make(*engine, "Pajama", baby, false);
+    dress->body = make(*engine, "Body", baby);
+    step();
+    EXPECT_EQ(dress->pajama->activeSelf(), c.pajama);
+    EXPECT_EQ(dress->diaper->activeSelf(), !c.pajama);
+    EXPECT_EQ(dress->body->activeSelf(), !c.pajama);
+    EXPECT_EQ(baby->getComponent<eng::Animator>()->getBool("sick"), c.sick);
 }
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksBabyDress, testing::ValuesIn(casesTasksBabyDress),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });

@@ -1,4 +1,5 @@
 #include "MenuTestSupport.h"
+#include "tests/support/CaseName.h"
 
 #include "content/GameScenes.h"
 #include "engine/ui/UiSystem.h"
@@ -32,26 +33,32 @@ protected:
 };
 }  // namespace
 
-TEST_F(BackKeyRun, EveryScreenGoesBackWhereItsBackButtonGoes) {
-    struct Case {
-        const char* scene;
-        const char* goesTo;
-    };
-    for (Case c : {Case{"Mode Selection", "Main Menu"}, {"Customization", "Mode Selection"},
-                   {"LevelSelection", "Customization"}, {"LevelSelectionEp2", "Main Menu"}, {"Test", "Main Menu"},
-                   {"NativeAdScene", "Test"}}) {
-        SCOPED_TRACE(c.scene);
-        TearDown();
-        SetUp();
-        open(c.scene);
-        step(10);
-        back();
-        EXPECT_GT(stepUntilScene(c.goesTo), 0);
-        int loads = 0;
-        for (const auto& e : trace().capturedOfType("scene_loaded")) loads += e["name"] == c.goesTo;
-        EXPECT_EQ(loads, 1);
-    }
+namespace {
+// A screen and where its back button goes.
+struct BackCase {
+    const char* scene;
+    const char* goesTo;
+};
+class BackKeyRunScreen : public BackKeyRun, public testing::WithParamInterface<BackCase> {};
+}  // namespace
+
+TEST_P(BackKeyRunScreen, GoesBackWhereItsBackButtonGoes) {
+    const BackCase& c = GetParam();
+    open(c.scene);
+    step(10);
+    back();
+    EXPECT_GT(stepUntilScene(c.goesTo), 0);
+    int loads = 0;
+    for (const auto& e : trace().capturedOfType("scene_loaded")) loads += e["name"] == c.goesTo;
+    EXPECT_EQ(loads, 1);
 }
+INSTANTIATE_TEST_SUITE_P(BackKeyRun, BackKeyRunScreen,
+                         testing::Values(BackCase{"Mode Selection", "Main Menu"},
+                                         BackCase{"Customization", "Mode Selection"},
+                                         BackCase{"LevelSelection", "Customization"},
+                                         BackCase{"LevelSelectionEp2", "Main Menu"}, BackCase{"Test", "Main Menu"},
+                                         BackCase{"NativeAdScene", "Test"}),
+                         [](const auto& info) { return testsupport::caseName(info.param.scene); });
 
 TEST_F(BackKeyRun, ABackWhileTheScreenIsAlreadyLoadingChangesNothing) {
     open("Mode Selection");
