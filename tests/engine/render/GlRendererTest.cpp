@@ -364,6 +364,11 @@ TEST_P(GlRendering, WindowEventsTrackMinimiseAndFullscreen) {
     EXPECT_TRUE(window->isFullscreen());
     EXPECT_TRUE(window->handleEvent(key));
     EXPECT_FALSE(window->isFullscreen());
+    // The X server gives the windowed size back when it gets to it: a loaded machine takes a while.
+    for (int i = 0; i < 200 && window->size() != glm::ivec2(1280, 720); ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
     EXPECT_EQ(window->size(), glm::ivec2(1280, 720));
 }
 
