@@ -81,7 +81,13 @@ TEST(Durability, KilledRunsLoseNoFlushedValueAndNeverTearTheStore) {
 
     std::mt19937 random(20261225);
     // Most kills land while levels are played; a few at start-up.
-    std::uniform_int_distribution<int> killAfterMs(5, 1500);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' build runs the game several times slower: the same moments come later.
+    constexpr int slowdown = 8;
+#else
+    constexpr int slowdown = 1;
+#endif
+    std::uniform_int_distribution<int> killAfterMs(5 * slowdown, 1500 * slowdown);
     const std::set<std::string> earned = {"Points", "UnlockedLevel"};
     Values before;
     int trials = trialCount(), flushesSeen = 0;
