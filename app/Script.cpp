@@ -3,6 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -11,6 +16,23 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
+}
+
+// Plain decimal seconds only: strtod alone also takes "nan", "inf" and hexadecimal ("0x10").
+std::optional<double> readSeconds(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// The name SDL gives the key, as the input sees it ("a" is "A"); empty for a name SDL does not know.
+std::string keyName(const std::string& name) {
+    SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) return "";
+    return SDL_GetKeyName(key);
 }
 }  // namespace
 
@@ -57,14 +79,12 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
         ScriptCommand c{};
         c.line = number;
         if (verb == "wait") {
-            try {
-                size_t used = 0;
-                c.seconds = std::stod(rest, &used);
-                if (used != rest.size() || c.seconds < 0) throw std::invalid_argument("bad");
-            } catch (...) {
+            auto seconds = readSeconds(rest);
+            if (!seconds) {
                 bad("wait needs a number of seconds");
                 continue;
             }
+            c.seconds = *seconds;
             c.kind = ScriptCommand::Kind::Wait;
         } else if (verb == "key") {
             std::istringstream kw(rest);
@@ -77,7 +97,11 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
                 bad("key needs a name and down, up or tap");
                 continue;
             }
-            c.name = name;
+            c.name = keyName(name);
+            if (c.name.empty()) {
+                bad("unknown key '" + name + "'");
+                continue;
+            }
         } else if (verb == "press" || verb == "hold" || verb == "release") {
             if (rest.empty()) {
                 bad(verb + " needs an operation name");

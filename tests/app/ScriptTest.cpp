@@ -37,6 +37,34 @@ TEST(Script, ParsesEveryCommandAndSkipsBadLinesWithAnError) {
     eng::Trace::get().captureInMemory(false);
 }
 
+// Lines that look almost right are still errors naming the file and the line, never a command:
+// a wait that never ends or reads as another number, a key the input can never see.
+TEST(Script, RejectsNonDecimalWaitsAndUnknownKeysWithTheFileAndLine) {
+    eng::Log::setQuiet(true);
+    eng::Trace::get().captureInMemory(true);
+    for (const char* line : {"wait nan", "wait inf", "wait -inf", "wait 0x10", "wait 1e400", "wait -1", "wait 1.5s",
+                             "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down"}) {
+        eng::Trace::get().clearCaptured();
+        auto commands = parseScript(std::string("wait 1\n") + line + "\n", "odd.script");
+        EXPECT_EQ(commands.size(), 1u) << line;
+        auto errors = eng::Trace::get().capturedOfType("log");
+        ASSERT_EQ(errors.size(), 1u) << line;
+        EXPECT_EQ(errors[0]["text"].get<std::string>().rfind("odd.script:2: ", 0), 0u) << line;
+    }
+    eng::Trace::get().captureInMemory(false);
+}
+
+TEST(Script, KeysTakeTheNameTheInputSeesAndWaitsTakePlainDecimals) {
+    eng::Log::setQuiet(true);
+    auto commands = parseScript("key a tap\nkey escape down\nkey Left up\nwait 0\nwait 2.5e-1\n", "s");
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[0].name, "A");
+    EXPECT_EQ(commands[1].name, "Escape");
+    EXPECT_EQ(commands[2].name, "Left");
+    EXPECT_DOUBLE_EQ(commands[3].seconds, 0);
+    EXPECT_DOUBLE_EQ(commands[4].seconds, 0.25);
+}
+
 TEST(Script, ArgumentsReadAsTheirNaturalType) {
     struct Case {
         const char* text;
