@@ -47,8 +47,9 @@ eng::OpArg parseOperationArgument(const std::string& raw) {
                 int v = std::stoi(t, &used);
                 if (used == t.size()) return v;
             } else {
+                // "nan(e)" and overflows stay text: an operation is never handed a number that is not one.
                 float v = std::stof(t, &used);
-                if (used == t.size()) return v;
+                if (used == t.size() && std::isfinite(v)) return v;
             }
         } catch (...) {
         }
@@ -119,6 +120,10 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
                 c.arg = parseOperationArgument(rest.substr(open + 1, rest.size() - open - 2));
             } else {
                 c.name = rest;
+            }
+            if (c.name.empty()) {
+                bad(verb + " needs an operation name");
+                continue;
             }
         } else {
             bad("unknown command '" + verb + "'");

@@ -43,7 +43,7 @@ TEST(Script, RejectsNonDecimalWaitsAndUnknownKeysWithTheFileAndLine) {
     eng::Log::setQuiet(true);
     eng::Trace::get().captureInMemory(true);
     for (const char* line : {"wait nan", "wait inf", "wait -inf", "wait 0x10", "wait 1e400", "wait -1", "wait 1.5s",
-                             "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down"}) {
+                             "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down", "press (3)", "hold  ()"}) {
         eng::Trace::get().clearCaptured();
         auto commands = parseScript(std::string("wait 1\n") + line + "\n", "odd.script");
         EXPECT_EQ(commands.size(), 1u) << line;
@@ -72,7 +72,8 @@ TEST(Script, ArgumentsReadAsTheirNaturalType) {
     };
     for (Case c : {Case{"3", eng::OpSignature::Int}, Case{"-2", eng::OpSignature::Int},
                    Case{"0.5", eng::OpSignature::Float}, Case{"true", eng::OpSignature::Bool},
-                   Case{"abc", eng::OpSignature::String}, Case{"3x", eng::OpSignature::String}})
+                   Case{"abc", eng::OpSignature::String}, Case{"3x", eng::OpSignature::String},
+                   Case{"nan(e)", eng::OpSignature::String}, Case{"1e39", eng::OpSignature::String}})
         EXPECT_EQ(eng::signatureOf(parseOperationArgument(c.text)), c.type) << c.text;
 }
 
