@@ -228,6 +228,8 @@ void HttpClient::poll() {
         std::string error;
         if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             error = bodyTooLargeError(transfer->request->maxBodyBytes());
+            // What arrived before the cap is only the start of the body: not something to read.
+            transfer->body.clear();
         } else if (result != CURLE_OK) {
             error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
             while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
