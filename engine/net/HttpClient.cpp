@@ -43,6 +43,8 @@ struct HttpClient::Impl {
         HostEntry* host = nullptr;
         std::vector<uint8_t> body;
         bool tooLarge = false;  // the body went over the request's cap and the transfer was cut
+        bool paused = false;    // held until the next poll: this poll's bytes are spent
+        std::size_t* pollBudget = nullptr;
         char errorText[CURL_ERROR_SIZE] = {};
 
         // Returning less than it was given makes curl end the transfer with a write error.
@@ -53,10 +55,21 @@ struct HttpClient::Impl {
                 t->tooLarge = true;
                 return 0;
             }
+            // curl keeps the bytes of a paused call and gives them again once resumed.
+            if (*t->pollBudget == 0) {
+                t->paused = true;
+                return CURL_WRITEFUNC_PAUSE;
+            }
+            *t->pollBudget -= std::min(*t->pollBudget, n);
             t->body.insert(t->body.end(), data, data + n);
             return n;
         }
     };
+
+    // What one poll takes in over every transfer: a server that sends as fast as loopback can
+    // would otherwise have a frame copy megabytes.
+    static constexpr std::size_t bytesPerPoll = 64 * 1024;
+    std::size_t pollBudget = bytesPerPoll;
 
     CURLM* multi = nullptr;
     // unique_ptr: curl holds pointers to body and errorText for the life of the transfer.
@@ -145,6 +158,7 @@ void HttpClient::Impl::launch(Waiting waiting, HostEntry& host) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->host = &host;
+    transfer->pollBudget = &pollBudget;
 
     curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: the string forms; the bitmask forms are deprecated
@@ -206,6 +220,12 @@ void HttpClient::poll() {
     if (!impl_->multi || pendingCount() == 0) return;
     impl_->startWaiting(Impl::Clock::now());
     if (impl_->transfers.empty()) return;
+    impl_->pollBudget = Impl::bytesPerPoll;
+    for (auto& [easy, transfer] : impl_->transfers) {
+        if (!transfer->paused) continue;
+        transfer->paused = false;
+        curl_easy_pause(easy, CURLPAUSE_CONT);
+    }
     int running = 0;
     CURLMcode performed = curl_multi_perform(impl_->multi, &running);
     if (performed != CURLM_OK)
