@@ -66,8 +66,8 @@ struct HttpClient::Impl {
         }
     };
 
-    // What one poll takes in over every transfer: a server that sends as fast as loopback can
-    // would otherwise have a frame copy megabytes.
+    // What one poll takes in over every transfer (the call that crosses it still completes): a
+    // server that sends as fast as loopback can would otherwise have a frame copy megabytes.
     static constexpr std::size_t bytesPerPoll = 64 * 1024;
     std::size_t pollBudget = bytesPerPoll;
 
