@@ -159,6 +159,7 @@ void report(benchmark::State& state, const std::string& name, const Run& run) {
     const Run& normal = normalRun();
     state.counters["longest_frame_us"] = run.longestUs;
     state.counters["normal_longest_us"] = normal.longestUs;
+    state.counters["normal_mean_us"] = normal.meanUs;
     state.counters["over_normal_us"] = run.longestUs - normal.longestUs;
     state.counters["mean_frame_us"] = run.meanUs;
     state.counters["gave_up_ms"] = run.gaveUpMs;
