@@ -57,15 +57,21 @@ eng::FakeHttpService& http() {
     return service;
 }
 
-// A logger on a live object, its hits caught by the fake service.
-AnalyticsLogger& logger() {
-    static AnalyticsLogger* instance = [] {
+eng::Engine& engine() {
+    static eng::Engine* instance = [] {
         eng::Http::set(&http());
         declareAnalyticsSettings();
         eng::Settings::get().loadString("{}", "fuzz settings");
-        auto* engine = new eng::Engine;
-        auto* l = engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
-        engine->step(1.0 / 60);
+        return new eng::Engine;
+    }();
+    return *instance;
+}
+
+// A logger on a live object, its hits caught by the fake service.
+AnalyticsLogger& logger() {
+    static AnalyticsLogger* instance = [] {
+        auto* l = engine().createObject("Analytics")->addComponent<GoogleAnalytics>();
+        engine().step(1.0 / 60);
         return l;
     }();
     return *instance;
@@ -106,5 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(pairs["t"] == "event", "the hit is not an event");
     check(pairs["ec"] == category && pairs["ea"] == action, "the event texts do not decode to the texts given");
+    // Answered, and the logger's routine let go of it, so a long run does not pile up requests.
+    http().respond(url, "");
+    engine().step(1.0 / 60);
     return 0;
 }
