@@ -76,6 +76,7 @@ private:
 
 struct Run {
     double longestUs = 0, meanUs = 0;
+    double p99Us = 0;  // the sixth longest of the 600: what a frame costs short of the odd lost core
     std::string outcome;  // the more-apps download's error line, or what it logged
     double gaveUpMs = -1;  // real time from the first frame to the last request's end
 };
@@ -104,6 +105,7 @@ Run runMainMenu(const std::string& origin) {
         addAnalyticsObjects(engine);
         engine.loadScene("Main Menu");
         double total = 0;
+        std::vector<double> times;
         const auto began = std::chrono::steady_clock::now();
         for (int i = 0; i < kFrames; ++i) {
             auto start = std::chrono::steady_clock::now();
@@ -113,12 +115,15 @@ Run runMainMenu(const std::string& origin) {
             if (i > 0) {
                 run.longestUs = std::max(run.longestUs, took);
                 total += took;
+                times.push_back(took);
             }
             if (run.gaveUpMs < 0 && client.pendingCount() == 0 && i > 0)
                 run.gaveUpMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
             std::this_thread::sleep_for(1ms);  // the time between frames, when the sockets move
         }
         run.meanUs = total / (kFrames - 1);
+        std::sort(times.rbegin(), times.rend());
+        run.p99Us = times[kFrames / 100];
         for (const auto& e : eng::Trace::get().capturedOfType("log")) {
             std::string text = e["text"];
             if (text.find("WWW error") != std::string::npos || text.find("Descriptor downloaded") != std::string::npos ||
@@ -162,6 +167,8 @@ void report(benchmark::State& state, const std::string& name, const Run& run) {
     state.counters["normal_mean_us"] = normal.meanUs;
     state.counters["over_normal_us"] = run.longestUs - normal.longestUs;
     state.counters["mean_frame_us"] = run.meanUs;
+    state.counters["p99_frame_us"] = run.p99Us;
+    state.counters["normal_p99_us"] = normal.p99Us;
     state.counters["gave_up_ms"] = run.gaveUpMs;
     results()[name] = run;
 }

@@ -61,11 +61,16 @@ struct HttpClient::Impl {
                 return CURL_WRITEFUNC_PAUSE;
             }
             *t->pollBudget -= std::min(*t->pollBudget, n);
+            // Past a small body, room up to the cap at once: doubling a body of megabytes copies it
+            // and touches fresh pages all in one frame, while reserved pages are touched as bytes come.
+            if (t->body.size() + n > reserveAllAbove && t->body.capacity() < t->request->maxBodyBytes())
+                t->body.reserve(t->request->maxBodyBytes());
             t->body.insert(t->body.end(), data, data + n);
             return n;
         }
     };
 
+    static constexpr std::size_t reserveAllAbove = 64 * 1024;
     // What one poll takes in over every transfer (the call that crosses it still completes): a
     // server that sends as fast as loopback can would otherwise have a frame copy megabytes.
     static constexpr std::size_t bytesPerPoll = 64 * 1024;
