@@ -1,7 +1,8 @@
-// The progress store's file lives on the player's disk, where anything can happen to it: any bytes
-// in prefs.json either load to the values they hold, which flush and load again to the same
-// values, or are rejected with an error line, the store empty and the bytes kept on disk (aside,
-// under another name) where the player's progress can still be recovered from.
+// The progress store's file lives on the player's disk, where anything can happen to it: an
+// object's 32-bit integer values load and flush and load again to the same values, any other
+// value is dropped with an error line, anything but an object loads nothing with an error line,
+// and in every case the bytes stay on disk (aside, under another name) where the player's
+// progress can still be recovered from.
 #include "engine/platform/FilePrefStore.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -50,23 +51,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(folder() / "prefs.json", std::ios::binary) << bytes;
 
     eng::FilePrefStore store(folder());
-    const bool rejected = !fuzzsupport::errorLines().empty();
+    const size_t loadErrors = fuzzsupport::errorLines().size();
     check(kept(bytes), "the file's bytes are no longer on disk after loading");
 
-    // What the bytes say, where they are an object of int32 values.
+    // What the bytes say: an object's int32 values load, any other value is dropped with an error
+    // line; anything but an object loads nothing, with an error line.
     const nlohmann::json file = nlohmann::json::parse(bytes, nullptr, false);
     std::map<std::string, int32_t> values;
-    if (!rejected) {
-        check(file.is_object(), "a file that is not a JSON object loaded");
+    if (file.is_object()) {
+        bool dropped = false;
         for (const auto& [key, value] : file.items()) {
-            check(value.is_number_integer(), "a value that is not an integer loaded");
-            check(store.has(key), "a key of the file is missing from the store");
-            check(nlohmann::json(store.read(key)) == value, "a value of the file reads as another");
-            values[key] = store.read(key);
+            const bool fits = value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+                              value.get<int64_t>() <= INT32_MAX && !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
+            if (fits) {
+                check(store.has(key), "a key of the file is missing from the store");
+                check(nlohmann::json(store.read(key)) == value, "a value of the file reads as another");
+                values[key] = store.read(key);
+            } else {
+                check(!store.has(key), "a value that is not a 32-bit integer loaded");
+                dropped = true;
+            }
         }
+        if (dropped) check(loadErrors > 0, "a dropped value was not logged");
     } else {
-        if (file.is_object())
-            for (const auto& [key, value] : file.items()) check(!store.has(key), "a rejected file left a value");
+        check(loadErrors > 0, "a file that is not a JSON object loaded without an error line");
         check(!store.has(marker), "a rejected file left a value");
     }
 
@@ -74,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.write(marker, 7);
     values[std::string(marker)] = 7;
     store.flush();
-    check(fuzzsupport::errorLines().size() == (rejected ? 1u : 0u), "the flush logged an error");
-    if (rejected) check(kept(bytes), "the flush lost the rejected bytes");
+    check(fuzzsupport::errorLines().size() == loadErrors, "the flush logged an error");
+    if (loadErrors > 0) check(kept(bytes), "the flush lost the bytes of a file it could not take whole");
 
     fuzzsupport::startInput();
     eng::FilePrefStore again(folder());
