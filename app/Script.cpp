@@ -3,7 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -12,6 +16,37 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
+}
+
+// A whole word that is a plain, finite decimal number: strtod alone also takes "nan", "inf" and
+// hexadecimal ("0x10").
+std::optional<double> plainDecimal(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> readSeconds(const std::string& text) {
+    auto value = plainDecimal(text);
+    if (!value || *value < 0) return std::nullopt;
+    return value;
+}
+
+// A plain decimal that still fits a float.
+bool finiteNumber(const std::string& word, float& out) {
+    auto value = plainDecimal(word);
+    if (!value) return false;
+    out = float(*value);
+    return std::isfinite(out);
+}
+
+// The name SDL gives the key, as the input sees it ("a" is "A"); empty for a name SDL does not know.
+std::string keyName(const std::string& name) {
+    SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) return "";
+    return SDL_GetKeyName(key);
 }
 }  // namespace
 
@@ -26,8 +61,9 @@ eng::OpArg parseOperationArgument(const std::string& raw) {
                 int v = std::stoi(t, &used);
                 if (used == t.size()) return v;
             } else {
+                // "nan(e)" and overflows stay text: an operation is never handed a number that is not one.
                 float v = std::stof(t, &used);
-                if (used == t.size()) return v;
+                if (used == t.size() && std::isfinite(v)) return v;
             }
         } catch (...) {
         }
@@ -35,22 +71,6 @@ eng::OpArg parseOperationArgument(const std::string& raw) {
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     return t;
 }
-
-namespace {
-// A whole word that is a finite decimal number ("0x10", "nan" and "inf" are not).
-bool finiteNumber(const std::string& word, float& out) {
-    if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-    try {
-        size_t used = 0;
-        double v = std::stod(word, &used);
-        if (used != word.size() || !std::isfinite(v)) return false;
-        out = float(v);
-        return std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-}  // namespace
 
 std::vector<ScriptCommand> parseScript(const std::string& text, const std::string& source) {
     std::vector<ScriptCommand> out;
@@ -74,14 +94,12 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
         ScriptCommand c{};
         c.line = number;
         if (verb == "wait") {
-            try {
-                size_t used = 0;
-                c.seconds = std::stod(rest, &used);
-                if (used != rest.size() || c.seconds < 0) throw std::invalid_argument("bad");
-            } catch (...) {
+            auto seconds = readSeconds(rest);
+            if (!seconds) {
                 bad("wait needs a number of seconds");
                 continue;
             }
+            c.seconds = *seconds;
             c.kind = ScriptCommand::Kind::Wait;
         } else if (verb == "key") {
             std::istringstream kw(rest);
@@ -94,7 +112,11 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
                 bad("key needs a name and down, up or tap");
                 continue;
             }
-            c.name = name;
+            c.name = keyName(name);
+            if (c.name.empty()) {
+                bad("unknown key '" + name + "'");
+                continue;
+            }
         } else if (verb == "scroll" || verb == "mouse") {
             const int count = verb == "scroll" ? 1 : 2;
             std::istringstream nw(rest);
@@ -127,6 +149,10 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
                 c.arg = parseOperationArgument(rest.substr(open + 1, rest.size() - open - 2));
             } else {
                 c.name = rest;
+            }
+            if (c.name.empty()) {
+                bad(verb + " needs an operation name");
+                continue;
             }
         } else {
             bad("unknown command '" + verb + "'");

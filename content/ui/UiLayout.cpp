@@ -34,9 +34,13 @@ glm::vec4 colourOr(const Palette& palette, const eng::DataNode& node, const char
 UiLayout::UiLayout(std::string file) : file_(std::move(file)), style_(Assets::read(styleFile)) {
     if (!style_) return;
     try {
+        // Its members are looked up while building, outside any handler: a root of another kind
+        // is refused here, as a file that does not read.
+        if (!style_->isObject()) style_->fail("an object of colours and styles");
         palette_ = Palette((*style_)["colors"]);
     } catch (const eng::DataError& e) {
         eng::logDataError(e);
+        if (!style_->isObject()) style_.reset();
     }
 }
 
@@ -253,7 +257,7 @@ void UiLayout::wireSwitches(eng::Object& root) {
                     continue;
                 }
                 eng::Ref<eng::Object> ref = target;
-                button->addListener([ref, show] {
+                button->addListener([ref, show = show] {
                     if (eng::Object* o = ref.get()) o->setActive(show);
                 });
             }

@@ -43,6 +43,8 @@ struct HttpClient::Impl {
         HostEntry* host = nullptr;
         std::vector<uint8_t> body;
         bool tooLarge = false;  // the body went over the request's cap and the transfer was cut
+        bool paused = false;    // held until the next poll: this poll's bytes are spent
+        std::size_t* pollBudget = nullptr;
         char errorText[CURL_ERROR_SIZE] = {};
 
         // Returning less than it was given makes curl end the transfer with a write error.
@@ -53,10 +55,26 @@ struct HttpClient::Impl {
                 t->tooLarge = true;
                 return 0;
             }
+            // curl keeps the bytes of a paused call and gives them again once resumed.
+            if (*t->pollBudget == 0) {
+                t->paused = true;
+                return CURL_WRITEFUNC_PAUSE;
+            }
+            *t->pollBudget -= std::min(*t->pollBudget, n);
+            // Past a small body, room up to the cap at once: doubling a body of megabytes copies it
+            // and touches fresh pages all in one frame, while reserved pages are touched as bytes come.
+            if (t->body.size() + n > reserveAllAbove && t->body.capacity() < t->request->maxBodyBytes())
+                t->body.reserve(t->request->maxBodyBytes());
             t->body.insert(t->body.end(), data, data + n);
             return n;
         }
     };
+
+    static constexpr std::size_t reserveAllAbove = 64 * 1024;
+    // What one poll takes in over every transfer (the call that crosses it still completes): a
+    // server that sends as fast as loopback can would otherwise have a frame copy megabytes.
+    static constexpr std::size_t bytesPerPoll = 64 * 1024;
+    std::size_t pollBudget = bytesPerPoll;
 
     CURLM* multi = nullptr;
     // unique_ptr: curl holds pointers to body and errorText for the life of the transfer.
@@ -145,6 +163,7 @@ void HttpClient::Impl::launch(Waiting waiting, HostEntry& host) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->host = &host;
+    transfer->pollBudget = &pollBudget;
 
     curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: the string forms; the bitmask forms are deprecated
@@ -206,6 +225,12 @@ void HttpClient::poll() {
     if (!impl_->multi || pendingCount() == 0) return;
     impl_->startWaiting(Impl::Clock::now());
     if (impl_->transfers.empty()) return;
+    impl_->pollBudget = Impl::bytesPerPoll;
+    for (auto& [easy, transfer] : impl_->transfers) {
+        if (!transfer->paused) continue;
+        transfer->paused = false;
+        curl_easy_pause(easy, CURLPAUSE_CONT);
+    }
     int running = 0;
     CURLMcode performed = curl_multi_perform(impl_->multi, &running);
     if (performed != CURLM_OK)
@@ -228,6 +253,8 @@ void HttpClient::poll() {
         std::string error;
         if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             error = bodyTooLargeError(transfer->request->maxBodyBytes());
+            // What arrived before the cap is only the start of the body: not something to read.
+            transfer->body.clear();
         } else if (result != CURLE_OK) {
             error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
             while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();

@@ -9,7 +9,8 @@ namespace eng {
 // The real HTTP client: libcurl's multi interface, driven by poll() once per frame and never
 // waiting on a socket. Only http and https, also across redirects. Time-outs count real time from
 // get(). A few requests per host run at once; the others wait in order inside the client, so a
-// burst (a frame of analytics hits) costs the frame little and never floods a server.
+// burst (a frame of analytics hits) costs the frame little and never floods a server. A poll takes
+// in about 64 KiB over all transfers; the rest waits in the sockets for the next frame.
 class HttpClient final : public HttpService {
 public:
     HttpClient();

@@ -164,7 +164,7 @@ void AddIds::load(const eng::Settings& settings) {
     // Held in a local: a range-for over items() of the returned temporary would walk freed memory.
     const nlohmann::json overrides = settings.getObject(settingKey);
     for (const auto& [name, value] : overrides.items()) {
-        auto field = std::find_if(std::begin(fields), std::end(fields), [&](const Field& f) { return f.name == name; });
+        auto field = std::find_if(std::begin(fields), std::end(fields), [&key = name](const Field& f) { return f.name == key; });
         if (field == std::end(fields)) {
             eng::Log::error("AddIds: the setting names \"" + name + "\", which is not a field of AddIds; ignored");
             continue;

@@ -37,6 +37,35 @@ TEST(Script, ParsesEveryCommandAndSkipsBadLinesWithAnError) {
     EXPECT_NE(errors[0]["text"].get<std::string>().find("test.script:9"), std::string::npos);
 }
 
+// Lines that look almost right are still errors naming the file and the line, never a command:
+// a wait that never ends or reads as another number, a wheel or mouse move past a float or not
+// plain decimal, a key the input can never see.
+TEST(Script, RejectsNonDecimalWaitsAndUnknownKeysWithTheFileAndLine) {
+    eng::Log::setQuiet(true);
+    testsupport::TestServices services;
+    for (const char* line : {"wait nan", "wait inf", "wait -inf", "wait 0x10", "wait 1e400", "wait -1", "wait 1.5s",
+                             "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down", "press (3)", "hold  ()",
+                             "scroll inf", "scroll 1e39", "mouse 0x10 1", "mouse 1 nan", "mouse 1 2px"}) {
+        services.trace.clearCaptured();
+        auto commands = parseScript(std::string("wait 1\n") + line + "\n", "odd.script");
+        EXPECT_EQ(commands.size(), 1u) << line;
+        auto errors = services.trace.capturedOfType("log");
+        ASSERT_EQ(errors.size(), 1u) << line;
+        EXPECT_EQ(errors[0]["text"].get<std::string>().rfind("odd.script:2: ", 0), 0u) << line;
+    }
+}
+
+TEST(Script, KeysTakeTheNameTheInputSeesAndWaitsTakePlainDecimals) {
+    eng::Log::setQuiet(true);
+    auto commands = parseScript("key a tap\nkey escape down\nkey Left up\nwait 0\nwait 2.5e-1\n", "s");
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[0].name, "A");
+    EXPECT_EQ(commands[1].name, "Escape");
+    EXPECT_EQ(commands[2].name, "Left");
+    EXPECT_DOUBLE_EQ(commands[3].seconds, 0);
+    EXPECT_DOUBLE_EQ(commands[4].seconds, 0.25);
+}
+
 TEST(Script, ArgumentsReadAsTheirNaturalType) {
     struct Case {
         const char* text;
@@ -44,7 +73,8 @@ TEST(Script, ArgumentsReadAsTheirNaturalType) {
     };
     for (Case c : {Case{"3", eng::OpSignature::Int}, Case{"-2", eng::OpSignature::Int},
                    Case{"0.5", eng::OpSignature::Float}, Case{"true", eng::OpSignature::Bool},
-                   Case{"abc", eng::OpSignature::String}, Case{"3x", eng::OpSignature::String}})
+                   Case{"abc", eng::OpSignature::String}, Case{"3x", eng::OpSignature::String},
+                   Case{"nan(e)", eng::OpSignature::String}, Case{"1e39", eng::OpSignature::String}})
         EXPECT_EQ(eng::signatureOf(parseOperationArgument(c.text)), c.type) << c.text;
 }
 

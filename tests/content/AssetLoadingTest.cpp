@@ -186,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                "a colour"},
         Broken{"HudElement", "episode1/hud.json", "/elements/0/size", "big", "Game Play", "elements[0].size",
                "[x, y]"},
-        Broken{"HudNotJson", "episode1/hud.json", nullptr, "{\"elements\": [", "Game Play", "(root)", "valid JSON"}),
+        Broken{"HudNotJson", "episode1/hud.json", nullptr, "{\"elements\": [", "Game Play", "(root)", "valid JSON"},
+        Broken{"StyleNotAnObject", "menus/style.json", nullptr, "[1, 2, 3]", "Main Menu", "(root)",
+               "an object of colours"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever file is lost, every scene that reads it still loads and runs: an error line, never a crash.
