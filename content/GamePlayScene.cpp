@@ -455,6 +455,11 @@ private:
         reach->setTrigger(true);
         son->addComponent<FollowAi>()->Target = player_;
         son_ = son;
+        // He rides with her: when she drives off he is in the car, not left standing at the kerb.
+        eng::Ref<eng::Object> ref = son;
+        gm_->drivingStarted.push_back([ref] {
+            if (eng::Object* o = ref.get()) o->setActive(false);
+        });
     }
 
     // She stands at the start of the stored level, the son a little behind her.
