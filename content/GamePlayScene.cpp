@@ -39,6 +39,7 @@
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/PlayerTurn.h"
 #include "game/episode1/Trail.h"
+#include "game/shell/load.h"
 #include "game/core/ProgressKeys.h"
 
 #include <glm/glm.hpp>
@@ -454,6 +455,11 @@ private:
         reach->setTrigger(true);
         son->addComponent<FollowAi>()->Target = player_;
         son_ = son;
+        // He rides with her: when she drives off he is in the car, not left standing at the kerb.
+        eng::Ref<eng::Object> ref = son;
+        gm_->drivingStarted.push_back([ref] {
+            if (eng::Object* o = ref.get()) o->setActive(false);
+        });
     }
 
     // She stands at the start of the stored level, the son a little behind her.
@@ -484,6 +490,13 @@ private:
         bindCarPedals();
         bindPanels();
         gm_->loading = layout.loadingOverlay(*canvas_, false, false);
+        // The world settles behind an overlay for the level's first seconds; it lies under the rest
+        // of the HUD, so the brief shows and takes presses over it from the start.
+        eng::Object* opening = layout.loadingOverlay(*canvas_, false, false);
+        opening->setName("Opening");
+        opening->setSiblingIndex(0);
+        opening->addComponent<load>();
+        opening->setActive(true);
     }
 
     eng::Object* find(const std::string& path) const { return findObjectIn(*canvas_, path, hudFile); }

@@ -21,6 +21,17 @@ const std::map<std::string, PrimitiveType, std::less<>>& shapes() {
     return table;
 }
 
+// A mirror's own material goes with its mirror, so each load of a scene with mirrors does not
+// leave the last load's materials behind.
+class MirrorMaterial : public eng::Behaviour {
+public:
+    eng::render::MaterialHandle material;
+    void onDestroyed() override {
+        if (eng::RenderSystem* renderer = engine().system<eng::RenderSystem>()) renderer->resources().removeMaterial(material);
+    }
+    static void describe(eng::ClassInfo& c) { c.name = "MirrorMaterial"; }
+};
+
 PrimitiveType shapeOf(const eng::DataNode& node) {
     auto it = shapes().find(node.asString());
     if (it == shapes().end()) node.fail("box, sphere, capsule, cylinder, plane, quad, roundedbox or roundedcylinder");
@@ -94,9 +105,11 @@ eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::
     eng::Object* o = primitive(&parent, name, shape, colour, at, size, euler, texture);
     // A mirror's material is its own: its reflection and matrix are set on it every frame.
     if (mirror)
-        if (auto* r = o->getComponent<eng::MeshRenderer>())
+        if (auto* r = o->getComponent<eng::MeshRenderer>()) {
             r->setSharedMaterial(
                 engine_.system<eng::RenderSystem>()->addMaterial({.shader = eng::render::ShaderKind::Mirror, .color = colour}));
+            o->addComponent<MirrorMaterial>()->material = r->sharedMaterial();
+        }
     if (solid) {
         // The round primitives are two units tall; the collider takes the unit box the scale makes.
         bool tall = shape == PrimitiveType::Capsule || shape == PrimitiveType::Cylinder ||

@@ -28,6 +28,7 @@ const char* phaseName(FramePhase phase);
 // after it otherwise; lower runs first. One table, so the order never follows construction.
 namespace systemOrder {
 constexpr int httpPoll = 0;
+constexpr int urlOpenerPoll = 1;  // after the transfers
 constexpr int physicsWorld = 0;  // after the behaviours' physics-step callbacks
 constexpr int uiInput = 0;
 constexpr int navigation = 0;

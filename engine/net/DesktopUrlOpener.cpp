@@ -39,7 +39,7 @@ std::string findExecutable(const std::string& program) {
     return {};
 }
 
-// In the grandchild, before exec: only async-signal-safe calls (the game has other threads).
+// In the child, before exec: only async-signal-safe calls (the game has other threads).
 [[noreturn]] void execDetached(const char* path, char* const argv[], int highestFd) {
     setsid();  // its own session: closing the game's terminal does not take the browser with it
     int devNull = open("/dev/null", O_RDWR);
@@ -65,15 +65,15 @@ std::string findExecutable(const std::string& program) {
 
 }  // namespace
 
-bool DesktopUrlOpener::spawnDetached(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
+int DesktopUrlOpener::spawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return -1;
     std::string path = findExecutable(argv[0]);
     if (path.empty()) {
         Log::warning("UrlOpener: cannot open URLs: \"" + argv[0] +
                      "\" is not installed or not in PATH (on Debian: apt install xdg-utils)");
-        return false;
+        return -1;
     }
-    // Everything the children need is built before fork: they must not allocate.
+    // Everything the child needs is built before fork: it must not allocate.
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -83,27 +83,41 @@ bool DesktopUrlOpener::spawnDetached(const std::vector<std::string>& argv) {
     pid_t child = fork();
     if (child < 0) {
         Log::error(std::string("UrlOpener: cannot start ") + argv[0] + ": fork failed: " + std::strerror(errno));
-        return false;
+        return -1;
     }
-    if (child == 0) {
-        // The middle child exits at once; the grandchild is re-parented to init, which reaps it.
-        pid_t grandchild = fork();
-        if (grandchild == 0) execDetached(path.c_str(), args.data(), highestFd);
-        _exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            Log::error(std::string("UrlOpener: waiting for the launcher of ") + argv[0] +
-                       " failed: " + std::strerror(errno));
-            return false;
-        }
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Log::error(std::string("UrlOpener: cannot start ") + argv[0] + ": the second fork failed");
-        return false;
-    }
+    if (child == 0) execDetached(path.c_str(), args.data(), highestFd);
+    return int(child);
+}
+
+bool DesktopUrlOpener::launch(const std::string& url) {
+    int pid = launcher_({program_, url});
+    if (pid < 0) return false;
+    if (pid > 0) running_.push_back({pid, url, takeLateFailure()});
     return true;
 }
+
+void DesktopUrlOpener::poll() {
+    for (std::size_t i = 0; i < running_.size();) {
+        int status = 0;
+        pid_t done = waitpid(running_[i].pid, &status, WNOHANG);
+        if (done == 0 || (done < 0 && errno == EINTR)) {
+            ++i;
+            continue;
+        }
+        Running finished = std::move(running_[i]);
+        running_.erase(running_.begin() + std::ptrdiff_t(i));
+        if (done < 0) continue;  // no longer ours (someone else reaped it): nothing to report
+        bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        if (!failed) continue;
+        Log::error("UrlOpener: " + program_ + " could not open \"" + finished.url + "\" (" +
+                   (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                      : std::string("killed by a signal")) +
+                   ")");
+        if (finished.onFailure) finished.onFailure();
+    }
+}
+
+// The openers still running are left to finish on their own; init reaps them once the game exits.
+DesktopUrlOpener::~DesktopUrlOpener() = default;
 
 }  // namespace eng

@@ -7,26 +7,39 @@
 
 namespace eng {
 
-// Desktop: runs `xdg-open URL` detached, without a shell, and does not wait for it.
+// Desktop: runs `xdg-open URL` in its own session, without a shell, and never waits for it: poll()
+// reaps it without blocking and reports a non-zero exit to the caller of open().
 class DesktopUrlOpener final : public UrlOpener {
 public:
-    // Starts argv; false when it could not. Tests inject one so that no browser ever opens.
-    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+    // Starts argv: the process id to watch, 0 when started with nothing to watch, -1 when it could
+    // not start. Tests inject one so that no browser ever opens.
+    using Launcher = std::function<int(const std::vector<std::string>& argv)>;
 
     explicit DesktopUrlOpener(std::string program = "xdg-open", Launcher launcher = spawnDetached)
         : program_(std::move(program)), launcher_(std::move(launcher)) {}
 
-    // Looks argv[0] up in PATH (a warning when it is missing), then forks twice and execs it in
-    // its own session with stdin and stdout on /dev/null; the middle child is reaped at once, so
-    // no zombie stays and the caller never waits for the program itself.
-    static bool spawnDetached(const std::vector<std::string>& argv);
+    // Looks argv[0] up in PATH (a warning when it is missing), then forks once and execs it in its
+    // own session with stdin and stdout on /dev/null. Returns the child's id, or -1.
+    static int spawnDetached(const std::vector<std::string>& argv);
+
+    ~DesktopUrlOpener() override;
+    // Reaps the openers that have exited (WNOHANG); each non-zero exit is one error line and the
+    // late-failure callback of its open().
+    void poll() override;
+    std::size_t running() const { return running_.size(); }
 
 protected:
-    bool launch(const std::string& url) override { return launcher_({program_, url}); }
+    bool launch(const std::string& url) override;
 
 private:
+    struct Running {
+        int pid;
+        std::string url;
+        LateFailure onFailure;
+    };
     std::string program_;
     Launcher launcher_;
+    std::vector<Running> running_;
 };
 
 }  // namespace eng

@@ -39,6 +39,8 @@ namespace Http {
 void pollEveryFrame(Engine& engine) {
     engine.addSystem(FramePhase::HttpPoll, systemOrder::httpPoll, "HTTP poll", nullptr,
                      [&engine] { engine.services().http().poll(); });
+    engine.addSystem(FramePhase::HttpPoll, systemOrder::urlOpenerPoll, "URL opener poll", nullptr,
+                     [&engine] { engine.services().urls().poll(); });
 }
 
 }  // namespace Http

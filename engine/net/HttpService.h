@@ -41,7 +41,7 @@ private:
 namespace Http {
 // Polls the engine's HTTP service in its first phase, so a routine waiting on a request that
 // finished since the last frame resumes in this frame, and every phase sees the same state of the
-// transfers.
+// transfers. The URL opener is polled there too, for links whose opener failed after it started.
 void pollEveryFrame(Engine& engine);
 }  // namespace Http
 

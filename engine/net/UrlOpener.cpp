@@ -23,14 +23,17 @@ bool UrlOpener::isAllowed(std::string_view url) {
     return true;
 }
 
-bool UrlOpener::open(const std::string& url) {
+bool UrlOpener::open(const std::string& url, LateFailure onLateFailure) {
     if (!isAllowed(url)) {
         Log::error("UrlOpener: not opening \"" + url +
                    "\": only http://, https://, market:// and amzn:// URLs without spaces are opened");
         return false;
     }
     if (trace_) trace_->emit("open_url", {{"url", url}});
-    return launch(url);
+    lateFailure_ = std::move(onLateFailure);
+    bool started = launch(url);
+    lateFailure_ = {};
+    return started;
 }
 
 }  // namespace eng

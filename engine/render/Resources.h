@@ -97,6 +97,7 @@ public:
     bool removeMaterial(MaterialHandle h);
     Material* material(MaterialHandle h);
     const Material* material(MaterialHandle h) const;
+    size_t materialCount() const { return materials_.size(); }
 
     // Fonts. The default font is DejaVu Sans, loaded on first use.
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

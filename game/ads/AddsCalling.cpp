@@ -29,10 +29,9 @@ AdmobScript* adapter(std::string_view operation) {
     return a;
 }
 
-// Opens a link; one that cannot be opened says so on screen for a few seconds (the opener's log
-// line says why) instead of nothing visible happening.
-void openLink(const std::string& url) {
-    if (eng::runningServices().urls().open(url)) return;
+// A link that cannot be opened says so on screen for a few seconds (the opener's log line says
+// why) instead of nothing visible happening.
+void showLinkNotice() {
     eng::AdNetworkHost* host = eng::AdNetworkHost::get();
     if (!host) return;
     eng::Device::ScreenSize screen = eng::runningServices().device().screenSize();
@@ -45,6 +44,11 @@ void openLink(const std::string& url) {
     host->after(AddsCalling::linkNoticeSeconds, [ref] {
         if (eng::Object* o = ref.get()) o->engine().destroy(o);
     });
+}
+
+// Whether the opener fails at once or only after it started, the player sees the notice.
+void openLink(const std::string& url) {
+    if (!eng::runningServices().urls().open(url, showLinkNotice)) showLinkNotice();
 }
 }  // namespace
 

@@ -98,7 +98,7 @@ TEST_F(UrlOpenerTest, TheDesktopOpenerHandsXdgOpenTheUrlAsOneArgument) {
     std::vector<std::vector<std::string>> launched;
     DesktopUrlOpener opener("xdg-open", [&](const std::vector<std::string>& argv) {
         launched.push_back(argv);
-        return true;
+        return 0;
     });
     EXPECT_TRUE(opener.open("https://example.com/?a=1&b=$(id)"));
     EXPECT_FALSE(opener.open("file:///etc/passwd"));
@@ -115,7 +115,7 @@ TEST_F(UrlOpenerTest, AMissingXdgOpenIsAWarningNotACrash) {
 }
 
 // Runs the real fork and exec path with a stand-in for xdg-open, never a browser.
-TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndLeavesNoZombie) {
+TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndPollReapsIt) {
     char dirTemplate[] = "/tmp/familyday-url-XXXXXX";
     ASSERT_NE(mkdtemp(dirTemplate), nullptr);
     std::string dir = dirTemplate;
@@ -136,10 +136,6 @@ TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndLea
     opener.setTrace(&trace);
     EXPECT_TRUE(opener.open(url));
 
-    int status = 0;
-    errno = 0;
-    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a child is still ours to reap";
-    EXPECT_EQ(errno, ECHILD);
 
     std::string written;
     for (int i = 0; i < 5000 && written.empty(); ++i) {
@@ -154,9 +150,56 @@ TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndLea
     }
     EXPECT_EQ(written, url + "\nclosed\n");
 
+    for (int i = 0; i < 5000 && opener.running() > 0; ++i) {
+        opener.poll();
+        if (opener.running() > 0) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(opener.running(), 0u);
+    int status = 0;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a child is still ours to reap";
+    EXPECT_EQ(errno, ECHILD);
+
     close(50);
     close(gameFile);
     std::string cleanup = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }
 
+
+// An opener that starts and then fails (xdg-open finds no browser) is reported by a later poll(),
+// once, to the caller of open(); one that succeeds reports nothing.
+TEST_F(UrlOpenerTest, AnOpenerThatStartsAndExitsNonZeroIsReportedByPollToTheCaller) {
+    struct Case {
+        const char* body;
+        int failures;
+    };
+    for (const Case& c : {Case{"exit 1", 1}, Case{"exit 0", 0}, Case{"kill -9 $$", 1}}) {
+        SCOPED_TRACE(c.body);
+        char dirTemplate[] = "/tmp/familyday-url-XXXXXX";
+        ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+        std::string dir = dirTemplate;
+        std::string script = dir + "/fake-xdg-open";
+        {
+            std::ofstream out(script);
+            out << "#!/bin/sh\n" << c.body << "\n";
+        }
+        ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+
+        DesktopUrlOpener opener(script);
+        int failures = 0;
+        EXPECT_TRUE(opener.open("https://example.com/", [&] { ++failures; }));
+        for (int i = 0; i < 5000 && opener.running() > 0; ++i) {
+            opener.poll();
+            if (opener.running() > 0) std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(opener.running(), 0u);
+        opener.poll();
+        EXPECT_EQ(failures, c.failures);
+        EXPECT_EQ(logLines("error"), c.failures);
+        trace.clearCaptured();
+
+        std::string cleanup = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(cleanup.c_str()), 0);
+    }
+}
