@@ -13,14 +13,14 @@
 #include "engine/core/Trace.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/nav/Navigation.h"
+#include "engine/net/DesktopUrlOpener.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FilePrefStore.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
-#include "engine/net/DesktopUrlOpener.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/speech/EspeakSpeech.h"
 #include "engine/ui/UiFrameBridge.h"
@@ -127,8 +127,7 @@ int runApp(const CommandLine& options) {
         registerGameScenes(engine);
         engine.onSceneChanged([&](const std::string& name) {
             store.flush();
-            if (headless)
-                std::printf("scene %-18s at %6.2f s\n", ("\"" + name + "\"").c_str(), engine.time().time);
+            if (headless) std::printf("scene %-18s at %6.2f s\n", ("\"" + name + "\"").c_str(), engine.time().time);
         });
 
         ScriptPlayer script(loadScript(options.scriptFile),

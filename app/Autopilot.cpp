@@ -7,15 +7,15 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/CarController.h"
 #include "engine/platform/PrefStore.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/standins/ads/AdCard.h"
 #include "engine/standins/ads/AdNetworkHost.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode2/Episode2_Manager.h"
 #include "game/episode2/TimelineManager.h"
-#include "game/core/ProgressKeys.h"
-#include "game/core/SceneNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +27,7 @@ constexpr double routeSeconds = 0.5;       // the way is looked up again this of
 constexpr float cornerReached = 0.45f;     // metres: close enough to a corner to head for the next
 // Targets stand on furniture or in the middle of a trigger: search well around them for a floor.
 constexpr glm::vec3 targetReach{3, 4, 3};
-constexpr float progressDistance = 0.5f;   // metres that count as getting somewhere
+constexpr float progressDistance = 0.5f;  // metres that count as getting somewhere
 constexpr int lastLevel = 9;
 
 glm::vec3 flat(glm::vec3 v) {
@@ -221,8 +221,8 @@ void Autopilot::play(GameManager& gm) {
         return endLevel(false, where);
     }
 
-    bool holdDone = prompt == GameManager::Prompt::Hold && gm.ActionFill && gm.ActionFill->fillAmount() >= 1 &&
-                    !gm.ActionFilling;
+    bool holdDone =
+        prompt == GameManager::Prompt::Hold && gm.ActionFill && gm.ActionFill->fillAmount() >= 1 && !gm.ActionFilling;
     if (prompt == GameManager::Prompt::Hold && !holdDone) {
         hold(holds_.walk, false, "PlayerWalk", 1.0f);
         hold(holds_.left, false, "TurnLeft", true);
@@ -326,13 +326,16 @@ void Autopilot::endLevel(bool completed, const std::string& reason) {
     GameManager* gm = level_.gm.get();
     Episode2_Manager* gm2 = level_.gm2.get();
     int left = gm ? gm->secondsLeft() : gm2 ? static_cast<int>(gm2->timeLeft()) : 0;
-    std::string line = "ep" + std::to_string(episode_) + " level " + std::to_string(r.level) + ": " +
-                       (completed ? "completed in " + seconds(r.seconds) +
-                                        (gm || gm2 ? " (" + std::to_string(left) + " s left)" : "")
-                                  : "failed after " + seconds(r.seconds) + ", " + reason);
-    engine_.services().trace().emit("autoplay_level",
-                                    {{"episode", episode_}, {"level", r.level}, {"completed", completed},
-                                     {"seconds", r.seconds}, {"seconds_left", left}, {"reason", reason}});
+    std::string line =
+        "ep" + std::to_string(episode_) + " level " + std::to_string(r.level) + ": " +
+        (completed ? "completed in " + seconds(r.seconds) + (gm || gm2 ? " (" + std::to_string(left) + " s left)" : "")
+                   : "failed after " + seconds(r.seconds) + ", " + reason);
+    engine_.services().trace().emit("autoplay_level", {{"episode", episode_},
+                                                       {"level", r.level},
+                                                       {"completed", completed},
+                                                       {"seconds", r.seconds},
+                                                       {"seconds_left", left},
+                                                       {"reason", reason}});
     report_(line);
 }
 

@@ -105,6 +105,6 @@ private:
     double answerAgainAt_ = 0;
     Level level_;
     Holds holds_;
-    int nextLevel_ = 0;      // the level an all-levels run expects next
-    int episode_ = 1;        // the episode being played
+    int nextLevel_ = 0;  // the level an all-levels run expects next
+    int episode_ = 1;    // the episode being played
 };

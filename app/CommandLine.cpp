@@ -33,7 +33,8 @@ std::optional<AutoplayRequest> parseAutoplay(const std::string& text) {
 
 const char* CommandLine::usage() {
     return "usage: familyday [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--settings FILE]\n"
-           "                 [--script FILE] [--trace FILE] [--screenshot FILE] [--autoplay ep1:N|ep1:all|ep2:N|ep2:all|all]\n";
+           "                 [--script FILE] [--trace FILE] [--screenshot FILE] [--autoplay "
+           "ep1:N|ep1:all|ep2:N|ep2:all|all]\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {

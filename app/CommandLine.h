@@ -14,9 +14,9 @@ struct AutoplayRequest {
 // The options of `familyday`.
 struct CommandLine {
     bool headless = false;
-    std::optional<long> frames;      // end after this many frames
-    std::optional<double> seconds;   // end after this much run time (unscaled: pauses count)
-    std::string dataDir;             // empty: the default data folder
+    std::optional<long> frames;     // end after this many frames
+    std::optional<double> seconds;  // end after this much run time (unscaled: pauses count)
+    std::string dataDir;            // empty: the default data folder
     std::string settingsFile;
     std::string scriptFile;
     std::string traceFile;

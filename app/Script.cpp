@@ -105,9 +105,12 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
             std::istringstream kw(rest);
             std::string name, how;
             kw >> name >> how;
-            if (how == "down") c.kind = ScriptCommand::Kind::KeyDown;
-            else if (how == "up") c.kind = ScriptCommand::Kind::KeyUp;
-            else if (how == "tap") c.kind = ScriptCommand::Kind::KeyTap;
+            if (how == "down")
+                c.kind = ScriptCommand::Kind::KeyDown;
+            else if (how == "up")
+                c.kind = ScriptCommand::Kind::KeyUp;
+            else if (how == "tap")
+                c.kind = ScriptCommand::Kind::KeyTap;
             else {
                 bad("key needs a name and down, up or tap");
                 continue;
@@ -137,7 +140,7 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
                 bad(verb + " needs an operation name");
                 continue;
             }
-            c.kind = verb == "press" ? ScriptCommand::Kind::Press
+            c.kind = verb == "press"  ? ScriptCommand::Kind::Press
                      : verb == "hold" ? ScriptCommand::Kind::Hold
                                       : ScriptCommand::Kind::Release;
             if (auto open = rest.find('('); open != std::string::npos) {

@@ -23,7 +23,7 @@ struct ScriptCommand {
     Kind kind;
     double seconds = 0;
     glm::vec2 amount{0};  // the wheel's notches in x, or the mouse's move
-    std::string name;  // key name or operation
+    std::string name;     // key name or operation
     eng::OpArg arg;
     int line = 0;
 };

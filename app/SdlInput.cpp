@@ -38,7 +38,9 @@ bool applyInputEvent(const SDL_Event& e, eng::Input& input, glm::vec2 pixelsPerP
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began : e.type == SDL_FINGERUP ? Phase::Ended : Phase::Moved;
+            Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began
+                          : e.type == SDL_FINGERUP ? Phase::Ended
+                                                   : Phase::Moved;
             glm::vec2 at(e.tfinger.x * float(drawable.x), e.tfinger.y * float(drawable.y));
             input.setTouch(int(e.tfinger.fingerId), at, phase);
             return true;

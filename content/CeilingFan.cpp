@@ -14,7 +14,8 @@ eng::Object* buildCeilingFan(const PartKit& kit, eng::Object& parent, const glm:
     eng::Object* rotor = parent.engine().createObject("Rotor", fan);
     kit.primitive(rotor, "Hub", PrimitiveType::Cylinder, brass, {0, 0, 0}, {0.3f, 0.06f, 0.3f});
     for (int i = 0; i < 4; ++i)
-        kit.primitive(rotor, "Blade", PrimitiveType::Box, wood, {0, 0, 0}, {0.22f, 0.03f, 1.5f}, {0, 45.f + 90.f * float(i), 0})
+        kit.primitive(rotor, "Blade", PrimitiveType::Box, wood, {0, 0, 0}, {0.22f, 0.03f, 1.5f},
+                      {0, 45.f + 90.f * float(i), 0})
             ->transform()
             .setLocalPosition(glm::quat(glm::radians(glm::vec3(0, 45.f + 90.f * float(i), 0))) * glm::vec3(0, 0, 0.8f));
     auto* clips = rotor->addComponent<eng::ClipPlayer>();

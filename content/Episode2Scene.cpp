@@ -84,7 +84,8 @@ std::shared_ptr<const eng::AnimatorController> motherPoses() {
     return c;
 }
 
-void bindHold(eng::Object* o, eng::Behaviour* target, const std::string& operation, eng::OpArg press, eng::OpArg release) {
+void bindHold(eng::Object* o, eng::Behaviour* target, const std::string& operation, eng::OpArg press,
+              eng::OpArg release) {
     if (!o || !target) return;
     auto* b = o->addComponent<eng::HoldButton>();
     b->bindPress(target, operation, std::move(press));
@@ -94,7 +95,11 @@ void bindHold(eng::Object* o, eng::Behaviour* target, const std::string& operati
 class Episode2Build {
 public:
     Episode2Build(eng::Engine& engine, eng::DataNode levels, eng::DataNode cast)
-        : engine_(engine), kit_(engine), levels_(std::move(levels)), cast_(std::move(cast)), library_(levels_["props"]) {}
+        : engine_(engine),
+          kit_(engine),
+          levels_(std::move(levels)),
+          cast_(std::move(cast)),
+          library_(levels_["props"]) {}
 
     void build() {
         stored_ = std::clamp(engine_.services().store().read(ProgressKeys::Ep2_currentLvl), 0, levelCount - 1);
@@ -180,7 +185,8 @@ private:
         MotherModel mother = buildMotherModel(engine_, player_);
         eng::PrefStore& store = engine_.services().store();
         auto wear = [](eng::Object* root, int item) {
-            if (root && root->childCount() > 0) root->child(std::clamp(item, 0, root->childCount() - 1))->setActive(true);
+            if (root && root->childCount() > 0)
+                root->child(std::clamp(item, 0, root->childCount() - 1))->setActive(true);
         };
         wear(mother.Shirts, store.read(ProgressKeys::ShirtNo));
         wear(mother.Pents, store.read(ProgressKeys::PentNo));
@@ -188,8 +194,8 @@ private:
         wear(mother.Shoes1, store.read(ProgressKeys::ShoeNo));
         wear(mother.Shoes2, store.read(ProgressKeys::ShoeNo));
         eng::Object* held = engine_.createObject("Held");
-        eng::Object* order[] = {mother.root->child(0), mother.Shirts, mother.Pents, mother.Hair, mother.Hats,
-                                mother.Shoes1, held, mother.Shoes2};
+        eng::Object* order[] = {mother.root->child(0), mother.Shirts, mother.Pents, mother.Hair,
+                                mother.Hats,           mother.Shoes1, held,         mother.Shoes2};
         for (eng::Object* o : order) o->setParent(player_, false);
         engine_.destroyImmediate(mother.root);
         for (int i : {0, 1}) player_->child(i)->addComponent<eng::BlendShapes>();
@@ -228,7 +234,8 @@ private:
         bindHold(hud("Gameplay/OnFoot/Left"), turn, "TurnLeft", true, false);
         bindHold(hud("Gameplay/OnFoot/Right"), turn, "TurnRight", true, false);
         bindHold(hud("Gameplay/OnFoot/Run"), gm_, "Player_Run", true, false);
-        gm_->PlayerControls = {hudComponent<eng::Image>("Gameplay/OnFoot/Walk"), hudComponent<eng::Image>("Gameplay/OnFoot/Left")};
+        gm_->PlayerControls = {hudComponent<eng::Image>("Gameplay/OnFoot/Walk"),
+                               hudComponent<eng::Image>("Gameplay/OnFoot/Left")};
     }
 
     eng::Object* heldItem(eng::Object& parent, const std::string& name, const eng::DataNode& parts) {

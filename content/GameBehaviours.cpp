@@ -93,7 +93,10 @@ eng::BehaviourRegistry registerAll() {
         .field("DoorOpenAngle", &openable_door::DoorOpenAngle)
         .field("DoorCloseAngle", &openable_door::DoorCloseAngle)
         .field("open", &openable_door::open);
-    add<randomParticleRotation>(r).field("x", &randomParticleRotation::x).field("y", &randomParticleRotation::y).field("z", &randomParticleRotation::z);
+    add<randomParticleRotation>(r)
+        .field("x", &randomParticleRotation::x)
+        .field("y", &randomParticleRotation::y)
+        .field("z", &randomParticleRotation::z);
     add<rotation>(r)
         .field("xRotation", &rotation::xRotation)
         .field("yRotation", &rotation::yRotation)
@@ -113,7 +116,10 @@ eng::BehaviourRegistry registerAll() {
     add<Move>(r);
     add<PlayerConditioner>(r);
     add<PlayerTurn>(r);
-    add<Trail>(r).field("MainColor", &Trail::MainColor).field("Speed", &Trail::Speed).field("NextRound", &Trail::NextRound);
+    add<Trail>(r)
+        .field("MainColor", &Trail::MainColor)
+        .field("Speed", &Trail::Speed)
+        .field("NextRound", &Trail::NextRound);
     add<TranslateObject>(r);
     add<Typing>(r).field("typingSpeed", &Typing::typingSpeed);
     add<addsonthis>(r);

@@ -28,10 +28,11 @@
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/ProgressKeys.h"
 #include "game/episode1/ActionKeys.h"
-#include "game/episode1/CarKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
+#include "game/episode1/CarKeys.h"
 #include "game/episode1/FollowAi.h"
 #include "game/episode1/FollowCamera.h"
 #include "game/episode1/GameManager.h"
@@ -40,7 +41,6 @@
 #include "game/episode1/PlayerTurn.h"
 #include "game/episode1/Trail.h"
 #include "game/shell/load.h"
-#include "game/core/ProgressKeys.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -176,7 +176,10 @@ void registerCar(eng::Engine& engine, const Palette& palette, const eng::DataNod
 class GamePlayBuild {
 public:
     GamePlayBuild(eng::Engine& engine, eng::DataNode levels, eng::DataNode props)
-        : engine_(engine), kit_(engine), levelsData_(std::move(levels)), props_(std::move(props)),
+        : engine_(engine),
+          kit_(engine),
+          levelsData_(std::move(levels)),
+          props_(std::move(props)),
           library_(levelsData_["props"]) {}
 
     void build() {
@@ -527,7 +530,8 @@ private:
     }
 
     void bindWalkControls() {
-        if (eng::Object* walk = find("OnFootControls/Walk")) bindHold(holdButton(*walk), move_, "PlayerWalk", 1.0f, 0.0f);
+        if (eng::Object* walk = find("OnFootControls/Walk"))
+            bindHold(holdButton(*walk), move_, "PlayerWalk", 1.0f, 0.0f);
         if (eng::Object* left = find("OnFootControls/TurnPad/Left"))
             bindHold(holdButton(*left), turn_, "TurnLeft", true, false);
         if (eng::Object* right = find("OnFootControls/TurnPad/Right"))
@@ -556,7 +560,8 @@ private:
             b->bindRelease(gm_, "ActionContinueCancleFun");
             gm_->ActionContinueBtn = hold;
         }
-        for (auto [field, path] : {std::pair{&GameManager::ActionFill, "ActionFill"}, {&GameManager::ParkFill, "ParkFill"}}) {
+        for (auto [field, path] :
+             {std::pair{&GameManager::ActionFill, "ActionFill"}, {&GameManager::ParkFill, "ParkFill"}}) {
             if (eng::Image* bar = findComponent<eng::Image>(path)) {
                 bar->setFillMethod(eng::ImageFill::Horizontal);
                 bar->setFillAmount(0);

@@ -15,9 +15,14 @@ using eng::render::PrimitiveType;
 
 const std::map<std::string, PrimitiveType, std::less<>>& shapes() {
     static const std::map<std::string, PrimitiveType, std::less<>> table{
-        {"box", PrimitiveType::Box},           {"sphere", PrimitiveType::Sphere}, {"capsule", PrimitiveType::Capsule},
-        {"cylinder", PrimitiveType::Cylinder}, {"plane", PrimitiveType::Plane},   {"quad", PrimitiveType::Quad},
-        {"roundedbox", PrimitiveType::RoundedBox}, {"roundedcylinder", PrimitiveType::RoundedCylinder}};
+        {"box", PrimitiveType::Box},
+        {"sphere", PrimitiveType::Sphere},
+        {"capsule", PrimitiveType::Capsule},
+        {"cylinder", PrimitiveType::Cylinder},
+        {"plane", PrimitiveType::Plane},
+        {"quad", PrimitiveType::Quad},
+        {"roundedbox", PrimitiveType::RoundedBox},
+        {"roundedcylinder", PrimitiveType::RoundedCylinder}};
     return table;
 }
 
@@ -27,7 +32,8 @@ class MirrorMaterial : public eng::Behaviour {
 public:
     eng::render::MaterialHandle material;
     void onDestroyed() override {
-        if (eng::RenderSystem* renderer = engine().system<eng::RenderSystem>()) renderer->resources().removeMaterial(material);
+        if (eng::RenderSystem* renderer = engine().system<eng::RenderSystem>())
+            renderer->resources().removeMaterial(material);
     }
     static void describe(eng::ClassInfo& c) { c.name = "MirrorMaterial"; }
 };
@@ -92,7 +98,8 @@ eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::
     glm::vec3 euler = node.vec3Or("euler", {0, 0, 0});
     glm::vec4 colour = node.has("color") ? palette_.colour(node["color"]) : glm::vec4(1);
     std::string texture = node.stringOr("texture", "");
-    if (!texture.empty() && !eng::render::proctex::find(texture)) node["texture"].fail("wood, tiles, wallpaper, grass, road or fabric");
+    if (!texture.empty() && !eng::render::proctex::find(texture))
+        node["texture"].fail("wood, tiles, wallpaper, grass, road or fabric");
     bool solid = node.boolOr("solid", false);
     bool mirror = false;
     if (auto material = node.find("material")) {
@@ -106,8 +113,8 @@ eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::
     // A mirror's material is its own: its reflection and matrix are set on it every frame.
     if (mirror)
         if (auto* r = o->getComponent<eng::MeshRenderer>()) {
-            r->setSharedMaterial(
-                engine_.system<eng::RenderSystem>()->addMaterial({.shader = eng::render::ShaderKind::Mirror, .color = colour}));
+            r->setSharedMaterial(engine_.system<eng::RenderSystem>()->addMaterial(
+                {.shader = eng::render::ShaderKind::Mirror, .color = colour}));
             o->addComponent<MirrorMaterial>()->material = r->sharedMaterial();
         }
     if (solid) {

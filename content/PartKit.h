@@ -50,4 +50,5 @@ private:
 // The shared material of a colour: one per colour for as long as the render resources keep it.
 eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& colour);
 // The shared material of a colour over a procedural texture (none: the plain colour's).
-eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& colour, const std::string& texture);
+eng::render::MaterialHandle materialFor(eng::RenderSystem& renderer, const glm::vec4& colour,
+                                        const std::string& texture);

@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/effects/FpsDisplay.h"
 #include "game/analytics/AnalyticsSetup.h"
+#include "game/effects/FpsDisplay.h"
 #include "game/shell/splash.h"
 
 namespace {
@@ -61,7 +61,7 @@ void buildSplashScenery(eng::Engine& engine) {
     for (glm::vec3 c : {glm::vec3{-9, 8.5f, 20}, glm::vec3{10, 10, 26}, glm::vec3{1, 12, 34}})
         for (float dx : {-1.4f, 0.0f, 1.4f})
             kit.primitive(scenery, "Cloud", PrimitiveType::Sphere, cloud, c + glm::vec3(dx, dx == 0 ? 0.6f : 0, 0),
-                    {2.6f, 1.5f, 1.5f});
+                          {2.6f, 1.5f, 1.5f});
 }
 
 // The game's name over the sky, above the clouds, with a light edge so it reads on the blue.

@@ -29,12 +29,18 @@ struct Reader {
     const char* scene;  // one scene that reads it
 };
 constexpr Reader readers[] = {
-    {"episode1/world.json", "Game Play"},       {"episode1/levels.json", "Game Play"},
-    {"episode1/props.json", "Game Play"},       {"episode1/hud.json", "Game Play"},
-    {"characters/mother.json", "Game Play"},    {"characters/mother.json", "Customization"},
-    {"menus/style.json", "Main Menu"},          {"menus/main_menu.json", "Main Menu"},
-    {"menus/mode_selection.json", "Mode Selection"}, {"menus/customization.json", "Customization"},
-    {"menus/level_selection_ep1.json", "LevelSelection"}, {"menus/level_selection_ep2.json", "LevelSelectionEp2"},
+    {"episode1/world.json", "Game Play"},
+    {"episode1/levels.json", "Game Play"},
+    {"episode1/props.json", "Game Play"},
+    {"episode1/hud.json", "Game Play"},
+    {"characters/mother.json", "Game Play"},
+    {"characters/mother.json", "Customization"},
+    {"menus/style.json", "Main Menu"},
+    {"menus/main_menu.json", "Main Menu"},
+    {"menus/mode_selection.json", "Mode Selection"},
+    {"menus/customization.json", "Customization"},
+    {"menus/level_selection_ep1.json", "LevelSelection"},
+    {"menus/level_selection_ep2.json", "LevelSelectionEp2"},
 };
 constexpr size_t readerCount = sizeof readers / sizeof readers[0];
 
@@ -74,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int level = data[1] % 10;
     const fs::path file = root / reader.file;
     const std::string original = contents(file);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 2), long(size - 2));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data + 2), long(size - 2));
 
     fuzzsupport::startInput();
     services().store.clear();

@@ -50,7 +50,8 @@ eng::Engine& scene() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Engine& engine = scene();
     fuzzsupport::startInput();
-    auto library = DialogueLibrary::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", engine);
+    auto library =
+        DialogueLibrary::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", engine);
     const auto errors = fuzzsupport::errorLines();
     if (!library) {
         check(errors.size() == 1, "a rejected file is not exactly one error line");

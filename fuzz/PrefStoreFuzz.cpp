@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool dropped = false;
         for (const auto& [key, value] : file.items()) {
             const bool fits = value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
-                              value.get<int64_t>() <= INT32_MAX && !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
+                              value.get<int64_t>() <= INT32_MAX &&
+                              !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
             if (fits) {
                 check(store.has(key), "a key of the file is missing from the store");
                 check(nlohmann::json(store.read(key)) == value, "a value of the file reads as another");

@@ -41,20 +41,20 @@ std::string argument(const eng::OpArg& arg) {
 std::string line(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-    case K::Wait: return "wait " + number(c.seconds);
-    case K::KeyDown: return "key " + c.name + " down";
-    case K::KeyUp: return "key " + c.name + " up";
-    case K::KeyTap: return "key " + c.name + " tap";
-    // The float's exact value as a double, so it reads back to the same float.
-    case K::Scroll: return "scroll " + number(c.amount.x);
-    case K::MouseMove: return "mouse " + number(c.amount.x) + " " + number(c.amount.y);
-    case K::Press:
-    case K::Hold:
-    case K::Release: {
-        std::string verb = c.kind == K::Press ? "press " : c.kind == K::Hold ? "hold " : "release ";
-        if (std::holds_alternative<std::monostate>(c.arg)) return verb + c.name;
-        return verb + c.name + "(" + argument(c.arg) + ")";
-    }
+        case K::Wait: return "wait " + number(c.seconds);
+        case K::KeyDown: return "key " + c.name + " down";
+        case K::KeyUp: return "key " + c.name + " up";
+        case K::KeyTap: return "key " + c.name + " tap";
+        // The float's exact value as a double, so it reads back to the same float.
+        case K::Scroll: return "scroll " + number(c.amount.x);
+        case K::MouseMove: return "mouse " + number(c.amount.x) + " " + number(c.amount.y);
+        case K::Press:
+        case K::Hold:
+        case K::Release: {
+            std::string verb = c.kind == K::Press ? "press " : c.kind == K::Hold ? "hold " : "release ";
+            if (std::holds_alternative<std::monostate>(c.arg)) return verb + c.name;
+            return verb + c.name + "(" + argument(c.arg) + ")";
+        }
     }
     return "";
 }

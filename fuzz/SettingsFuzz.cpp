@@ -21,8 +21,10 @@ struct Key {
 
 const std::vector<Key>& keys() {
     static const std::vector<Key> table{
-        {"flag", Type::Bool, true},      {"count", Type::Int, 3},
-        {"ratio", Type::Float, 0.5},     {"name", Type::String, "home"},
+        {"flag", Type::Bool, true},
+        {"count", Type::Int, 3},
+        {"ratio", Type::Float, 0.5},
+        {"name", Type::String, "home"},
         {"table", Type::Object, nlohmann::json::object({{"a", 1}})},
     };
     return table;
@@ -30,27 +32,27 @@ const std::vector<Key>& keys() {
 
 bool fits(Type type, const nlohmann::json& v) {
     switch (type) {
-    case Type::Bool: return v.is_boolean();
-    case Type::Int:
-        if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
-        if (v.is_number_integer())
-            return v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                   v.get<int64_t>() <= std::numeric_limits<int>::max();
-        return false;
-    case Type::Float: return v.is_number();
-    case Type::String: return v.is_string();
-    case Type::Object: return v.is_object();
+        case Type::Bool: return v.is_boolean();
+        case Type::Int:
+            if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+            if (v.is_number_integer())
+                return v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                       v.get<int64_t>() <= std::numeric_limits<int>::max();
+            return false;
+        case Type::Float: return v.is_number();
+        case Type::String: return v.is_string();
+        case Type::Object: return v.is_object();
     }
     return false;
 }
 
 nlohmann::json readBack(const eng::Settings& s, const Key& k) {
     switch (k.type) {
-    case Type::Bool: return s.getBool(k.name);
-    case Type::Int: return s.getInt(k.name);
-    case Type::Float: return s.getFloat(k.name);
-    case Type::String: return s.getString(k.name);
-    case Type::Object: return s.getObject(k.name);
+        case Type::Bool: return s.getBool(k.name);
+        case Type::Int: return s.getInt(k.name);
+        case Type::Float: return s.getFloat(k.name);
+        case Type::String: return s.getString(k.name);
+        case Type::Object: return s.getObject(k.name);
     }
     return nullptr;
 }
@@ -68,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static eng::Settings s;
         for (const Key& k : keys()) {
             switch (k.type) {
-            case Type::Bool: s.declareBool(k.name, k.defaultValue.get<bool>()); break;
-            case Type::Int: s.declareInt(k.name, k.defaultValue.get<int>()); break;
-            case Type::Float: s.declareFloat(k.name, k.defaultValue.get<double>()); break;
-            case Type::String: s.declareString(k.name, k.defaultValue.get<std::string>()); break;
-            case Type::Object: s.declareObject(k.name, k.defaultValue); break;
+                case Type::Bool: s.declareBool(k.name, k.defaultValue.get<bool>()); break;
+                case Type::Int: s.declareInt(k.name, k.defaultValue.get<int>()); break;
+                case Type::Float: s.declareFloat(k.name, k.defaultValue.get<double>()); break;
+                case Type::String: s.declareString(k.name, k.defaultValue.get<std::string>()); break;
+                case Type::Object: s.declareObject(k.name, k.defaultValue); break;
             }
         }
         return s;

@@ -4,9 +4,9 @@
 #include "engine/platform/MemoryPrefStore.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/core/AddIds.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AddIds.h"
 #include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
@@ -96,7 +96,8 @@ public:
     }
 
     static void logHits() {
-        for (int i = 0; i < hitsPerFrame; ++i) GoogleAnalytics::instance.LogScreen("Level " + std::to_string(i % 10) + " Start");
+        for (int i = 0; i < hitsPerFrame; ++i)
+            GoogleAnalytics::instance.LogScreen("Level " + std::to_string(i % 10) + " Start");
     }
 
     testsupport::TestServices doubles{testsupport::traceOff};

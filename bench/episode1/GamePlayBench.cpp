@@ -13,10 +13,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/AnalyticsSetup.h"
+#include "game/core/ProgressKeys.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerTurn.h"
-#include "game/core/ProgressKeys.h"
 #include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>

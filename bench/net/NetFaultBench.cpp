@@ -47,7 +47,8 @@ const unsigned char kIcon[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0
 class GoodServer {
 public:
     GoodServer() {
-        server_.Get("/collect", [](const httplib::Request&, httplib::Response& r) { r.set_content("GIF89a", "image/gif"); });
+        server_.Get("/collect",
+                    [](const httplib::Request&, httplib::Response& r) { r.set_content("GIF89a", "image/gif"); });
         server_.Get("/icon.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(std::string(std::begin(kIcon), std::end(kIcon)), "image/png");
         });
@@ -74,8 +75,8 @@ private:
 
 struct Run {
     double longestUs = 0, meanUs = 0;
-    double p99Us = 0;  // the sixth longest of the 600: what a frame costs short of the odd lost core
-    std::string outcome;  // the more-apps download's error line, or what it logged
+    double p99Us = 0;      // the sixth longest of the 600: what a frame costs short of the odd lost core
+    std::string outcome;   // the more-apps download's error line, or what it logged
     double gaveUpMs = -1;  // real time from the first frame to the last request's end
 };
 
@@ -86,9 +87,9 @@ Run runMainMenu(const std::string& origin) {
     testsupport::TestServices doubles;
     doubles.store.write(ProgressKeys::Show_Ads, 1);
     declareGameSettings(doubles.settings);
-    doubles.settings.loadString(R"({"analyticsEndpoint": ")" + origin + R"(", "moreAppsConfigUrl": ")" + origin +
-                                    R"(/descriptor.json"})",
-                                "bench settings");
+    doubles.settings.loadString(
+        R"({"analyticsEndpoint": ")" + origin + R"(", "moreAppsConfigUrl": ")" + origin + R"(/descriptor.json"})",
+        "bench settings");
     AddIds::load(doubles.settings);
     eng::HttpClient client;
     client.setTimeout(kTimeout);
@@ -115,7 +116,8 @@ Run runMainMenu(const std::string& origin) {
                 times.push_back(took);
             }
             if (run.gaveUpMs < 0 && client.pendingCount() == 0 && i > 0)
-                run.gaveUpMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+                run.gaveUpMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
             std::this_thread::sleep_for(1ms);  // the time between frames, when the sockets move
         }
         run.meanUs = total / (kFrames - 1);
@@ -123,7 +125,8 @@ Run runMainMenu(const std::string& origin) {
         run.p99Us = times[kFrames / 100];
         for (const auto& e : doubles.trace.capturedOfType("log")) {
             std::string text = e["text"];
-            if (text.find("WWW error") != std::string::npos || text.find("Descriptor downloaded") != std::string::npos ||
+            if (text.find("WWW error") != std::string::npos ||
+                text.find("Descriptor downloaded") != std::string::npos ||
                 (run.outcome.empty() && text.find("MoreApps") != std::string::npos && e["level"] == "error"))
                 run.outcome = text;
         }
@@ -176,9 +179,8 @@ BENCHMARK(MainMenuAgainstAGoodServer)->Iterations(1)->Unit(benchmark::kMilliseco
 void MainMenuAgainstAClosedPort(benchmark::State& state) {
     normalRun();
     for (auto _ : state)
-        report(state, "ClosedPort", medianRun([] {
-                   return runMainMenu("http://127.0.0.1:" + std::to_string(testsupport::closedPort()));
-               }));
+        report(state, "ClosedPort",
+               medianRun([] { return runMainMenu("http://127.0.0.1:" + std::to_string(testsupport::closedPort())); }));
 }
 BENCHMARK(MainMenuAgainstAClosedPort)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -28,10 +28,11 @@ using namespace eng::render;
 
 namespace {
 
-const glm::vec3 palette[] = {{0.91f, 0.45f, 0.32f}, {0.36f, 0.62f, 0.84f}, {0.95f, 0.80f, 0.35f}, {0.48f, 0.75f, 0.45f},
-                             {0.80f, 0.52f, 0.75f}, {0.92f, 0.90f, 0.86f}, {0.55f, 0.42f, 0.33f}, {0.30f, 0.35f, 0.45f}};
-const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Box, PrimitiveType::Box, PrimitiveType::Sphere,
-                                PrimitiveType::Capsule, PrimitiveType::Cylinder};
+const glm::vec3 palette[] = {{0.91f, 0.45f, 0.32f}, {0.36f, 0.62f, 0.84f}, {0.95f, 0.80f, 0.35f},
+                             {0.48f, 0.75f, 0.45f}, {0.80f, 0.52f, 0.75f}, {0.92f, 0.90f, 0.86f},
+                             {0.55f, 0.42f, 0.33f}, {0.30f, 0.35f, 0.45f}};
+const PrimitiveType shapes[] = {PrimitiveType::Box,    PrimitiveType::Box,     PrimitiveType::Box,
+                                PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
 
 // 100 widgets: a panel and a label each, with some fill bars and radial timers.
 void addWidgets(Frame& f) {
@@ -92,7 +93,8 @@ void buildScene(RenderResources& res, Frame& f, int width, int height) {
                                                      .mainTexture = res.proceduralTexture("grass"),
                                                      .mainTextureScale = glm::vec2(0.25f),
                                                      .worldMapped = true});
-    f.meshes.push_back({res.primitive(PrimitiveType::Plane), ground, glm::scale(glm::mat4(1), glm::vec3(8, 1, 8)), glm::vec4(1), 0});
+    f.meshes.push_back(
+        {res.primitive(PrimitiveType::Plane), ground, glm::scale(glm::mat4(1), glm::vec3(8, 1, 8)), glm::vec4(1), 0});
     for (int i = 1; i < 2000; ++i) {
         int gx = i % 50, gz = i / 50;
         glm::vec3 pos(float(gx) - 24.5f, 0.5f + u(rng) * 1.5f, float(gz) - 12);
@@ -190,7 +192,8 @@ void BM_GlFrameMovingCaster(benchmark::State& state) {
     const glm::vec3 target = focus + sun * ((1.0f - focus.y) / sun.y);
     size_t mover = 1;
     for (size_t i = 1; i < frame.meshes.size(); ++i)
-        if (glm::distance(glm::vec3(frame.meshes[i].model[3]), target) < glm::distance(glm::vec3(frame.meshes[mover].model[3]), target))
+        if (glm::distance(glm::vec3(frame.meshes[i].model[3]), target) <
+            glm::distance(glm::vec3(frame.meshes[mover].model[3]), target))
             mover = i;
     const glm::mat4 start = frame.meshes[mover].model;
     int redrawsBefore = g.renderer->shadowMapRedraws();
@@ -264,7 +267,8 @@ struct SceneSetup {
         for (int i = 1; i < 2000; ++i) {
             eng::Object* o = engine.createObject("Prop", rows[size_t(i / 50)]);
             o->transform().setLocalPosition({float(i % 50) - 24.5f, 0.5f + u(rng) * 1.5f, 0});
-            o->transform().setLocalRotation(glm::angleAxis(u(rng) * 6.28f, glm::normalize(glm::vec3(u(rng) - 0.5f, 1, u(rng) - 0.5f))));
+            o->transform().setLocalRotation(
+                glm::angleAxis(u(rng) * 6.28f, glm::normalize(glm::vec3(u(rng) - 0.5f, 1, u(rng) - 0.5f))));
             o->transform().setLocalScale({0.4f + u(rng) * 0.4f, 0.4f + u(rng) * 0.5f, 0.4f + u(rng) * 0.4f});
             o->addComponent<eng::MeshRenderer>(graphics.primitive(shapes[i % 6]), mats[size_t(i) % mats.size()]);
         }

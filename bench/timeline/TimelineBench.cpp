@@ -37,21 +37,30 @@ std::string cutscene(int n) {
         {"time": 0, "position": [0, 3, -6], "rotation": [15, 0, 0], "fieldOfView": 55},
         {"time": 5, "position": [3, 2, 0], "rotation": [10, -60, 0], "fieldOfView": 45},
         {"time": 12, "position": [3, 2, 2], "rotation": [10, -90, 0], "fieldOfView": 45}]},)";
-    json += R"({"type": "fade", "keys": [{"time": 0, "alpha": 1}, {"time": 1, "alpha": 0}, {"time": 11, "alpha": 0}, {"time": 12, "alpha": 1}]},)";
+    json +=
+        R"({"type": "fade", "keys": [{"time": 0, "alpha": 1}, {"time": 1, "alpha": 0}, {"time": 11, "alpha": 0}, {"time": 12, "alpha": 1}]},)";
     for (int i = 0; i < 4; ++i) {
-        json += R"({"type": "transform", "object": ")" + s + "actor" + std::to_string(i) +
-                R"(", "interpolation": ")" + (i % 2 ? "smooth" : "linear") + R"(", "keys": [)" + key(0, 0, 0) + "," +
-                key(3, 2, 30) + "," + key(6, 4, 60) + "," + key(9, 6, 90) + "," + key(12, 8, 120) + "]},";
+        json += R"({"type": "transform", "object": ")" + s + "actor" + std::to_string(i) + R"(", "interpolation": ")" +
+                (i % 2 ? "smooth" : "linear") + R"(", "keys": [)" + key(0, 0, 0) + "," + key(3, 2, 30) + "," +
+                key(6, 4, 60) + "," + key(9, 6, 90) + "," + key(12, 8, 120) + "]},";
     }
     const std::string actor = s + "actor0";
-    json += R"({"type": "animator", "object": ")" + actor + R"(", "parameter": "Walk", "kind": "bool", "keys": [{"time": 0, "value": true}, {"time": 9, "value": false}]},)";
-    json += R"({"type": "animator", "object": ")" + actor + R"(", "parameter": "ActionType", "kind": "int", "keys": [{"time": 0, "value": 1}, {"time": 6, "value": 4}]},)";
-    json += R"({"type": "animator", "object": ")" + actor + R"(", "parameter": "Speed", "kind": "float", "keys": [{"time": 0, "value": 0}, {"time": 12, "value": 2}]},)";
-    json += R"({"type": "animator", "object": ")" + actor + R"(", "parameter": "Wave", "kind": "trigger", "keys": [{"time": 2}, {"time": 8}]},)";
+    json +=
+        R"({"type": "animator", "object": ")" + actor +
+        R"(", "parameter": "Walk", "kind": "bool", "keys": [{"time": 0, "value": true}, {"time": 9, "value": false}]},)";
+    json +=
+        R"({"type": "animator", "object": ")" + actor +
+        R"(", "parameter": "ActionType", "kind": "int", "keys": [{"time": 0, "value": 1}, {"time": 6, "value": 4}]},)";
+    json +=
+        R"({"type": "animator", "object": ")" + actor +
+        R"(", "parameter": "Speed", "kind": "float", "keys": [{"time": 0, "value": 0}, {"time": 12, "value": 2}]},)";
+    json += R"({"type": "animator", "object": ")" + actor +
+            R"(", "parameter": "Wave", "kind": "trigger", "keys": [{"time": 2}, {"time": 8}]},)";
     for (int i = 0; i < 3; ++i)
         json += R"({"type": "activation", "object": ")" + s + "prop" + std::to_string(i) +
                 R"(", "intervals": [[1, 4], [6, 12]]},)";
-    json += R"({"type": "audio", "cues": [{"time": 1.5, "say": "Hello", "voice": "Zira"}, {"time": 7, "sound": "sounds/door.ogg"}]},)";
+    json +=
+        R"({"type": "audio", "cues": [{"time": 1.5, "say": "Hello", "voice": "Zira"}, {"time": 7, "sound": "sounds/door.ogg"}]},)";
     json += R"({"type": "signals", "signals": [)";
     for (int i = 0; i < 8; ++i)
         json += std::string(i ? "," : "") + R"({"time": )" + std::to_string(i * 1.5) +

@@ -142,11 +142,12 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::D
         // The shop moves the camera and undoes the preview; the scene switches the panels and
         // takes away the offer of the undone preview, which would otherwise sell nothing.
         eng::Ref<eng::Object> chooser = mainPanel, self = panel, offer = shop.UnlockPanel;
-        if (back) back->getComponent<eng::Button>()->addListener([chooser, self, offer] {
-            if (eng::Object* o = chooser.get()) o->setActive(true);
-            if (eng::Object* o = self.get()) o->setActive(false);
-            if (eng::Object* o = offer.get()) o->setActive(false);
-        });
+        if (back)
+            back->getComponent<eng::Button>()->addListener([chooser, self, offer] {
+                if (eng::Object* o = chooser.get()) o->setActive(true);
+                if (eng::Object* o = self.get()) o->setActive(false);
+                if (eng::Object* o = offer.get()) o->setActive(false);
+            });
         // The back key on an open category does what its Back button does.
         eng::Ref<CharacterCustomization> owner = &shop;
         backSteps.push_back({panel, [chooser, self, offer, owner] {

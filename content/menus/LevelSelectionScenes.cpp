@@ -83,8 +83,8 @@ List* buildList(eng::Engine& engine, const std::string& sceneName, const std::st
     list->LoadingText = findIn<eng::Text>(*overlay, "Title", file);
     eng::Ref<List> self = list;
     addBackKey(engine, {{overlay, {}}, {{}, [self] {
-                                           if (List* l = self.get()) l->BackButton();
-                                       }}});
+                                            if (List* l = self.get()) l->BackButton();
+                                        }}});
     return list;
 }
 }  // namespace

@@ -23,6 +23,6 @@ void buildModeSelectionScene(eng::Engine& engine) {
     screen->LoadingText = findIn<eng::Text>(*overlay, "Percent", file);
     eng::Ref<ModeSelection> self = screen;
     addBackKey(engine, {{overlay, {}}, {{}, [self] {
-                                           if (ModeSelection* s = self.get()) s->Back();
-                                       }}});
+                                            if (ModeSelection* s = self.get()) s->Back();
+                                        }}});
 }

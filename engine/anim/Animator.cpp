@@ -9,10 +9,10 @@ namespace eng {
 namespace {
 const char* typeName(Animator::ParamType t) {
     switch (t) {
-    case Animator::ParamType::Bool: return "bool";
-    case Animator::ParamType::Int: return "int";
-    case Animator::ParamType::Float: return "float";
-    case Animator::ParamType::Trigger: return "trigger";
+        case Animator::ParamType::Bool: return "bool";
+        case Animator::ParamType::Int: return "int";
+        case Animator::ParamType::Float: return "float";
+        case Animator::ParamType::Trigger: return "trigger";
     }
     return "?";
 }
@@ -32,8 +32,8 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 bool Animator::write(const std::string& name, ParamType type, float value) {
     auto [it, fresh] = params_.try_emplace(name, Param{type, value});
     if (!fresh && it->second.type != type) {
-        Log::error("animator on '" + object().name() + "': parameter '" + name + "' is a " +
-                   typeName(it->second.type) + ", not a " + typeName(type) + "; left unchanged");
+        Log::error("animator on '" + object().name() + "': parameter '" + name + "' is a " + typeName(it->second.type) +
+                   ", not a " + typeName(type) + "; left unchanged");
         return false;
     }
     it->second.value = value;
@@ -41,7 +41,9 @@ bool Animator::write(const std::string& name, ParamType type, float value) {
 }
 
 void Animator::setBool(const std::string& name, bool value) { write(name, ParamType::Bool, value ? 1.0f : 0.0f); }
-void Animator::setInteger(const std::string& name, int value) { write(name, ParamType::Int, static_cast<float>(value)); }
+void Animator::setInteger(const std::string& name, int value) {
+    write(name, ParamType::Int, static_cast<float>(value));
+}
 void Animator::setFloat(const std::string& name, float value) { write(name, ParamType::Float, value); }
 void Animator::setTrigger(const std::string& name) { write(name, ParamType::Trigger, 1); }
 void Animator::resetTrigger(const std::string& name) { write(name, ParamType::Trigger, 0); }

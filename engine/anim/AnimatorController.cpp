@@ -16,13 +16,13 @@ bool holds(const AnimCondition& c, const Animator& a) {
     using T = AnimCondition::Test;
     float v = a.numberOf(c.parameter);
     switch (c.test) {
-    case T::True: return v != 0;
-    case T::False: return v == 0;
-    case T::Equals: return std::lround(v) == std::lround(c.value);
-    case T::NotEquals: return std::lround(v) != std::lround(c.value);
-    case T::Greater: return v > c.value;
-    case T::Less: return v < c.value;
-    case T::Triggered: return a.isTriggerSet(c.parameter);
+        case T::True: return v != 0;
+        case T::False: return v == 0;
+        case T::Equals: return std::lround(v) == std::lround(c.value);
+        case T::NotEquals: return std::lround(v) != std::lround(c.value);
+        case T::Greater: return v > c.value;
+        case T::Less: return v < c.value;
+        case T::Triggered: return a.isTriggerSet(c.parameter);
     }
     return false;
 }

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-void BlendShapes::setWeight(const std::string& name, float weight) { weights_[name] = std::clamp(weight, 0.0f, 100.0f); }
+void BlendShapes::setWeight(const std::string& name, float weight) {
+    weights_[name] = std::clamp(weight, 0.0f, 100.0f);
+}
 
 float BlendShapes::weight(const std::string& name) const {
     auto it = weights_.find(name);

@@ -9,8 +9,29 @@ namespace eng {
 // The procedural poses a character can take. From Think on they are the gestures of someone
 // talking (dialogue lines pick them); Sit, CarryBaby and Drive serve as gestures too.
 enum class Pose {
-    Idle, Walk, WalkHolding, Run, WalkPram, CarryBaby, Cook, Sweep, Wipe, Wave, Drive, Sit, Cry,
-    Think, Shout, Place, Dizzy, Cheer, Talk, Give, Brush, Eat, Meet
+    Idle,
+    Walk,
+    WalkHolding,
+    Run,
+    WalkPram,
+    CarryBaby,
+    Cook,
+    Sweep,
+    Wipe,
+    Wave,
+    Drive,
+    Sit,
+    Cry,
+    Think,
+    Shout,
+    Place,
+    Dizzy,
+    Cheer,
+    Talk,
+    Give,
+    Brush,
+    Eat,
+    Meet
 };
 
 // The parts a pose moves, child objects of the character named like this.

@@ -63,8 +63,7 @@ Mix_Chunk* MixerAudio::effect(const std::string& file) {
     auto found = effects_.find(file);
     if (found != effects_.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV((options_.assetsDir + "/" + file).c_str());
-    if (!chunk)
-        Log::warning("Audio: sound '" + file + "' did not load (" + Mix_GetError() + "); it stays silent");
+    if (!chunk) Log::warning("Audio: sound '" + file + "' did not load (" + Mix_GetError() + "); it stays silent");
     effects_.emplace(file, chunk);
     return chunk;
 }

@@ -50,14 +50,14 @@ private:
     // A speech channel loops a silent chunk forever; its mixer effect replaces the silence with the
     // voice's samples as they arrive, already at the device's rate.
     struct SpeechStream {
-        mutable std::mutex mutex;    // shared with the audio thread
+        mutable std::mutex mutex;     // shared with the audio thread
         std::vector<int16_t> queued;  // mono, at the device's rate
         size_t read = 0;
         std::string voice;
-        int rate = 0;                // of the samples coming in
-        double position = 0;         // of the next output sample, in input samples after `last`
-        int16_t last = 0;            // the input sample before the next ones, for interpolation
-        uint64_t started = 0;        // when this voice began: the oldest gives way to a new one
+        int rate = 0;          // of the samples coming in
+        double position = 0;   // of the next output sample, in input samples after `last`
+        int16_t last = 0;      // the input sample before the next ones, for interpolation
+        uint64_t started = 0;  // when this voice began: the oldest gives way to a new one
         bool idle() const { return read >= queued.size(); }
     };
 
@@ -72,7 +72,7 @@ private:
     mutable std::mutex mutex_;
     std::array<float, 3> groupVolume_{1, 1, 1};
     float master_ = 1;
-    std::map<std::string, Mix_Chunk*> effects_;  // null: the file failed once and was logged
+    std::map<std::string, Mix_Chunk*> effects_;         // null: the file failed once and was logged
     std::array<float, effectChannels> effectVolume_{};  // each effect's own volume
     std::array<SpeechStream, speechChannels> speech_;
     std::vector<uint8_t> silence_;

@@ -25,7 +25,8 @@ public:
     void playMusic(const std::string& file, bool loop = true) override;
     void stopMusic() override;
     void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;
-    void appendSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;  // joins the voice's last clip
+    void appendSpeech(const std::string& voice, std::vector<int16_t> samples,
+                      int rate) override;  // joins the voice's last clip
     bool speechPlaying() const override;
 
     void setVolume(AudioGroup group, float volume) override;

@@ -7,8 +7,8 @@ namespace eng {
 namespace {
 bool argumentFits(OpSignature wanted, const OpArg& arg, const std::string& cls, const std::string& op) {
     if (signatureOf(arg) == wanted) return true;
-    Log::error(cls + "." + op + signatureName(wanted) + " was called with the argument " + signatureName(signatureOf(arg)) +
-               " '" + describeArg(arg) + "'; not called");
+    Log::error(cls + "." + op + signatureName(wanted) + " was called with the argument " +
+               signatureName(signatureOf(arg)) + " '" + describeArg(arg) + "'; not called");
     return false;
 }
 }  // namespace

@@ -411,8 +411,7 @@ void Engine::settleSystems(FramePhase phase) {
 
 void Engine::addInvoke(Behaviour& b, const std::string& op, double delay, double repeat) {
     if (!b.hasOperation(op)) {
-        Log::error(b.className() + " on '" + b.object().name() + "' has no operation named '" + op +
-                   "' to call later");
+        Log::error(b.className() + " on '" + b.object().name() + "' has no operation named '" + op + "' to call later");
         return;
     }
     delayed_.push_back({b.handle(), op, time_.time + std::max(0.0, delay), repeat});

@@ -61,7 +61,7 @@ public:
     void destroy(Object* object, double delaySeconds = 0);  // at the end of the frame, with children
     void destroy(Component* component);
     void destroyImmediate(Object* object);
-    void keepAcrossLoads(Object* object);  // makes it a root that scene loads leave alone
+    void keepAcrossLoads(Object* object);         // makes it a root that scene loads leave alone
     Object* find(const std::string& name) const;  // first active object with that name
     template <class T>
     T* findObjectOfType() const;
@@ -91,7 +91,7 @@ public:
     void addSystem(FramePhase phase, int order, std::string name, const void* owner, std::function<void()> run);
     // Runs when a scene load is about to destroy the old scene's objects.
     void addSceneUnloadListener(const void* owner, std::function<void()> run);
-    void removeSystems(const void* owner);  // every job and listener the owner registered
+    void removeSystems(const void* owner);       // every job and listener the owner registered
     FramePhase phase() const { return phase_; }  // the phase running now (Count between frames)
     float audioVolume() const { return audioVolume_; }
     void setAudioVolume(float v);

@@ -29,7 +29,7 @@ const char* phaseName(FramePhase phase);
 namespace systemOrder {
 constexpr int httpPoll = 0;
 constexpr int urlOpenerPoll = 1;  // after the transfers
-constexpr int physicsWorld = 0;  // after the behaviours' physics-step callbacks
+constexpr int physicsWorld = 0;   // after the behaviours' physics-step callbacks
 constexpr int uiInput = 0;
 constexpr int navigation = 0;
 // Before the frame updates, the modal layers take the back key from the screens under them: a
@@ -39,9 +39,9 @@ constexpr int adCardBackKey = -10;
 constexpr int audioVolume = 0;  // after the late updates: the engine's audio volume to the mixer
 constexpr int uiDraw = 0;
 constexpr int render = 0;
-constexpr int guiOpen = -10;    // opens the GUI pass, before the behaviours' GUI callbacks
-constexpr int guiClose = 0;     // after them
-constexpr int uiToFrame = 10;   // the finished UI draw list into the render frame
+constexpr int guiOpen = -10;   // opens the GUI pass, before the behaviours' GUI callbacks
+constexpr int guiClose = 0;    // after them
+constexpr int uiToFrame = 10;  // the finished UI draw list into the render frame
 }  // namespace systemOrder
 
 }  // namespace eng

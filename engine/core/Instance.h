@@ -37,8 +37,7 @@ public:
     V& operator->() const { return value(); }  // chains on to the value's own operator->
     auto& operator*() const { return *value(); }
     auto get() const { return value().get(); }
-    explicit operator bool() const
-        requires(!std::is_same_v<V, bool>)  // a bool reads through operator V&
+    explicit operator bool() const requires(!std::is_same_v<V, bool>)  // a bool reads through operator V&
     {
         return static_cast<bool>(value());
     }

@@ -43,7 +43,7 @@ public:
     // Keeps the world pose when `keepWorldPose`, else keeps the local values.
     void setParent(Object* parent, bool keepWorldPose = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    Object* child(int index) const;  // null (and an error line) when out of range
+    Object* child(int index) const;                    // null (and an error line) when out of range
     Object* findChild(const std::string& name) const;  // direct child by name, active or not
     // Finds by a slash-separated path of child names ("Panel/Ok").
     Object* findPath(const std::string& path) const;

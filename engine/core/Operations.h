@@ -100,7 +100,7 @@ template <class T>
 const ClassInfo& classInfoOf() {
     static const ClassInfo info = [] {
         ClassInfo c;
-        if constexpr (requires(ClassInfo& ci) { T::describe(ci); }) T::describe(c);
+        if constexpr (requires(ClassInfo & ci) { T::describe(ci); }) T::describe(c);
         if (c.name.empty()) c.name = typeid(T).name();
         return c;
     }();

@@ -27,7 +27,9 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) { if (target) handle_ = target->handle(); }
+    Ref(T* target) {
+        if (target) handle_ = target->handle();
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : handle_(other.handle()) {}
 

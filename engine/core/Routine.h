@@ -39,9 +39,13 @@ private:
     Handle handle_;
 };
 
-struct WaitSeconds { double seconds; };
+struct WaitSeconds {
+    double seconds;
+};
 struct NextFrame {};
-struct WaitUntil { std::function<bool()> condition; };
+struct WaitUntil {
+    std::function<bool()> condition;
+};
 inline WaitSeconds waitSeconds(double s) { return {s}; }
 inline NextFrame nextFrame() { return {}; }
 inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
@@ -52,7 +56,7 @@ struct RoutineState {
     enum class Wait { None, NextFrame, Seconds, Async, Child, Until };
 
     Routine::Handle coroutine;
-    Handle owner;        // the behaviour
+    Handle owner;  // the behaviour
     Status status = Status::Running;
     Wait wait = Wait::None;
     long suspendedFrame = 0;
@@ -134,8 +138,7 @@ struct Routine::promise_type {
         return {false, {}};
     }
     template <class Op>
-        requires std::is_base_of_v<AsyncOperation, Op>
-    Awaiter await_transform(std::shared_ptr<Op> op) {
+    requires std::is_base_of_v<AsyncOperation, Op> Awaiter await_transform(std::shared_ptr<Op> op) {
         if (!op || op->isDone()) return {true, {}};
         state->async = std::move(op);
         suspend(RoutineState::Wait::Async);

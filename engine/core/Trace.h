@@ -1,6 +1,6 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +12,16 @@ namespace eng {
 // The run's trace belongs to its Services.
 class Trace {
 public:
-    bool openFile(const std::string& path);   // false (and an error on stderr) when it cannot be opened
-    void captureInMemory(bool on);            // keeps every event in captured()
+    bool openFile(const std::string& path);  // false (and an error on stderr) when it cannot be opened
+    void captureInMemory(bool on);           // keeps every event in captured()
     void close();
     bool enabled() const { return file_.is_open() || capturing_; }
 
     // The engine stamps every event with the frame and game time it happened in.
-    void setClock(long frame, double gameTime) { frame_ = frame; time_ = gameTime; }
+    void setClock(long frame, double gameTime) {
+        frame_ = frame;
+        time_ = gameTime;
+    }
 
     // Adds `frame`, `time` and `type` to the fields and writes the line.
     void emit(std::string_view type, nlohmann::json fields = nlohmann::json::object());

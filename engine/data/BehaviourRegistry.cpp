@@ -41,7 +41,8 @@ Behaviour* BehaviourRegistry::attach(Object& object, const DataNode& entry) cons
         if (it == kind.fields.end()) {
             std::string known;
             for (const auto& [n, read] : kind.fields) known += (known.empty() ? "" : ", ") + n;
-            value.fail("no field \"" + field + "\" here (fields data can set: " + (known.empty() ? "none" : known) + ")");
+            value.fail("no field \"" + field + "\" here (fields data can set: " + (known.empty() ? "none" : known) +
+                       ")");
         }
         setters.push_back(it->second(value));
     }

@@ -61,14 +61,22 @@ private:
 
 template <class V>
 V BehaviourRegistry::read(const DataNode& node) {
-    if constexpr (std::is_same_v<V, float>) return node.asFloat();
-    else if constexpr (std::is_same_v<V, int>) return node.asInt();
-    else if constexpr (std::is_same_v<V, bool>) return node.asBool();
-    else if constexpr (std::is_same_v<V, std::string>) return node.asString();
-    else if constexpr (std::is_same_v<V, glm::vec2>) return node.asVec2();
-    else if constexpr (std::is_same_v<V, glm::vec3>) return node.asVec3();
-    else if constexpr (std::is_same_v<V, glm::vec4>) return node.asVec4();
-    else static_assert(sizeof(V) == 0, "a field of a type data cannot hold");
+    if constexpr (std::is_same_v<V, float>)
+        return node.asFloat();
+    else if constexpr (std::is_same_v<V, int>)
+        return node.asInt();
+    else if constexpr (std::is_same_v<V, bool>)
+        return node.asBool();
+    else if constexpr (std::is_same_v<V, std::string>)
+        return node.asString();
+    else if constexpr (std::is_same_v<V, glm::vec2>)
+        return node.asVec2();
+    else if constexpr (std::is_same_v<V, glm::vec3>)
+        return node.asVec3();
+    else if constexpr (std::is_same_v<V, glm::vec4>)
+        return node.asVec4();
+    else
+        static_assert(sizeof(V) == 0, "a field of a type data cannot hold");
 }
 
 template <class T>

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <limits>
+#include <sstream>
 
 namespace eng {
 
@@ -24,7 +24,9 @@ const char* typeName(const nlohmann::json& v) {
 
 DataError::DataError(std::string file, std::string path, std::string expected)
     : std::runtime_error(file + ": " + (path.empty() ? "(root)" : path) + ": expected " + expected),
-      file_(std::move(file)), path_(std::move(path)), expected_(std::move(expected)) {}
+      file_(std::move(file)),
+      path_(std::move(path)),
+      expected_(std::move(expected)) {}
 
 DataNode::DataNode(const nlohmann::json& value, const std::string& file, std::string path)
     : value_(&value), source_(std::make_shared<Source>(Source{file, {}})), path_(std::move(path)) {}
@@ -36,16 +38,13 @@ DataNode DataNode::child(const nlohmann::json& value, std::string path) const {
     return DataNode(value, source_, std::move(path));
 }
 
-void DataNode::fail(const std::string& expected) const {
-    throw DataError(source_->file, path_, expected);
-}
+void DataNode::fail(const std::string& expected) const { throw DataError(source_->file, path_, expected); }
 
-bool DataNode::has(std::string_view key) const {
-    return value_->is_object() && value_->contains(key);
-}
+bool DataNode::has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
 
 DataNode DataNode::operator[](std::string_view key) const {
-    if (!value_->is_object()) fail("an object with the member \"" + std::string(key) + "\", found " + typeName(*value_));
+    if (!value_->is_object())
+        fail("an object with the member \"" + std::string(key) + "\", found " + typeName(*value_));
     auto it = value_->find(key);
     std::string path = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
     if (it == value_->end()) throw DataError(source_->file, path, "a value (the member is missing)");
@@ -67,7 +66,8 @@ std::optional<DataNode> DataNode::find(std::string_view key) const {
 }
 
 size_t DataNode::size() const {
-    if (!value_->is_array() && !value_->is_object()) fail(std::string("an array or an object, found ") + typeName(*value_));
+    if (!value_->is_array() && !value_->is_object())
+        fail(std::string("an array or an object, found ") + typeName(*value_));
     return value_->size();
 }
 
@@ -75,7 +75,8 @@ std::vector<DataNode> DataNode::items() const {
     if (!value_->is_array()) fail(std::string("an array, found ") + typeName(*value_));
     std::vector<DataNode> out;
     out.reserve(value_->size());
-    for (size_t i = 0; i < value_->size(); ++i) out.push_back(child((*value_)[i], path_ + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < value_->size(); ++i)
+        out.push_back(child((*value_)[i], path_ + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -190,7 +191,8 @@ DataNode DataDocument::parse(std::string_view text, const std::string& file) {
 DataNode DataDocument::load(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) throw DataError(file.string(), {}, "a readable file (it does not exist)");
-    if (!std::filesystem::is_regular_file(file, ec)) throw DataError(file.string(), {}, "a readable file (not a regular file)");
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw DataError(file.string(), {}, "a readable file (not a regular file)");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file.string(), {}, std::string("a readable file (") + std::strerror(errno) + ")");
     std::ostringstream text;

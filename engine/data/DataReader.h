@@ -45,11 +45,11 @@ public:
     bool isString() const { return value_->is_string(); }
     bool has(std::string_view key) const;  // an object with that member
 
-    DataNode operator[](std::string_view key) const;  // a required member of an object
-    DataNode operator[](size_t index) const;          // a required element of an array
-    std::optional<DataNode> find(std::string_view key) const;  // a member that may be absent
-    size_t size() const;                                      // of an array or an object
-    std::vector<DataNode> items() const;                      // the elements of an array
+    DataNode operator[](std::string_view key) const;                // a required member of an object
+    DataNode operator[](size_t index) const;                        // a required element of an array
+    std::optional<DataNode> find(std::string_view key) const;       // a member that may be absent
+    size_t size() const;                                            // of an array or an object
+    std::vector<DataNode> items() const;                            // the elements of an array
     std::vector<std::pair<std::string, DataNode>> members() const;  // of an object, in file order
 
     std::string asString() const;
@@ -57,9 +57,9 @@ public:
     float asFloat() const;
     int asInt() const;  // an integer that fits in 32 bits
     bool asBool() const;
-    glm::vec2 asVec2() const;  // [x, y]
-    glm::vec3 asVec3() const;  // [x, y, z]
-    glm::vec4 asVec4() const;  // [x, y, z, w]
+    glm::vec2 asVec2() const;   // [x, y]
+    glm::vec3 asVec3() const;   // [x, y, z]
+    glm::vec4 asVec4() const;   // [x, y, z, w]
     glm::quat asEuler() const;  // [x, y, z] in degrees
 
     // An optional member: its value when present, `fallback` when absent; wrong types throw.
@@ -101,7 +101,8 @@ public:
 // Runs `read` on the parsed root of `text` or of the file at `path`. Any DataError becomes one
 // error line ("<file>: <path>: expected <what>") and nullopt, so a bad file never half-applies.
 template <class T>
-std::optional<T> readData(std::string_view text, const std::string& file, const std::function<T(const DataNode&)>& read);
+std::optional<T> readData(std::string_view text, const std::string& file,
+                          const std::function<T(const DataNode&)>& read);
 template <class T>
 std::optional<T> readDataFile(const std::filesystem::path& path, const std::function<T(const DataNode&)>& read);
 
@@ -110,7 +111,8 @@ std::string describe(const DataError& error);
 void logDataError(const DataError& error);
 
 template <class T>
-std::optional<T> readData(std::string_view text, const std::string& file, const std::function<T(const DataNode&)>& read) {
+std::optional<T> readData(std::string_view text, const std::string& file,
+                          const std::function<T(const DataNode&)>& read) {
     try {
         return read(DataDocument::parse(text, file));
     } catch (const DataError& e) {

@@ -30,11 +30,11 @@ public:
     float orthographicSize = 5;  // half the view's height in world units
     CameraClear clearFlags = CameraClear::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: objects on layer n are seen
+    uint32_t cullingMask = 0xFFFFFFFFu;           // bit n: objects on layer n are seen
     render::RenderTextureHandle targetTexture{};  // none: the screen
-    float depth = 0;                     // lower draws first
-    render::ViewportRect rect{};         // part of the target, in fractions from the bottom-left
-    render::ViewportRect drawRect{};     // part of the view that is drawn (see render::CameraView)
+    float depth = 0;                              // lower draws first
+    render::ViewportRect rect{};                  // part of the target, in fractions from the bottom-left
+    render::ViewportRect drawRect{};              // part of the view that is drawn (see render::CameraView)
 
     // Width over height: the viewport's unless set.
     float aspect() const;

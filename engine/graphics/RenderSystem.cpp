@@ -193,8 +193,8 @@ void RenderSystem::runWillRenderHooks(Camera& camera, std::vector<render::Materi
         if (!mesh) continue;
         glm::mat4 model = r->transform().localToWorld();
         glm::vec3 centre(model * glm::vec4(mesh->bounds.center(), 1.0f));
-        float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                glm::length(glm::vec3(model[2]))});
+        float scale = std::max(
+            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         if (frustum.outside(centre, mesh->bounds.radius() * scale)) continue;
         for (render::MaterialHandle m : r->materials_)
             if (std::find(hooked.begin(), hooked.end(), m) == hooked.end()) hooked.push_back(m);

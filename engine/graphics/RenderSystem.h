@@ -28,7 +28,9 @@ public:
 
     render::RenderResources& resources() { return resources_; }
     render::MeshHandle primitive(render::PrimitiveType type) { return resources_.primitive(type); }
-    render::MaterialHandle addMaterial(render::Material material) { return resources_.addMaterial(std::move(material)); }
+    render::MaterialHandle addMaterial(render::Material material) {
+        return resources_.addMaterial(std::move(material));
+    }
 
     // Back-buffer pixels: the size of the frame and of cameras that draw to the screen.
     void setScreenSize(glm::ivec2 pixels);

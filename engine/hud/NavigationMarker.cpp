@@ -53,7 +53,8 @@ void NavigationMarker::onLateUpdate() {
     Canvas* canvas = image ? canvasOf(*image) : nullptr;
     if (!canvas) {
         if (!complained_)
-            Log::warning("navigation marker on '" + object().name() + "' has no marker image on a canvas; it shows nothing");
+            Log::warning("navigation marker on '" + object().name() +
+                         "' has no marker image on a canvas; it shows nothing");
         complained_ = true;
         onScreen_ = false;
         return;
@@ -66,7 +67,8 @@ void NavigationMarker::onLateUpdate() {
         return;
     }
 
-    glm::vec2 screen = engine().system<UiSystem>() ? glm::vec2(engine().system<UiSystem>()->screenSize()) : canvas->referenceResolution();
+    glm::vec2 screen = engine().system<UiSystem>() ? glm::vec2(engine().system<UiSystem>()->screenSize())
+                                                   : canvas->referenceResolution();
     glm::vec2 size = canvas->sizeFor(screen);
     glm::vec2 viewMin = glm::vec2(cam->rect.x, cam->rect.y) * size;
     glm::vec2 viewSize = glm::vec2(cam->rect.w, cam->rect.h) * size;

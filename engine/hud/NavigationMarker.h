@@ -32,7 +32,7 @@ public:
     // The last placement.
     bool onScreen() const { return onScreen_; }
     glm::vec2 markerPosition() const { return position_; }  // canvas units from the bottom-left
-    float markerAngle() const { return angle_; }             // degrees counter-clockwise from up
+    float markerAngle() const { return angle_; }            // degrees counter-clockwise from up
 
     void onLateUpdate() override;
     void onDisabled() override;

@@ -11,9 +11,9 @@ namespace eng {
 
 // How the walkable surface is found: the size of the agent it is built for and the voxel size.
 struct NavBuildSettings {
-    float cellSize = 0.3f;      // horizontal voxel size, metres; agentRadius is best a whole number of cells
+    float cellSize = 0.3f;  // horizontal voxel size, metres; agentRadius is best a whole number of cells
     float cellHeight = 0.1f;
-    float agentRadius = 0.3f;   // the mesh keeps this far from walls
+    float agentRadius = 0.3f;  // the mesh keeps this far from walls
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.4f;  // steps higher than this are walls
     float agentMaxSlope = 45;    // degrees

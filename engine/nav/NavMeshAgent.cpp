@@ -87,8 +87,8 @@ void NavMeshAgent::requestTarget() {
     dtCrowd* crowd = engine().system<Navigation>()->crowd();
     dtPolyRef ref = 0;
     float p[3];
-    crowd->getNavMeshQuery()->findNearestPoly(&destination_.x, crowd->getQueryHalfExtents(), crowd->getFilter(0),
-                                              &ref, p);
+    crowd->getNavMeshQuery()->findNearestPoly(&destination_.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref,
+                                              p);
     if (!ref) return;
     crowd->requestMoveTarget(index_, ref, p);
     requested_ = destination_;

@@ -15,7 +15,7 @@ public:
     float speed() const { return speed_; }
     void setSpeed(float metresPerSecond);  // 0 stands still
     float stoppingDistance = 0;
-    float acceleration = 8;   // m/s^2
+    float acceleration = 8;    // m/s^2
     float angularSpeed = 360;  // degrees per second of turning toward the walk direction
     float radius = 0.3f;
     float height = 1.8f;
@@ -30,8 +30,8 @@ public:
     // Moves the agent (and its object) to a point at once.
     bool warp(const glm::vec3& position);
 
-    bool hasPath() const;       // has a destination and a path to it
-    bool pathPending() const;   // the path is still being planned
+    bool hasPath() const;             // has a destination and a path to it
+    bool pathPending() const;         // the path is still being planned
     float remainingDistance() const;  // along the path; 0 when there is none
     glm::vec3 velocity() const;
     bool onNavMesh() const { return index_ >= 0; }

@@ -39,7 +39,6 @@ Navigation::~Navigation() {
     engine_.setSystem<Navigation>(nullptr);
 }
 
-
 bool Navigation::buildFromScene() {
     stale_ = false;
     vertices_.clear();

@@ -22,10 +22,9 @@ bool FakeHttpService::fail(const std::string& url, std::string error) {
     return complete(url, 0, {}, std::move(error));
 }
 
-bool FakeHttpService::complete(const std::string& url, long status, std::vector<uint8_t> body,
-                               std::string error) {
-    auto found = std::find_if(pending_.begin(), pending_.end(),
-                              [&](const auto& request) { return request->url() == url; });
+bool FakeHttpService::complete(const std::string& url, long status, std::vector<uint8_t> body, std::string error) {
+    auto found =
+        std::find_if(pending_.begin(), pending_.end(), [&](const auto& request) { return request->url() == url; });
     if (found == pending_.end()) return false;
     std::shared_ptr<HttpRequest> request = std::move(*found);
     pending_.erase(found);

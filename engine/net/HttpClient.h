@@ -25,7 +25,7 @@ public:
     static constexpr int maxConnectionsPerHost = 6;
 
     // Both apply to requests started afterwards.
-    void setTimeout(std::chrono::milliseconds total) { timeout_ = total; }      // whole transfer
+    void setTimeout(std::chrono::milliseconds total) { timeout_ = total; }  // whole transfer
     void setConnectTimeout(std::chrono::milliseconds connect) { connectTimeout_ = connect; }
     std::chrono::milliseconds timeout() const { return timeout_; }
     std::chrono::milliseconds connectTimeout() const { return connectTimeout_; }

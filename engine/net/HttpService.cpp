@@ -14,8 +14,7 @@ std::shared_ptr<HttpRequest> HttpService::get(std::string url, std::size_t maxBo
     return request;
 }
 
-void HttpService::finish(HttpRequest& request, long status, std::vector<uint8_t> body,
-                         std::string transportError) {
+void HttpService::finish(HttpRequest& request, long status, std::vector<uint8_t> body, std::string transportError) {
     request.status_ = status;
     request.body_ = std::move(body);
     if (!transportError.empty()) {

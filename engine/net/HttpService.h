@@ -23,15 +23,14 @@ public:
     std::shared_ptr<HttpRequest> get(std::string url, std::size_t maxBodyBytes = HttpRequest::defaultMaxBodyBytes);
     // Called once per frame by the engine: advances the transfers without blocking.
     virtual void poll() = 0;
-    virtual std::size_t pendingCount() const = 0;  // requests started and not yet done
+    virtual std::size_t pendingCount() const = 0;    // requests started and not yet done
     void setTrace(Trace* trace) { trace_ = trace; }  // Services wires the run's trace in
 
 protected:
     virtual void start(const std::shared_ptr<HttpRequest>& request) = 0;
     // Marks the request done. A non-empty transportError wins; then a body over the request's cap;
     // else a status outside 2xx is "HTTP n".
-    static void finish(HttpRequest& request, long status, std::vector<uint8_t> body,
-                       std::string transportError);
+    static void finish(HttpRequest& request, long status, std::vector<uint8_t> body, std::string transportError);
     static std::string bodyTooLargeError(std::size_t maxBodyBytes);
 
 private:

@@ -91,8 +91,10 @@ bool CarController::ensureVehicle() {
     float connectY = bottom - 0.2f + s.wheelRadius + s.suspensionRest;
     float x = std::max(0.2f, half.x - 0.15f);
     float z = std::max(0.3f, half.z - s.wheelRadius * 1.3f);
-    const glm::vec3 points[4] = {{-x, connectY, centre.z + z}, {x, connectY, centre.z + z},
-                                 {-x, connectY, centre.z - z}, {x, connectY, centre.z - z}};
+    const glm::vec3 points[4] = {{-x, connectY, centre.z + z},
+                                 {x, connectY, centre.z + z},
+                                 {-x, connectY, centre.z - z},
+                                 {x, connectY, centre.z - z}};
     for (int i = 0; i < 4; ++i) {
         btWheelInfo& w = vehicle_->addWheel(bt::vec(points[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                             s.suspensionRest, s.wheelRadius, tuning, i < 2);
@@ -106,7 +108,8 @@ bool CarController::ensureVehicle() {
 
 void CarController::dropFromWorld() {
     if (vehicle_) {
-        if (PhysicsWorld* world = engine().system<PhysicsWorld>()) PhysicsInternals::world(*world).removeAction(vehicle_.get());
+        if (PhysicsWorld* world = engine().system<PhysicsWorld>())
+            PhysicsInternals::world(*world).removeAction(vehicle_.get());
         if (btRigidBody* body = chassis_ ? PhysicsInternals::body(*chassis_) : nullptr)
             body->forceActivationState(ACTIVE_TAG);
     }

@@ -20,9 +20,9 @@ class Rigidbody;
 class CarController : public Behaviour, private BodyAction {
 public:
     struct Settings {
-        float acceleration = 3.0f;      // m/s^2 at full throttle
-        float maxSpeed = 7.0f;          // m/s forward (about 25 km/h)
-        float maxReverseSpeed = 3.0f;   // m/s
+        float acceleration = 3.0f;       // m/s^2 at full throttle
+        float maxSpeed = 7.0f;           // m/s forward (about 25 km/h)
+        float maxReverseSpeed = 3.0f;    // m/s
         float brakeDeceleration = 9.0f;  // m/s^2
         float coastDeceleration = 1.5f;  // m/s^2 with no pedal pressed
         float maxSteerDegrees = 32;
@@ -45,7 +45,7 @@ public:
     void setSteerRight(bool held) { steerRight_ = held; }
     void setVelocityZero();  // stops the car dead where it is
 
-    float speed() const;     // m/s along the car's forward axis, negative when backing
+    float speed() const;  // m/s along the car's forward axis, negative when backing
     // An object that shows wheel i (0, 1 front left/right; 2, 3 rear) and follows it each frame.
     void setWheelVisual(int index, Object* wheel);
 

@@ -68,7 +68,7 @@ private:
     std::unique_ptr<btCollisionObject> standalone_;  // null when part of a body
     Rigidbody* inBody_ = nullptr;
     const Object* owner_ = nullptr;
-    int index_ = -1;               // in the world's list of standalone colliders
+    int index_ = -1;  // in the world's list of standalone colliders
     glm::vec3 lastPosition_{0}, lastScale_{1};
     glm::quat lastRotation_{1, 0, 0, 0};
 };

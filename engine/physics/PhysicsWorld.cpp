@@ -2,12 +2,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/BodyAction.h"
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-
 
 #include <algorithm>
 #include <cassert>
@@ -147,7 +146,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
     engine_.setSystem<PhysicsWorld>(nullptr);
 }
-
 
 btDiscreteDynamicsWorld& PhysicsInternals::world(const PhysicsWorld& world) { return world.impl_->world; }
 
@@ -360,7 +358,11 @@ namespace {
 struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
                      std::span<const Object* const> ignore, bool withChildren)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignore(ignore), withChildren(withChildren) {}
+        : ClosestRayResultCallback(from, to),
+          mask(mask),
+          triggers(triggers),
+          ignore(ignore),
+          withChildren(withChildren) {}
     bool ignored(const Object* o) const {
         if (!o) return false;
         for (const Object* i : ignore)
@@ -521,9 +523,9 @@ void deliver(EventKind kind, Collider& self, Collider& other) {
         if (!b || !b->isActiveAndEnabled()) continue;
         if (!resolveComponent(selfHandle) || !resolveComponent(otherHandle)) return;
         switch (kind) {
-        case EventKind::Enter: b->onTriggerEnter(other); break;
-        case EventKind::Stay: b->onTriggerStay(other); break;
-        case EventKind::Exit: b->onTriggerExit(other); break;
+            case EventKind::Enter: b->onTriggerEnter(other); break;
+            case EventKind::Stay: b->onTriggerStay(other); break;
+            case EventKind::Exit: b->onTriggerExit(other); break;
         }
     }
 }

@@ -124,10 +124,10 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     if (force == glm::vec3(0)) return;
     btVector3 f = bt::vec(force);
     switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + f); break;
+        case ForceMode::Force: body_->applyCentralForce(f); break;
+        case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
+        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + f); break;
     }
     body_->activate();
 }

@@ -35,7 +35,7 @@ public:
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
     bool freezeRotation() const { return freezeRotation_; }
-    void setFreezeRotation(bool freeze);  // keeps upright characters from tipping over
+    void setFreezeRotation(bool freeze);        // keeps upright characters from tipping over
     void setDrag(float linear, float angular);  // fraction of velocity lost per second, 0..1
 
     glm::vec3 velocity() const;

@@ -22,7 +22,8 @@ DataFolder::DataFolder(const std::filesystem::path& overridePath)
 
 std::filesystem::path DataFolder::defaultPath() {
     // A relative XDG_DATA_HOME is invalid and must be ignored, as the XDG base directory rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "familyday";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "familyday";
     std::filesystem::path home = homeFolder();
     if (home.empty()) {
         Log::warning("DataFolder: no home folder is known; using ./familyday-data");

@@ -11,7 +11,7 @@ public:
     DataFolder() : DataFolder(std::filesystem::path()) {}
     explicit DataFolder(const std::filesystem::path& overridePath);  // empty: the default place
 
-    const std::filesystem::path& path() const;                  // creates the folder on first use
+    const std::filesystem::path& path() const;  // creates the folder on first use
     std::filesystem::path file(std::string_view name) const { return path() / name; }
 
     static std::filesystem::path defaultPath();

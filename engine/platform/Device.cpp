@@ -47,12 +47,15 @@ std::string loadOrCreateDeviceId(const DataFolder& folder) {
     std::filesystem::path file = folder.file("device_id");
     FileRead read = readFile(file);
     std::string stored = read.text;
-    stored.erase(std::find_if(stored.rbegin(), stored.rend(), [](char c) { return !std::isspace((unsigned char)c); }).base(),
-                 stored.end());
+    stored.erase(
+        std::find_if(stored.rbegin(), stored.rend(), [](char c) { return !std::isspace((unsigned char)c); }).base(),
+        stored.end());
     if (read.ok && looksLikeDeviceId(stored)) return stored;
 
-    if (read.ok) Log::warning("Device: " + file.string() + " is empty or holds no device id; writing a new one");
-    else if (!read.missing) Log::warning("Device: " + read.error + "; writing a new device id");
+    if (read.ok)
+        Log::warning("Device: " + file.string() + " is empty or holds no device id; writing a new one");
+    else if (!read.missing)
+        Log::warning("Device: " + read.error + "; writing a new device id");
     std::string id = newDeviceId();
     if (std::string error = writeFileAtomically(file, id + "\n"); !error.empty())
         Log::error("Device: cannot keep the device id, " + error + "; it will change on the next run");

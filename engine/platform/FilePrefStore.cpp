@@ -40,7 +40,8 @@ std::string FilePrefStore::setAside(bool keepOriginal) {
         fs::copy(file_, aside, fs::copy_options::recursive, error);
     else
         fs::rename(file_, aside, error);
-    if (error) return std::string("could not ") + (keepOriginal ? "copy" : "move") + " it aside (" + error.message() + ")";
+    if (error)
+        return std::string("could not ") + (keepOriginal ? "copy" : "move") + " it aside (" + error.message() + ")";
     // The newest few are kept; a copy is never overwritten by a later one.
     for (long n : taken)
         if (n <= next - keptAside) fs::remove_all(file_.parent_path() / (prefix + std::to_string(n)), error);

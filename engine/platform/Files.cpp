@@ -77,12 +77,16 @@ std::string writeFileAtomically(const std::filesystem::path& file, std::string_v
     if (out.fd < 0) return describe("cannot create", temporary, errno);
 
     std::string error;
-    if (!writeAll(out.fd, contents)) error = describe("cannot write", temporary, errno);
-    else if (::fsync(out.fd) != 0) error = describe("cannot sync", temporary, errno);
-    else if (::close(out.release()) != 0) error = describe("cannot close", temporary, errno);
+    if (!writeAll(out.fd, contents))
+        error = describe("cannot write", temporary, errno);
+    else if (::fsync(out.fd) != 0)
+        error = describe("cannot sync", temporary, errno);
+    else if (::close(out.release()) != 0)
+        error = describe("cannot close", temporary, errno);
     else if (::rename(temporary.c_str(), file.c_str()) != 0)
         error = describe("cannot rename " + temporary.string() + " over", file, errno);
-    else return syncFolderOf(file);
+    else
+        return syncFolderOf(file);
 
     ::unlink(temporary.c_str());
     return error;

@@ -46,7 +46,9 @@ Settings::Settings() { declareBool(std::string(SettingKeys::networkReachable), t
 
 void Settings::declareBool(std::string key, bool defaultValue) { declare(std::move(key), Type::Bool, defaultValue); }
 void Settings::declareInt(std::string key, int defaultValue) { declare(std::move(key), Type::Int, defaultValue); }
-void Settings::declareFloat(std::string key, double defaultValue) { declare(std::move(key), Type::Float, defaultValue); }
+void Settings::declareFloat(std::string key, double defaultValue) {
+    declare(std::move(key), Type::Float, defaultValue);
+}
 void Settings::declareString(std::string key, std::string defaultValue) {
     declare(std::move(key), Type::String, std::move(defaultValue));
 }
@@ -68,7 +70,8 @@ void Settings::declare(std::string key, Type type, nlohmann::json defaultValue) 
         return;
     }
     if (loaded_)
-        Log::warning("Settings: \"" + key + "\" is declared after the settings were loaded; it keeps its default. "
+        Log::warning("Settings: \"" + key +
+                     "\" is declared after the settings were loaded; it keeps its default. "
                      "Declare it at start-up");
     nlohmann::json value = defaultValue;
     entries_.emplace(std::move(key), Entry{type, std::move(defaultValue), std::move(value)});

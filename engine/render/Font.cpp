@@ -23,9 +23,12 @@ uint32_t decodeUtf8(std::string_view s, size_t& pos) {
     }
     int extra;
     uint32_t cp;
-    if ((b0 & 0xE0) == 0xC0) extra = 1, cp = b0 & 0x1F;
-    else if ((b0 & 0xF0) == 0xE0) extra = 2, cp = b0 & 0x0F;
-    else if ((b0 & 0xF8) == 0xF0) extra = 3, cp = b0 & 0x07;
+    if ((b0 & 0xE0) == 0xC0)
+        extra = 1, cp = b0 & 0x1F;
+    else if ((b0 & 0xF0) == 0xE0)
+        extra = 2, cp = b0 & 0x0F;
+    else if ((b0 & 0xF8) == 0xF0)
+        extra = 3, cp = b0 & 0x07;
     else {
         ++pos;
         return kBad;
@@ -149,7 +152,8 @@ struct Font::Impl {
 
     Glyph& glyph(SizeCache& s, int px, uint32_t cp) {
         int32_t* slot;
-        if (cp < 128) slot = &s.ascii[cp];
+        if (cp < 128)
+            slot = &s.ascii[cp];
         else {
             auto [it, inserted] = s.others.try_emplace(cp, -1);
             slot = &it->second;
@@ -225,9 +229,7 @@ int Font::pixelSize(float size) {
 
 FontMetrics Font::metrics(float size) { return impl_->size(pixelSize(size)).metrics; }
 
-float Font::measureWidth(std::string_view text, float size) {
-    return layout(text, size, 0.0f).width;
-}
+float Font::measureWidth(std::string_view text, float size) { return layout(text, size, 0.0f).width; }
 
 TextBlock Font::layout(std::string_view text, float size, float maxWidth, float lineSpacing) {
     int px = pixelSize(size);
@@ -240,12 +242,12 @@ TextBlock Font::layout(std::string_view text, float size, float maxWidth, float 
     while (true) {
         // One paragraph: [paraStart, first '\n' or end).
         uint32_t lineStart = uint32_t(pos);
-        float lineWidth = 0;          // pen position on the current line
-        bool inSpace = false;         // the previous code point was a space
-        bool haveBreak = false;       // a space on this line to break at
+        float lineWidth = 0;     // pen position on the current line
+        bool inSpace = false;    // the previous code point was a space
+        bool haveBreak = false;  // a space on this line to break at
         uint32_t breakBegin = 0, breakEnd = 0;
-        float widthBeforeBreak = 0;   // line width up to the break's first space
-        float widthAfterBreak = 0;    // width of what follows the break
+        float widthBeforeBreak = 0;  // line width up to the break's first space
+        float widthAfterBreak = 0;   // width of what follows the break
         uint32_t prevIndex = 0;
         bool ended = false;
         while (true) {
@@ -314,15 +316,19 @@ size_t Font::placeGlyphs(std::string_view text, float x, float y, float w, float
     SizeCache& sc = impl_->size(px);
     float step = sc.metrics.lineHeight * style.lineSpacing;
     float top = y;
-    if (style.vAlign == VAlign::Middle) top = y + (h - block.height) * 0.5f;
-    else if (style.vAlign == VAlign::Bottom) top = y + h - block.height;
+    if (style.vAlign == VAlign::Middle)
+        top = y + (h - block.height) * 0.5f;
+    else if (style.vAlign == VAlign::Bottom)
+        top = y + h - block.height;
     const float inv = 1.0f / float(GlyphAtlas::kPageSize);
     size_t before = out.size();
     for (size_t li = 0; li < block.lines.size(); ++li) {
         const TextLine& line = block.lines[li];
         float penX = x;
-        if (style.hAlign == HAlign::Center) penX = x + (w - line.width) * 0.5f;
-        else if (style.hAlign == HAlign::Right) penX = x + w - line.width;
+        if (style.hAlign == HAlign::Center)
+            penX = x + (w - line.width) * 0.5f;
+        else if (style.hAlign == HAlign::Right)
+            penX = x + w - line.width;
         penX = std::round(penX);
         float baseline = std::round(top + sc.metrics.ascender + step * float(li));
         uint32_t prevIndex = 0;

@@ -21,10 +21,10 @@ public:
     // UV of the centre of the solid block: sampled with any filter, coverage is exactly 1.
     static constexpr float kSolidUv = 1.5f / float(kPageSize);
     struct Page {
-        std::vector<uint8_t> pixels;  // kPageSize * kPageSize coverage values
+        std::vector<uint8_t> pixels;                    // kPageSize * kPageSize coverage values
         int cursorX = 4, cursorY = 1, shelfHeight = 2;  // the first shelf starts right of the solid block
-        uint32_t revision = 0;  // bumped by every change
-        int dirtyY0 = kPageSize, dirtyY1 = 0;  // rows [y0, y1) changed since clearDirty()
+        uint32_t revision = 0;                          // bumped by every change
+        int dirtyY0 = kPageSize, dirtyY1 = 0;           // rows [y0, y1) changed since clearDirty()
         void clearDirty() { dirtyY0 = kPageSize, dirtyY1 = 0; }
     };
     // Reserves a w x h box (1 px apart from the others); false if it can never fit.

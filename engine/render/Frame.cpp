@@ -26,8 +26,8 @@ glm::mat4 worldToCameraMatrix(const glm::vec3& position, const glm::quat& rotati
 }
 
 glm::mat4 textureProjectionMatrix(const glm::mat4& projection, const glm::mat4& view) {
-    glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f)) *
-                     glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    glm::mat4 bias =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     return bias * projection * view;
 }
 

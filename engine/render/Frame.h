@@ -45,7 +45,7 @@ struct CameraView {
     ClearMode clear = ClearMode::Color;
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: draws on layer n are seen
-    RenderTextureHandle target{};          // none: the back buffer
+    RenderTextureHandle target{};        // none: the back buffer
     bool invertCulling = false;          // mirrors: front faces are the other winding
     int pixelLightCount = 1;             // 0: lit draws are lit per vertex (a mirror's reflection)
     // The part of the viewport (fractions, from its bottom-left) that is drawn: draws outside it
@@ -79,7 +79,7 @@ struct SpriteDraw {
     glm::vec3 position{0.0f};
     glm::vec2 size{1.0f};  // world units
     glm::vec4 color{1.0f};
-    TextureHandle texture{};  // none: white
+    TextureHandle texture{};   // none: white
     glm::vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1 (v0 at the bottom)
     uint8_t layer = 0;
     Billboard billboard = Billboard::FaceCamera;
@@ -99,15 +99,15 @@ struct DirectionalLight {
 // The map is drawn again only when the sun, the square or a caster changes.
 struct ShadowSettings {
     bool enabled = true;
-    int mapSize = 1024;       // texels a side
-    float radius = 14.0f;     // half the side of the square, in metres
+    int mapSize = 1024;    // texels a side
+    float radius = 14.0f;  // half the side of the square, in metres
     // The square's centre: where the camera's view meets the ground (at `groundHeight`) when that
     // is within `maxFocusDistance`, else `focusDistance` along the view.
     float focusDistance = 9.0f;
     float maxFocusDistance = 40.0f;
     float groundHeight = 0.0f;
-    float depthRange = 80.0f;    // metres of casters toward and away from the sun
-    float normalBias = 0.04f;    // metres a receiver is pushed out along its normal
+    float depthRange = 80.0f;  // metres of casters toward and away from the sun
+    float normalBias = 0.04f;  // metres a receiver is pushed out along its normal
 };
 
 // Distance haze for Lit draws, over view depth: none before `start`, `maxAmount` from `end` on.
@@ -143,15 +143,15 @@ enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 struct UiRect {
     Rect rect{};
     glm::vec4 color{1.0f};
-    TextureHandle texture{};     // none: plain colour
+    TextureHandle texture{};   // none: plain colour
     glm::vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1 of the texture; v0 is the bottom of the picture
     FillMethod fill = FillMethod::None;
     float fillAmount = 1.0f;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
-    bool fillClockwise = true;  // Radial360
-    float rotation = 0;         // degrees about the rect's centre, counter-clockwise on screen
-    std::optional<Rect> clip{};   // scissor
+    bool fillClockwise = true;   // Radial360
+    float rotation = 0;          // degrees about the rect's centre, counter-clockwise on screen
+    std::optional<Rect> clip{};  // scissor
 };
 
 struct UiText {

@@ -17,7 +17,8 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) *
 }  // namespace
 
 const Material* viewMaterial(const Frame& frame, const CameraView& view, MaterialHandle h, const RenderResources& res) {
-    const uint32_t end = std::min<uint32_t>(view.firstViewMaterial + view.viewMaterialCount, uint32_t(frame.viewMaterials.size()));
+    const uint32_t end =
+        std::min<uint32_t>(view.firstViewMaterial + view.viewMaterialCount, uint32_t(frame.viewMaterials.size()));
     for (uint32_t i = view.firstViewMaterial; i < end; ++i)
         if (frame.viewMaterials[i].handle == h) return &frame.viewMaterials[i].material;
     return res.material(h);
@@ -69,7 +70,8 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
         const float pixels = mesh->bounds.radius() * scale * pixelsPerUnit / depth;  // bounding radius on screen
         MeshHandle meshHandle = d.mesh;
         if (pixels < frame.coarseBelowPixels)
-            if (MeshHandle coarse = res.coarseVersion(d.mesh, pixels < frame.coarsestBelowPixels ? 2 : 1)) meshHandle = coarse;
+            if (MeshHandle coarse = res.coarseVersion(d.mesh, pixels < frame.coarsestBelowPixels ? 2 : 1))
+                meshHandle = coarse;
         const Material* m = viewMaterial(frame, view, d.material, res);
         if (!m) m = &fallback_;
         const bool transparent = m->blend == BlendMode::Transparent || m->color.a * d.tint.a < 1.0f;
@@ -160,7 +162,8 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
         glm::vec3 delta = s.position - eye;
         sprites_.push_back({glm::dot(delta, delta) - (s.alwaysOnTop ? 1e30f : 0.0f), i});
     }
-    std::sort(sprites_.begin(), sprites_.end(), [](const SpriteItem& a, const SpriteItem& b) { return a.depth > b.depth; });
+    std::sort(sprites_.begin(), sprites_.end(),
+              [](const SpriteItem& a, const SpriteItem& b) { return a.depth > b.depth; });
     glm::vec3 camRight = glm::normalize(glm::vec3(cameraToWorld[0]));
     glm::vec3 camUp = glm::normalize(glm::vec3(cameraToWorld[1]));
     glm::vec3 flatRight = glm::vec3(camRight.x, 0, camRight.z);

@@ -27,7 +27,7 @@ struct DrawBatch {
     ShaderKind shader = ShaderKind::Lit;
     bool transparent = false;
     bool doubleSided = false;
-    bool vertexLit = false;  // Lit draws small on screen: lighting per vertex
+    bool vertexLit = false;    // Lit draws small on screen: lighting per vertex
     bool worldMapped = false;  // the material lays its texture on in world space
     MeshHandle mesh;
     TextureHandle texture;    // the resolved main texture (white when none)
@@ -62,7 +62,8 @@ struct ViewPlan {
 
 // The material `view` draws `h` with: its own copy when it has one, else the shared one (null if
 // there is neither).
-const Material* viewMaterial(const Frame& frame, const CameraView& view, MaterialHandle h, const RenderResources& resources);
+const Material* viewMaterial(const Frame& frame, const CameraView& view, MaterialHandle h,
+                             const RenderResources& resources);
 
 // Layer-mask and frustum culling, sorting and batching, shared by every renderer so their counts
 // agree. Keeps its scratch memory between frames.
@@ -81,7 +82,7 @@ private:
         float depth;
         uint32_t draw;
         const Material* material;
-        MeshHandle mesh;  // the draw's mesh or its coarse version
+        MeshHandle mesh;          // the draw's mesh or its coarse version
         bool untextured = false;  // a world-mapped texture dropped for its mean colour
     };
     std::vector<Item> opaque_, transparent_;

@@ -148,7 +148,7 @@ struct ShadowMap {
     GLuint fbo = 0, depth = 0;
     int size = 0;
     uint64_t drawnHash = 0;
-    bool active = false;  // this frame's lit views sample it
+    bool active = false;           // this frame's lit views sample it
     glm::mat4 sampleMatrix{1.0f};  // world to map [0,1]^3
     float texel = 0;
     int redraws = 0;
@@ -241,8 +241,9 @@ struct GlRenderer::Impl {
             Log::error("render: OpenGL 3.3 or OpenGL ES 3.0 is needed; the context has " + version);
             return;
         }
-        std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
-                                : "#version 330 core\n";
+        std::string header =
+            es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+               : "#version 330 core\n";
         static constexpr const char* kKinds[4][2] = {{"", "lit"},
                                                      {"#define UNLIT 1\n", "unlit"},
                                                      {"#define PROJECTED 1\n", "projected"},
@@ -256,7 +257,8 @@ struct GlRenderer::Impl {
                 if (v & kVertexLitVariant) defines += "#define VERTEX_LIT 1\n";
                 if (v & kUntexturedVariant) defines += "#define UNTEXTURED 1\n";
                 if (v & kWorldUvVariant) defines += "#define WORLD_UV 1\n";
-                meshPrograms[kind][v] = link(header, defines.c_str(), glsl::kMeshVertex, glsl::kMeshFragment, kKinds[kind][1]);
+                meshPrograms[kind][v] =
+                    link(header, defines.c_str(), glsl::kMeshVertex, glsl::kMeshFragment, kKinds[kind][1]);
                 ready = ready && meshPrograms[kind][v].id;
             }
         sprite = link(header, "", glsl::kSpriteVertex, glsl::kTexturedFragment, "sprite");
@@ -490,7 +492,8 @@ struct GlRenderer::Impl {
         shadow.drawnHash = 0;
         glBindTexture(GL_TEXTURE_2D, shadow.depth);
         // 16 bits are plenty over the map's depth range and halve what each lookup reads.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     nullptr);
         // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -557,7 +560,8 @@ struct GlRenderer::Impl {
             h = hashBytes(h, &rev, sizeof rev);
             h = hashBytes(h, &b.instanceCount, sizeof b.instanceCount);
         }
-        const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        const glm::mat4 bias =
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadow.sampleMatrix = bias * viewProj;
         shadow.texel = 1.0f / float(size);
         shadow.active = true;
@@ -579,7 +583,8 @@ struct GlRenderer::Impl {
         glUseProgram(shadowProgram.id);
         glUniformMatrix4fv(shadowProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         if (!casterPlan.instances.empty())
-            instanceVbo.upload(GL_ARRAY_BUFFER, casterPlan.instances.data(), casterPlan.instances.size() * sizeof(InstanceData));
+            instanceVbo.upload(GL_ARRAY_BUFFER, casterPlan.instances.data(),
+                               casterPlan.instances.size() * sizeof(InstanceData));
         for (const DrawBatch& b : casterPlan.batches) {
             GlMesh* m = mesh(b.mesh);
             if (!m) continue;
@@ -643,7 +648,8 @@ struct GlRenderer::Impl {
         const ViewportRect& dr = view.drawRect;
         if (dr.x > 0 || dr.y > 0 || dr.w < 1 || dr.h < 1) {
             int x0 = vx + int(std::floor(dr.x * float(vw))), y0 = vy + int(std::floor(dr.y * float(vh)));
-            int x1 = vx + int(std::ceil((dr.x + dr.w) * float(vw))), y1 = vy + int(std::ceil((dr.y + dr.h) * float(vh)));
+            int x1 = vx + int(std::ceil((dr.x + dr.w) * float(vw))),
+                y1 = vy + int(std::ceil((dr.y + dr.h) * float(vh)));
             glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
@@ -696,13 +702,16 @@ struct GlRenderer::Impl {
             }
             if (int(b.doubleSided) != cullState) {
                 cullState = b.doubleSided;
-                if (b.doubleSided) glDisable(GL_CULL_FACE);
-                else glEnable(GL_CULL_FACE);
+                if (b.doubleSided)
+                    glDisable(GL_CULL_FACE);
+                else
+                    glEnable(GL_CULL_FACE);
             }
             if (b.shader == ShaderKind::Projected || b.shader == ShaderKind::Mirror) {
                 const Material* mat = viewMaterial(frame, view, b.material, res);
                 glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, texture(mat ? mat->texture(mat->projectedTextureProperty) : TextureHandle{}));
+                glBindTexture(GL_TEXTURE_2D,
+                              texture(mat ? mat->texture(mat->projectedTextureProperty) : TextureHandle{}));
                 glActiveTexture(GL_TEXTURE0);
                 glm::mat4 pm = mat ? mat->matrix(mat->projectionMatrixProperty) : glm::mat4(1.0f);
                 glUniformMatrix4fv(p->projMatrix, 1, GL_FALSE, glm::value_ptr(pm));
@@ -727,14 +736,17 @@ struct GlRenderer::Impl {
             glUseProgram(sprite.id);
             glUniformMatrix4fv(sprite.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glBindVertexArray(spriteVao);
-            spriteVbo.upload(GL_ARRAY_BUFFER, plan.spriteVertices.data(), plan.spriteVertices.size() * sizeof(SpriteVertex));
+            spriteVbo.upload(GL_ARRAY_BUFFER, plan.spriteVertices.data(),
+                             plan.spriteVertices.size() * sizeof(SpriteVertex));
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             for (const SpriteBatch& sb : plan.spriteBatches) {
-                if (sb.alwaysOnTop) glDisable(GL_DEPTH_TEST);
-                else glEnable(GL_DEPTH_TEST);
+                if (sb.alwaysOnTop)
+                    glDisable(GL_DEPTH_TEST);
+                else
+                    glEnable(GL_DEPTH_TEST);
                 glBindTexture(GL_TEXTURE_2D, texture(sb.texture));
                 glDrawElements(GL_TRIANGLES, GLsizei(sb.quadCount * 6), GL_UNSIGNED_INT,
                                (void*)(size_t(sb.firstQuad) * 6 * sizeof(uint32_t)));

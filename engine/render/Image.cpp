@@ -9,7 +9,8 @@
 
 namespace eng::render {
 
-Image::Image(int w, int h, uint32_t rgba) : width(w), height(h), pixels(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4) {
+Image::Image(int w, int h, uint32_t rgba)
+    : width(w), height(h), pixels(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4) {
     const uint8_t c[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
     for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], c, 4);
 }

@@ -106,9 +106,8 @@ Mesh box(glm::vec3 size) {
         glm::vec3 n, u, v;
     };
     const Face faces[6] = {
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Face& f : faces) {
         uint32_t base = uint32_t(m.positions.size());
@@ -282,7 +281,8 @@ Mesh lathe(const std::vector<glm::vec2>& profile, int slices) {
         for (int sl = 0; sl <= slices; ++sl) {
             const float a = glm::two_pi<float>() * float(sl) / float(slices);
             const float c = std::cos(a), sn = std::sin(a);
-            addVertex(m, {profile[i].x * c, profile[i].y, profile[i].x * sn}, {normals[i].x * c, normals[i].y, normals[i].x * sn},
+            addVertex(m, {profile[i].x * c, profile[i].y, profile[i].x * sn},
+                      {normals[i].x * c, normals[i].y, normals[i].x * sn},
                       {float(sl) / float(slices), length > 0 ? along[i] / length : 0.0f});
         }
     const uint32_t cols = uint32_t(slices + 1);
@@ -332,7 +332,8 @@ Mesh extrude(const std::vector<glm::vec2>& outline, float depth) {
         for (uint32_t i = 1; i + 1 < outline.size(); ++i) addTriangle(m, base, base + i, base + i + 1, n);
     }
     float perimeter = 0;
-    for (size_t i = 0; i < outline.size(); ++i) perimeter += glm::length(outline[(i + 1) % outline.size()] - outline[i]);
+    for (size_t i = 0; i < outline.size(); ++i)
+        perimeter += glm::length(outline[(i + 1) % outline.size()] - outline[i]);
     float run = 0;
     for (size_t i = 0; i < outline.size(); ++i) {
         const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];

@@ -59,7 +59,8 @@ Mesh roundedBox(glm::vec3 size = glm::vec3(1.0f), float radius = 0.08f, int segm
 // centre; normals are smooth along it, so round it where it should look round.
 Mesh lathe(const std::vector<glm::vec2>& profile, int slices = 24);
 // A cylinder whose rims are rounded with `rimRadius`.
-Mesh roundedCylinder(float radius = 0.5f, float height = 2.0f, float rimRadius = 0.1f, int slices = 24, int rimSegments = 3);
+Mesh roundedCylinder(float radius = 0.5f, float height = 2.0f, float rimRadius = 0.1f, int slices = 24,
+                     int rimSegments = 3);
 // A prism: the convex `outline` (counter-clockwise in XY seen from +Z) pushed `depth` along Z,
 // centred on z = 0, with flat caps and sides.
 Mesh extrude(const std::vector<glm::vec2>& outline, float depth);

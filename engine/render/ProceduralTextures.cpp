@@ -72,8 +72,10 @@ void wood(Image& img) {
         float lum = tone * (0.9f + 0.07f * streak + 0.06f * grain);
         const float seamV = std::min(inRow, 1 - inRow) * float(n) / rows;
         const float seamU = std::min(inBoard, 1 - inBoard) * float(n) * 0.5f;
-        if (seamV < 1.2f || seamU < 1.0f) lum *= 0.62f;
-        else if (seamV < 2.2f) lum *= 0.9f;
+        if (seamV < 1.2f || seamU < 1.0f)
+            lum *= 0.62f;
+        else if (seamV < 2.2f)
+            lum *= 0.9f;
         put(img, x, y, lum, lum * 0.93f, lum * 0.84f);
     });
 }
@@ -89,8 +91,10 @@ void tiles(Image& img) {
         const float side = float(n) / count;
         const float edge = std::min({ex, side - ex, ey, side - ey});
         float lum = 0.94f + 0.06f * rand01(uint32_t(tx), uint32_t(ty), 17) + 0.02f * fbm(u, v, 16, 19, 2);
-        if (edge < grout) lum = 0.84f;
-        else if (edge < grout + 2) lum *= 0.95f;
+        if (edge < grout)
+            lum = 0.84f;
+        else if (edge < grout + 2)
+            lum *= 0.95f;
         put(img, x, y, lum, lum, lum * 0.98f);
     });
 }
@@ -148,7 +152,7 @@ void fabric(Image& img) {
 
 const std::vector<Generator>& generators() {
     static const std::vector<Generator> table{
-        {"wood", 0.5f, wood},  {"tiles", 0.4f, tiles}, {"wallpaper", 0.35f, wallpaper},
+        {"wood", 0.5f, wood},   {"tiles", 0.4f, tiles}, {"wallpaper", 0.35f, wallpaper},
         {"grass", 0.2f, grass}, {"road", 0.25f, road},  {"fabric", 2.0f, fabric},
     };
     return table;

@@ -10,12 +10,12 @@ namespace eng::render {
 
 // What the last frame drew (or, for the null renderer, would have drawn).
 struct RenderStats {
-    int cameras = 0;          // camera views rendered
-    int drawCalls = 0;        // every draw call: mesh batches + sprite batches + UI batches
-    int meshBatches = 0;      // instanced mesh draw calls
-    int meshDraws = 0;        // mesh draws that passed culling, summed over cameras
-    int culled = 0;           // mesh draws the frustum test dropped
-    uint64_t triangles = 0;   // mesh triangles drawn, summed over cameras
+    int cameras = 0;         // camera views rendered
+    int drawCalls = 0;       // every draw call: mesh batches + sprite batches + UI batches
+    int meshBatches = 0;     // instanced mesh draw calls
+    int meshDraws = 0;       // mesh draws that passed culling, summed over cameras
+    int culled = 0;          // mesh draws the frustum test dropped
+    uint64_t triangles = 0;  // mesh triangles drawn, summed over cameras
     int sprites = 0;
     int spriteBatches = 0;
     int uiRects = 0, uiTexts = 0, uiGlyphs = 0;

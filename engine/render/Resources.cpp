@@ -117,7 +117,8 @@ TextureHandle RenderResources::proceduralTexture(std::string_view name) {
     Image image = proctex::generate(name);
     if (image.isEmpty()) {
         std::string known;
-        for (const proctex::Generator& g : proctex::generators()) known += (known.empty() ? "" : ", ") + std::string(g.name);
+        for (const proctex::Generator& g : proctex::generators())
+            known += (known.empty() ? "" : ", ") + std::string(g.name);
         Log::error("render: no procedural texture is called '" + std::string(name) + "'; the names are " + known);
         return {};
     }
@@ -152,7 +153,8 @@ RenderTextureHandle RenderResources::addRenderTexture(int width, int height, std
         Log::error("render: a render texture needs a positive size");
         return {};
     }
-    RenderTextureHandle rt = renderTextures_.add(RenderTexture{width, height, {}, 1, std::move(name), depthBits == 16 ? 16 : 24});
+    RenderTextureHandle rt =
+        renderTextures_.add(RenderTexture{width, height, {}, 1, std::move(name), depthBits == 16 ? 16 : 24});
     Texture colour;
     colour.sampling = TextureSampling{true, false, false};
     colour.renderTarget = rt;

@@ -80,7 +80,7 @@ public:
     // mipmapped; the same handle every time. None (and an error line) for an unknown name.
     TextureHandle proceduralTexture(std::string_view name);
     bool updateTexture(TextureHandle h, Image image);  // false for the white texture
-    bool removeTexture(TextureHandle h);  // a render texture's colour goes with the render texture
+    bool removeTexture(TextureHandle h);               // a render texture's colour goes with the render texture
     const Texture* texture(TextureHandle h) const;
     TextureHandle whiteTexture() const { return white_; }
 

@@ -43,13 +43,17 @@ void buildRectGeometry(const UiRect& r, std::vector<glm::vec2>& positions, std::
         case FillMethod::None: quad(0, 0, 1, 1); break;
         case FillMethod::Horizontal:
             if (amount <= 0) return;
-            if (r.fillOrigin == 1) quad(1 - amount, 0, 1, 1);
-            else quad(0, 0, amount, 1);
+            if (r.fillOrigin == 1)
+                quad(1 - amount, 0, 1, 1);
+            else
+                quad(0, 0, amount, 1);
             break;
         case FillMethod::Vertical:
             if (amount <= 0) return;
-            if (r.fillOrigin == 1) quad(0, 0, 1, amount);
-            else quad(0, 1 - amount, 1, 1);
+            if (r.fillOrigin == 1)
+                quad(0, 0, 1, amount);
+            else
+                quad(0, 1 - amount, 1, 1);
             break;
         case FillMethod::Radial360: {
             if (amount <= 0) return;

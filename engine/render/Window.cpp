@@ -27,7 +27,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o) {
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    w->window_ =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) {
         Log::error(std::string("window: cannot create the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -78,13 +79,13 @@ bool Window::handleEvent(const SDL_Event& e) {
 void Window::toggleFullscreen() { setFullscreen(!fullscreen_); }
 
 void Window::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
-    else Log::warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    else
+        Log::warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
 }
 
-bool Window::isMinimised() const {
-    return minimised_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-}
+bool Window::isMinimised() const { return minimised_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
 glm::ivec2 Window::size() const {
     int w = 0, h = 0;
@@ -102,9 +103,7 @@ void Window::setVsync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::warning("window: vsync is not available");
 }
 
-void Window::swap() {
-    SDL_GL_SwapWindow(window_);
-}
+void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 bool Window::saveScreenshot(const std::string& path) const {
     SDL_GL_MakeCurrent(window_, context_);

@@ -59,7 +59,9 @@ EspeakSpeech::EspeakSpeech(Audio& audio, Options options) : audio_(audio) {
     }
     rate_ = engineRate(options.dataDir);
     if (rate_ <= 0) {
-        Log::warning("Speech: espeak-ng or its voice data is missing (install espeak-ng-data); the game plays on without speech");
+        Log::warning(
+            "Speech: espeak-ng or its voice data is missing (install espeak-ng-data); the game plays on without "
+            "speech");
         return;
     }
     worker_ = std::thread([this] { run(); });

@@ -50,7 +50,7 @@ private:
     std::condition_variable wake_;
     std::deque<Request> queue_;
     std::map<std::string, uint64_t> generation_;  // the latest sentence asked of each voice
-    int busy_ = 0;  // sentences queued or being synthesised
+    int busy_ = 0;                                // sentences queued or being synthesised
     bool stopping_ = false;
     std::thread worker_;
 };

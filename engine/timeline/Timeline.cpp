@@ -36,7 +36,8 @@ struct Binder {
     T* component(const std::string& name, const std::string& path, const char* what, T* fallback,
                  const char* fallbackName) const {
         if (name.empty()) {
-            if (!fallback) fail(path, std::string("an \"object\" with a ") + what + ", as the player has no " + fallbackName);
+            if (!fallback)
+                fail(path, std::string("an \"object\" with a ") + what + ", as the player has no " + fallbackName);
             return fallback;
         }
         T* c = object(name, path).template getComponent<T>();
@@ -49,27 +50,28 @@ struct Binder {
         const std::string at = path + ".argument";
         const std::string what = "an argument fitting " + operation + signatureName(wanted);
         switch (wanted) {
-        case OpSignature::None:
-            if (!j.is_null()) fail(at, "no argument, as " + operation + "() takes none");
-            return {};
-        case OpSignature::Int:
-            if (!j.is_number_integer() || j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX) fail(at, what);
-            return j.get<int>();
-        case OpSignature::Float:
-            if (!j.is_number()) fail(at, what);
-            return j.get<float>();
-        case OpSignature::Bool:
-            if (!j.is_boolean()) fail(at, what);
-            return j.get<bool>();
-        case OpSignature::String:
-            if (!j.is_string()) fail(at, what);
-            return j.get<std::string>();
-        case OpSignature::Object: {
-            if (!j.is_string()) fail(at, what + " (the name or path of a scene object)");
-            Object* o = Timeline::findInScene(engine, j.get<std::string>());
-            if (!o) fail(at, "the name or path of a scene object; there is no '" + j.get<std::string>() + "'");
-            return Ref<Object>(o);
-        }
+            case OpSignature::None:
+                if (!j.is_null()) fail(at, "no argument, as " + operation + "() takes none");
+                return {};
+            case OpSignature::Int:
+                if (!j.is_number_integer() || j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)
+                    fail(at, what);
+                return j.get<int>();
+            case OpSignature::Float:
+                if (!j.is_number()) fail(at, what);
+                return j.get<float>();
+            case OpSignature::Bool:
+                if (!j.is_boolean()) fail(at, what);
+                return j.get<bool>();
+            case OpSignature::String:
+                if (!j.is_string()) fail(at, what);
+                return j.get<std::string>();
+            case OpSignature::Object: {
+                if (!j.is_string()) fail(at, what + " (the name or path of a scene object)");
+                Object* o = Timeline::findInScene(engine, j.get<std::string>());
+                if (!o) fail(at, "the name or path of a scene object; there is no '" + j.get<std::string>() + "'");
+                return Ref<Object>(o);
+            }
         }
         fail(at, what);
     }
@@ -81,7 +83,8 @@ struct Binder {
             auto* b = dynamic_cast<Behaviour*>(c);
             if (!b || c->destroyed()) continue;
             const ClassInfo& info = b->classInfo();
-            if (const auto* e = info.operations.find(operation)) return {b, argument(arg, path, operation, e->signature)};
+            if (const auto* e = info.operations.find(operation))
+                return {b, argument(arg, path, operation, e->signature)};
             if (const auto* r = info.operations.findRoutine(operation))
                 return {b, argument(arg, path, operation, r->signature)};
         }
@@ -114,9 +117,11 @@ std::shared_ptr<const Timeline> Timeline::bind(std::shared_ptr<const TimelineAss
     for (const auto& track : a.parameters)
         t->parameters_.push_back(b.component<Animator>(track.object, track.path, "Animator", nullptr, ""));
     for (const auto& track : a.cameras)
-        t->cameras_.push_back(b.component<Camera>(track.object, track.path, "Camera", bindings.camera, "cutscene camera"));
+        t->cameras_.push_back(
+            b.component<Camera>(track.object, track.path, "Camera", bindings.camera, "cutscene camera"));
     for (const auto& track : a.fades)
-        t->fades_.push_back(b.component<CanvasGroup>(track.object, track.path, "CanvasGroup", bindings.fade, "fade group"));
+        t->fades_.push_back(
+            b.component<CanvasGroup>(track.object, track.path, "CanvasGroup", bindings.fade, "fade group"));
     for (const auto& s : a.signals) t->signals_.push_back(b.signal(s.path, s.object, s.operation, s.argument));
     t->audio_ = bindings.audio ? bindings.audio : engine.services().audio();
     t->speech_ = bindings.speech ? bindings.speech : engine.services().speech();

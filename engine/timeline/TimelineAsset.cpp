@@ -62,8 +62,8 @@ void readTransform(const DataNode& t, TimelineAsset& a) {
         k.allowOnly({"time", "position", "rotation", "scale"});
         if (k.has("scale") != track.hasScale)
             k.fail(track.hasScale ? "a scale, as the first key has" : "no scale, as the first key has none");
-        TimelineAsset::TransformKey key{timeOf(k, a.duration, previous), k["position"].asVec3(),
-                                        k["rotation"].asEuler(), {1, 1, 1}};
+        TimelineAsset::TransformKey key{
+            timeOf(k, a.duration, previous), k["position"].asVec3(), k["rotation"].asEuler(), {1, 1, 1}};
         if (track.hasScale) key.scale = k["scale"].asVec3();
         previous = key.time;
         track.keys.push_back(key);
@@ -76,21 +76,26 @@ void readParameter(const DataNode& t, TimelineAsset& a) {
     TimelineAsset::ParameterTrack track{objectOf(t, false), t.path(), t["parameter"].asString(), {}, {}};
     std::string kind = t["kind"].asString();
     using P = Animator::ParamType;
-    if (kind == "bool") track.type = P::Bool;
-    else if (kind == "int") track.type = P::Int;
-    else if (kind == "float") track.type = P::Float;
-    else if (kind == "trigger") track.type = P::Trigger;
-    else t["kind"].fail("\"bool\", \"int\", \"float\" or \"trigger\"");
+    if (kind == "bool")
+        track.type = P::Bool;
+    else if (kind == "int")
+        track.type = P::Int;
+    else if (kind == "float")
+        track.type = P::Float;
+    else if (kind == "trigger")
+        track.type = P::Trigger;
+    else
+        t["kind"].fail("\"bool\", \"int\", \"float\" or \"trigger\"");
     double previous = 0;
     for (const DataNode& k : keysOf(t)) {
         k.allowOnly(track.type == P::Trigger ? std::initializer_list<std::string_view>{"time"}
                                              : std::initializer_list<std::string_view>{"time", "value"});
         TimelineAsset::ParameterKey key{timeOf(k, a.duration, previous), 0};
         switch (track.type) {
-        case P::Bool: key.value = k["value"].asBool() ? 1.0f : 0.0f; break;
-        case P::Int: key.value = static_cast<float>(k["value"].asInt()); break;
-        case P::Float: key.value = k["value"].asFloat(); break;
-        case P::Trigger: break;
+            case P::Bool: key.value = k["value"].asBool() ? 1.0f : 0.0f; break;
+            case P::Int: key.value = static_cast<float>(k["value"].asInt()); break;
+            case P::Float: key.value = k["value"].asFloat(); break;
+            case P::Trigger: break;
         }
         previous = key.time;
         track.keys.push_back(key);
@@ -107,8 +112,10 @@ void readCamera(const DataNode& t, TimelineAsset& a) {
     for (const DataNode& k : keys) {
         k.allowOnly({"time", "position", "rotation", "fieldOfView"});
         if (k.has("fieldOfView") != track.hasFieldOfView)
-            k.fail(track.hasFieldOfView ? "a fieldOfView, as the first key has" : "no fieldOfView, as the first key has none");
-        TimelineAsset::CameraKey key{timeOf(k, a.duration, previous), k["position"].asVec3(), k["rotation"].asEuler(), 60};
+            k.fail(track.hasFieldOfView ? "a fieldOfView, as the first key has"
+                                        : "no fieldOfView, as the first key has none");
+        TimelineAsset::CameraKey key{timeOf(k, a.duration, previous), k["position"].asVec3(), k["rotation"].asEuler(),
+                                     60};
         if (track.hasFieldOfView) {
             key.fieldOfView = k["fieldOfView"].asFloat();
             if (key.fieldOfView <= 0 || key.fieldOfView >= 180) k["fieldOfView"].fail("degrees between 0 and 180");
@@ -186,18 +193,28 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::read(const DataNode& root) {
     for (const DataNode& t : root["tracks"].items()) {
         if (!t.isObject()) t.fail("a track object");
         std::string type = t["type"].asString();
-        if (type == "activation") readActivation(t, *a);
-        else if (type == "transform") readTransform(t, *a);
-        else if (type == "animator") readParameter(t, *a);
-        else if (type == "camera") readCamera(t, *a);
-        else if (type == "fade") readFade(t, *a);
-        else if (type == "audio") readAudio(t, *a);
-        else if (type == "signals") readSignals(t, *a);
-        else t["type"].fail("one of activation, transform, animator, camera, fade, audio, signals");
+        if (type == "activation")
+            readActivation(t, *a);
+        else if (type == "transform")
+            readTransform(t, *a);
+        else if (type == "animator")
+            readParameter(t, *a);
+        else if (type == "camera")
+            readCamera(t, *a);
+        else if (type == "fade")
+            readFade(t, *a);
+        else if (type == "audio")
+            readAudio(t, *a);
+        else if (type == "signals")
+            readSignals(t, *a);
+        else
+            t["type"].fail("one of activation, transform, animator, camera, fade, audio, signals");
     }
     // Several audio or signal tracks play as one list in time order.
-    std::stable_sort(a->audio.begin(), a->audio.end(), [](const AudioCue& x, const AudioCue& y) { return x.time < y.time; });
-    std::stable_sort(a->signals.begin(), a->signals.end(), [](const Signal& x, const Signal& y) { return x.time < y.time; });
+    std::stable_sort(a->audio.begin(), a->audio.end(),
+                     [](const AudioCue& x, const AudioCue& y) { return x.time < y.time; });
+    std::stable_sort(a->signals.begin(), a->signals.end(),
+                     [](const Signal& x, const Signal& y) { return x.time < y.time; });
     return a;
 }
 

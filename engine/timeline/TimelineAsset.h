@@ -71,10 +71,10 @@ struct TimelineAsset {
     };
     struct AudioCue {
         double time;
-        bool speech;         // a spoken line, else a sound effect
-        std::string text;    // the line, or the sound file under assets/
-        std::string voice;   // the game voice name of a line
-        float volume = 1;    // of a sound effect
+        bool speech;        // a spoken line, else a sound effect
+        std::string text;   // the line, or the sound file under assets/
+        std::string voice;  // the game voice name of a line
+        float volume = 1;   // of a sound effect
     };
     struct Signal {
         double time;
@@ -89,8 +89,8 @@ struct TimelineAsset {
     std::vector<ParameterTrack> parameters;
     std::vector<CameraTrack> cameras;
     std::vector<FadeTrack> fades;
-    std::vector<AudioCue> audio;     // in time order
-    std::vector<Signal> signals;     // in time order; equal times keep their order in the file
+    std::vector<AudioCue> audio;  // in time order
+    std::vector<Signal> signals;  // in time order; equal times keep their order in the file
 
     // Reads an asset; throws a DataError naming the file and the path of the first bad field.
     static std::shared_ptr<const TimelineAsset> read(const DataNode& root);

@@ -134,8 +134,10 @@ bool TimelinePlayer::evaluateTracks() {
             anim->setFloat(track.parameter, track.keys[k0].value + (track.keys[k1].value - track.keys[k0].value) * u);
         } else if (at != paramCursor_[i]) {
             // Discrete values are written when their key is reached, not every frame.
-            if (track.type == P::Bool) anim->setBool(track.parameter, track.keys[at].value != 0);
-            else anim->setInteger(track.parameter, static_cast<int>(track.keys[at].value));
+            if (track.type == P::Bool)
+                anim->setBool(track.parameter, track.keys[at].value != 0);
+            else
+                anim->setInteger(track.parameter, static_cast<int>(track.keys[at].value));
         }
         paramCursor_[i] = at;
     }

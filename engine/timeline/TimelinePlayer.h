@@ -41,8 +41,8 @@ private:
     bool playing_ = false;
     bool hold_ = true;  // evaluate this time as it is (fresh play or a time set)
     bool seeked_ = false;
-    unsigned generation_ = 0;  // counts plays, so a signal that starts a new play ends the old one's firing
-    std::vector<int> paramCursor_;   // per parameter track: the key last written, -1 none
+    unsigned generation_ = 0;          // counts plays, so a signal that starts a new play ends the old one's firing
+    std::vector<int> paramCursor_;     // per parameter track: the key last written, -1 none
     std::vector<size_t> triggerNext_;  // per parameter track: the first trigger key not yet fired
     size_t signalNext_ = 0, audioNext_ = 0;
 };

@@ -18,9 +18,9 @@ void Button::onReleased(bool clicked) {
 }
 
 void Button::click() {
-    services().trace().emit("button", {{"operation", binding_.operation},
-                                 {"arg", describeArg(binding_.argument)},
-                                 {"object", object().name()}});
+    services().trace().emit(
+        "button",
+        {{"operation", binding_.operation}, {"arg", describeArg(binding_.argument)}, {"object", object().name()}});
     // A listener may remove the listeners, rebind the button or destroy its object: run a copy,
     // and check the button is still there before calling the binding.
     Handle self = handle();

@@ -39,9 +39,9 @@ void HoldButton::fire(const char* phase, const OperationBinding& binding,
     // Name the button by its press operation when the release has none of its own.
     const OperationBinding& named = binding.bound() ? binding : press_;
     services().trace().emit("hold_button", {{"operation", named.operation},
-                                      {"arg", describeArg(named.argument)},
-                                      {"object", object().name()},
-                                      {"phase", phase}});
+                                            {"arg", describeArg(named.argument)},
+                                            {"object", object().name()},
+                                            {"phase", phase}});
     Handle self = handle();
     auto copy = listeners;
     OperationBinding call = binding;

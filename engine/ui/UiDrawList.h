@@ -30,7 +30,7 @@ struct UiRectCommand {
     glm::vec4 color{1.0f};  // RGBA 0..1; alpha already multiplied by the canvas groups above it
     uint32_t texture = 0;   // 0: plain colour
     ImageFill fill = ImageFill::None;
-    float fillAmount = 1;  // 0..1
+    float fillAmount = 1;                      // 0..1
     FillOrigin fillOrigin = FillOrigin::Left;  // Horizontal
     bool fillClockwise = true;                 // Radial360, which always starts at the top
     std::optional<PixelRect> clip;             // scissor, set inside scrolling lists

@@ -38,8 +38,10 @@ render::FillMethod toRender(ImageFill f) {
 }
 
 // The alignments cast across: same names, same order.
-static_assert(int(render::HAlign::Center) == int(TextHAlign::Center) && int(render::HAlign::Right) == int(TextHAlign::Right));
-static_assert(int(render::VAlign::Middle) == int(TextVAlign::Middle) && int(render::VAlign::Bottom) == int(TextVAlign::Bottom));
+static_assert(int(render::HAlign::Center) == int(TextHAlign::Center) &&
+              int(render::HAlign::Right) == int(TextHAlign::Right));
+static_assert(int(render::VAlign::Middle) == int(TextVAlign::Middle) &&
+              int(render::VAlign::Bottom) == int(TextVAlign::Bottom));
 
 int fillOriginOf(const UiRectCommand& c) {
     constexpr int radialTop = 2, horizontalLeft = 0, horizontalRight = 1;

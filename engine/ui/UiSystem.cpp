@@ -20,10 +20,9 @@ namespace eng {
 
 namespace {
 
-
 constexpr int mousePointer = -1;
 constexpr int scriptPressPointer = -2;
-constexpr float dragThreshold = 10;  // pixels a pointer moves before a list takes it as a drag
+constexpr float dragThreshold = 10;       // pixels a pointer moves before a list takes it as a drag
 constexpr float lineHeightFactor = 1.2f;  // line height per pixel size, close to the shipped fonts
 
 PixelRect pixelRect(glm::vec2 a, glm::vec2 b) {
@@ -62,7 +61,6 @@ UiSystem::~UiSystem() {
     Gui::setPass(nullptr);
     if (engine_.system<UiSystem>() == this) engine_.setSystem<UiSystem>(nullptr);
 }
-
 
 void UiSystem::setScreenSize(glm::ivec2 pixels) {
     if (pixels.x <= 0 || pixels.y <= 0) {
@@ -198,8 +196,7 @@ void UiSystem::applyTints() {
             if (Graphic* g = s->targetGraphic()) g->stateTint_ = s->currentTint();
 }
 
-float UiSystem::fitTextSize(const std::string& text, float size, float minSize, bool wrap,
-                            const PixelRect& r) const {
+float UiSystem::fitTextSize(const std::string& text, float size, float minSize, bool wrap, const PixelRect& r) const {
     auto fits = [&](float px) {
         int lines = 0;
         size_t begin = 0;
@@ -267,8 +264,8 @@ void UiSystem::drawCanvases() {
                 c.rect = n.rect;
                 c.pixelSize = text->fontSize() * n.pixelsPerUnit;
                 if (text->bestFit())
-                    c.pixelSize = fitTextSize(c.text, c.pixelSize, text->minFontSize() * n.pixelsPerUnit, text->wrap(),
-                                              n.rect);
+                    c.pixelSize =
+                        fitTextSize(c.text, c.pixelSize, text->minFontSize() * n.pixelsPerUnit, text->wrap(), n.rect);
                 c.color = color;
                 c.hAlign = text->hAlign();
                 c.vAlign = text->vAlign();
@@ -298,7 +295,8 @@ Selectable* UiSystem::selectableAt(glm::vec2 p) {
 }
 
 bool UiSystem::overGuiButton(glm::vec2 p) const {
-    return std::any_of(lastGuiButtons_.begin(), lastGuiButtons_.end(), [&](const PixelRect& r) { return r.contains(p); });
+    return std::any_of(lastGuiButtons_.begin(), lastGuiButtons_.end(),
+                       [&](const PixelRect& r) { return r.contains(p); });
 }
 
 void UiSystem::pointerDown(int id, glm::vec2 p) {
@@ -386,13 +384,13 @@ void UiSystem::deliverPointers() {
         seen.push_back(t.id);
         bool known = pointers_.contains(t.id);
         switch (t.phase) {
-            case Input::Touch::Phase::Began:
-                pointerDown(t.id, t.position);
-                break;
+            case Input::Touch::Phase::Began: pointerDown(t.id, t.position); break;
             case Input::Touch::Phase::Moved:
             case Input::Touch::Phase::Stationary:
-                if (known) pointerMove(t.id, t.position);
-                else pointerDown(t.id, t.position);
+                if (known)
+                    pointerMove(t.id, t.position);
+                else
+                    pointerDown(t.id, t.position);
                 break;
             case Input::Touch::Phase::Ended:
                 // A tap can begin and end within one frame.
@@ -461,7 +459,8 @@ void UiSystem::gui() {
 }
 
 void UiSystem::sceneUnloading() {
-    if (!script_.empty()) Log::info("UI: a scene load drops " + std::to_string(script_.size()) + " scripted pointer events");
+    if (!script_.empty())
+        Log::info("UI: a scene load drops " + std::to_string(script_.size()) + " scripted pointer events");
     script_.clear();
     pointers_.clear();
     nodes_.clear();

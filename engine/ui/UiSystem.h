@@ -82,16 +82,16 @@ private:
         Object* object;
         PixelRect rect;
         std::optional<PixelRect> clip;
-        float alpha;             // the canvas groups' product
-        float pixelsPerUnit;     // canvas scale times the element scales above
-        bool blocks;             // the canvas groups above let raycasts hit it
-        Selectable* selectable;  // its own enabled selectable, or the nearest one above it
-        ListView* list;          // the nearest active list above it, or its own
+        float alpha;                          // the canvas groups' product
+        float pixelsPerUnit;                  // canvas scale times the element scales above
+        bool blocks;                          // the canvas groups above let raycasts hit it
+        Selectable* selectable;               // its own enabled selectable, or the nearest one above it
+        ListView* list;                       // the nearest active list above it, or its own
         uint32_t firstGraphic, graphicCount;  // its graphics in graphics_
-        bool raycastTarget;      // one of them is enabled and a raycast target
+        bool raycastTarget;                   // one of them is enabled and a raycast target
     };
     struct Context {
-        glm::vec2 offset, k;    // canvas units of this space to screen pixels: offset + k * p
+        glm::vec2 offset, k;  // canvas units of this space to screen pixels: offset + k * p
         glm::vec2 min, size;  // the rect children lay out in, canvas units, y up
         float alpha;
         bool interactable, blocks;

@@ -14,8 +14,8 @@ inline constexpr std::string_view topBanner = "topBanner";      // bool, true
 inline constexpr std::string_view adNetworks = "adNetworks";
 inline constexpr std::string_view interstitialSdkKey = "interstitialSdkKey";  // 86 characters
 inline constexpr std::string_view privacyPolicyURL = "privacyPolicyURL";
-inline constexpr std::string_view adTestDeviceId = "adTestDeviceId";  // 15 digits, "/", 2 digits
-inline constexpr std::string_view rewardedUnitId = "rewardedUnitId";  // the primary network's rewarded unit
+inline constexpr std::string_view adTestDeviceId = "adTestDeviceId";      // 15 digits, "/", 2 digits
+inline constexpr std::string_view rewardedUnitId = "rewardedUnitId";      // the primary network's rewarded unit
 inline constexpr std::string_view developmentBuild = "developmentBuild";  // bool, false: test ads need it
 }  // namespace AdSettings
 

@@ -6,11 +6,11 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/core/AddIds.h"
-#include "game/ads/AdSettings.h"
-#include "game/ads/AdmobScript.h"
 #include "engine/standins/ads/InterstitialNetwork.h"
 #include "engine/standins/ads/MediationNetwork.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AdmobScript.h"
+#include "game/core/AddIds.h"
 #include "game/core/ProgressKeys.h"
 
 void Adds::onCreated() {

@@ -6,15 +6,15 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/core/AddIds.h"
-#include "game/ads/AdSettings.h"
-#include "game/ads/AdmobScript.h"
 #include "engine/standins/ads/AdNetworkHost.h"
 #include "engine/standins/ads/BannerPlugin.h"
 #include "engine/standins/ads/MediationNetwork.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AdmobScript.h"
 #include "game/ads/VideoAdsHelper.h"
-#include "game/core/ScreenLogger.h"
+#include "game/core/AddIds.h"
 #include "game/core/ProgressKeys.h"
+#include "game/core/ScreenLogger.h"
 
 #include <algorithm>
 
@@ -108,8 +108,8 @@ void AddsCalling::Top_Banner() { AdmobScript::BannerTC(); }
 void AddsCalling::Pannels_Banner() {
     if (read(ProgressKeys::POP) != 1) return;
     if (eng::BannerPlugin* plugin = eng::BannerPlugin::Instance())
-        plugin->showBannerRelative(AddIds::AdmobNativeBannerId(), eng::PluginAdSize::of(290, 240), eng::BannerPlugin::MIDDLE_LEFT,
-                                   0, "defaultBanner");
+        plugin->showBannerRelative(AddIds::AdmobNativeBannerId(), eng::PluginAdSize::of(290, 240),
+                                   eng::BannerPlugin::MIDDLE_LEFT, 0, "defaultBanner");
 }
 
 void AddsCalling::Remove_Banner() {

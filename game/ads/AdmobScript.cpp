@@ -7,11 +7,11 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/core/AddIds.h"
-#include "game/ads/AdSettings.h"
 #include "engine/standins/ads/InterstitialNetwork.h"
 #include "engine/standins/ads/MediationNetwork.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/VideoAdsHelper.h"
+#include "game/core/AddIds.h"
 #include "game/core/ProgressKeys.h"
 
 namespace {
@@ -44,8 +44,8 @@ void AdmobScript::onStarted() {
 }
 
 void AdmobScript::RequestInterstitial() {
-    const std::string& unit =
-        store().read(ProgressKeys::AmazonAds) != 0 ? AddIds::AdmobInterstitialId_Amazon() : AddIds::AdmobInterstitialId();
+    const std::string& unit = store().read(ProgressKeys::AmazonAds) != 0 ? AddIds::AdmobInterstitialId_Amazon()
+                                                                         : AddIds::AdmobInterstitialId();
     interstitial = eng::InterstitialAd::create(unit);
     interstitial->loadAd(eng::AdRequest{});
     eng::Ref<AdmobScript> self(this);
@@ -77,7 +77,8 @@ void AdmobScript::showInterstitial() {
     }
     if (eng::InterstitialNetwork::isRewardedInterstitialReady()) {
         eng::InterstitialNetwork::showRewardedInterstitial();
-        if (!eng::InterstitialNetwork::isRewardedInterstitialReady()) eng::InterstitialNetwork::loadRewardedInterstitial();
+        if (!eng::InterstitialNetwork::isRewardedInterstitialReady())
+            eng::InterstitialNetwork::loadRewardedInterstitial();
         return;
     }
     if (eng::InterstitialNetwork::isInterstitialPreloaded()) {
@@ -148,7 +149,8 @@ void AdmobScript::useBanner(std::shared_ptr<eng::BannerView> view) {
 }
 
 void AdmobScript::InitBannerTopLeft() {
-    useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::MediumRectangle(), eng::AdPosition::TopRight));
+    useBanner(
+        eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::MediumRectangle(), eng::AdPosition::TopRight));
 }
 
 void AdmobScript::InitBannerTopRight() {
@@ -158,8 +160,9 @@ void AdmobScript::InitBannerTopRight() {
 void AdmobScript::InitBannerTopCenter() {
     const int size = store().read(ProgressKeys::banner);
     if (size == 1 || size == 2) {
-        useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), size == 1 ? eng::AdSize::SmartBanner() : eng::AdSize::Banner(),
-                                     eng::AdPosition::Top));
+        useBanner(eng::BannerView::create(AddIds::AdmobBannerId(),
+                                          size == 1 ? eng::AdSize::SmartBanner() : eng::AdSize::Banner(),
+                                          eng::AdPosition::Top));
     } else if (bannerView) {
         bannerView->loadAd(eng::AdRequest{});
         bannerView->show();
@@ -172,7 +175,8 @@ void AdmobScript::InitBannerBottomLeft() {
 }
 
 void AdmobScript::InitBannerBottomRight() {
-    useBanner(eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::SmartBanner(), eng::AdPosition::BottomRight));
+    useBanner(
+        eng::BannerView::create(AddIds::AdmobBannerId(), eng::AdSize::SmartBanner(), eng::AdPosition::BottomRight));
 }
 
 void AdmobScript::InitBannerBottomCenter() {

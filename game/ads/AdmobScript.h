@@ -15,9 +15,9 @@
 class AdmobScript : public eng::Behaviour {
 public:
     static inline eng::Instance<eng::Ref<AdmobScript>> instance;
-    static inline eng::Instance<std::shared_ptr<eng::BannerView>> bannerView;      // the banner placed last
+    static inline eng::Instance<std::shared_ptr<eng::BannerView>> bannerView;        // the banner placed last
     static inline eng::Instance<std::shared_ptr<eng::InterstitialAd>> interstitial;  // the interstitial requested last
-    static inline eng::Instance<eng::Ref<eng::RewardBasedVideoAd>> reward;          // the network's single rewarded video
+    static inline eng::Instance<eng::Ref<eng::RewardBasedVideoAd>> reward;  // the network's single rewarded video
 
     ~AdmobScript() override;
 
@@ -29,7 +29,7 @@ public:
     void RequestInterstitial();      // a new interstitial for the build's unit
     void initAdmob();                // the same as RequestInterstitial
     void RequestRewardBasedVideo();
-    void ShowRewardBasedVideo();     // the rewarded video if loaded, else showInterstitial
+    void ShowRewardBasedVideo();  // the rewarded video if loaded, else showInterstitial
 
     // Banner placements: each hides a shown banner first, places its own and sets "PAK" := 1.
     static void BannerTL();  // medium rectangle, top-right (the same corner as BannerTR)

@@ -4,16 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
-#include "game/core/AddIds.h"
-#include "game/ads/AddsCalling.h"
 #include "engine/standins/ads/BannerPlugin.h"
+#include "game/ads/AddsCalling.h"
+#include "game/core/AddIds.h"
 #include "game/core/ProgressKeys.h"
 
 void MainMenuIH::onStarted() {
     if (services().store().read(ProgressKeys::AmazonAds) != 1) return;
     const std::string name(amazonAdTemplate);
     if (!engine().hasTemplate(name)) {
-        eng::Log::error("MainMenuIH: no object template \"" + name + "\" is registered; the Amazon ad object is not placed");
+        eng::Log::error("MainMenuIH: no object template \"" + name +
+                        "\" is registered; the Amazon ad object is not placed");
         return;
     }
     engine().instantiate(name);
@@ -26,9 +27,10 @@ void MainMenuIH::onDisabled() {
     if (banner == 2 || banner == 1) {
         if (amazon) {
             if (eng::BannerPlugin* plugin = eng::BannerPlugin::Instance())
-                plugin->showBannerRelative(AddIds::AdmobBannerId_Amazon(),
-                                           banner == 2 ? eng::PluginAdSize::of(400, 70) : eng::PluginAdSize::SmartBanner(),
-                                           eng::BannerPlugin::TOP_CENTER, 0, "defaultBanner");
+                plugin->showBannerRelative(
+                    AddIds::AdmobBannerId_Amazon(),
+                    banner == 2 ? eng::PluginAdSize::of(400, 70) : eng::PluginAdSize::SmartBanner(),
+                    eng::BannerPlugin::TOP_CENTER, 0, "defaultBanner");
         } else {
             AddsCalling::Top_Banner();
         }

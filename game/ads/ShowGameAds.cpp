@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Gui.h"
 #include "game/ads/AddsCalling.h"
-#include "game/core/ScreenLogger.h"
 #include "game/core/SceneNames.h"
+#include "game/core/ScreenLogger.h"
 
 void loadNativeAdScene(eng::Engine& engine) {
     engine.loadScene(std::string(SceneNames::NativeAdScene));

@@ -1,13 +1,13 @@
 #include "game/ads/ShowIndieAds.h"
 
 #include "engine/core/Engine.h"
+#include "engine/standins/ads/InterstitialNetwork.h"
+#include "engine/standins/ads/MediationNetwork.h"
+#include "engine/standins/ads/StandInNetwork.h"
 #include "engine/ui/Gui.h"
 #include "game/ads/AddsCalling.h"
 #include "game/ads/AdmobScript.h"
-#include "engine/standins/ads/InterstitialNetwork.h"
-#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/ShowGameAds.h"
-#include "engine/standins/ads/StandInNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
 
 void ShowIndieAds::onGui() {
@@ -29,7 +29,8 @@ void ShowIndieAds::onGui() {
     }
     if (eng::Gui::button({700, 525, 500, 70}, eng::AdNetworks::mediation().displayName())) {
         if (eng::MediationNetwork::isRewardedVideoAvailable()) eng::MediationNetwork::showRewardedVideo();
-        eng::MediationNetwork::loadBanner(eng::MediationNetwork::BannerSize::Banner, eng::MediationNetwork::BannerPosition::Top);
+        eng::MediationNetwork::loadBanner(eng::MediationNetwork::BannerSize::Banner,
+                                          eng::MediationNetwork::BannerPosition::Top);
         eng::MediationNetwork::displayBanner();
     }
     if (eng::Gui::button({700, 600, 500, 70}, "Show_AdC_Amazon")) AddsCalling::Amazon_Show_Ads();

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/Settings.h"
-#include "game/core/AddIds.h"
 #include "game/ads/AdSettings.h"
+#include "game/core/AddIds.h"
 #include "game/core/ProgressKeys.h"
 
 #include <cstdio>

@@ -43,5 +43,6 @@ public:
     static void describe(eng::ClassInfo& c);
 
 private:
-    static inline eng::Instance<std::function<void(eng::VideoAdNetwork::ShowResult)>> resultListener;  // made on the first show
+    static inline eng::Instance<std::function<void(eng::VideoAdNetwork::ShowResult)>>
+        resultListener;  // made on the first show
 };

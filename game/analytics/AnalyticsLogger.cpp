@@ -35,17 +35,13 @@ void appendEscaped(std::string& out, std::string_view text) {
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
         switch (escapeTable[c]) {
-        case Escaped::AsIs:
-            *at++ = ch;
-            break;
-        case Escaped::Plus:
-            *at++ = '+';
-            break;
-        case Escaped::Percent:
-            *at++ = '%';
-            *at++ = hex[c >> 4];
-            *at++ = hex[c & 0x0f];
-            break;
+            case Escaped::AsIs: *at++ = ch; break;
+            case Escaped::Plus: *at++ = '+'; break;
+            case Escaped::Percent:
+                *at++ = '%';
+                *at++ = hex[c >> 4];
+                *at++ = hex[c & 0x0f];
+                break;
         }
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
@@ -136,12 +132,18 @@ void AnalyticsLogger::LogEvent(std::string titleCat, std::string titleAction) {
 std::string AnalyticsLogger::hitUrl(std::string_view type, std::initializer_list<Text> texts) {
     // A hit asked for before this logger's start still carries the device's fields.
     fillFields();
-    static constexpr std::string_view fixedParts[] = {
-        "/collect?v=1&ul=en-us&t=", "&sr=", "&an=", "&a=448166238&tid=", "&aid=", "&cid=",
-        "&_u=.sB&av=", "&_v=ma1b3", "&qt=2500&z=185"};
+    static constexpr std::string_view fixedParts[] = {"/collect?v=1&ul=en-us&t=",
+                                                      "&sr=",
+                                                      "&an=",
+                                                      "&a=448166238&tid=",
+                                                      "&aid=",
+                                                      "&cid=",
+                                                      "&_u=.sB&av=",
+                                                      "&_v=ma1b3",
+                                                      "&qt=2500&z=185"};
     // One allocation per hit: room for every part, the escaped ones at their longest.
-    std::size_t size = endpoint.size() + type.size() + screenRes.size() + 3 * appName.size() +
-                       propertyID.size() + bundleID.size() + 3 * clientID.size() + appVersion.size();
+    std::size_t size = endpoint.size() + type.size() + screenRes.size() + 3 * appName.size() + propertyID.size() +
+                       bundleID.size() + 3 * clientID.size() + appVersion.size();
     for (std::string_view part : fixedParts) size += part.size();
     for (const Text& text : texts) size += 2 + text.name.size() + 3 * text.value.size();
     std::string url;
@@ -179,6 +181,4 @@ void AnalyticsLogger::send(std::string url) {
     if (object().activeInHierarchy()) startRoutine(Process(std::move(request)));
 }
 
-eng::Routine AnalyticsLogger::Process(std::shared_ptr<eng::HttpRequest> request) {
-    co_await request;
-}
+eng::Routine AnalyticsLogger::Process(std::shared_ptr<eng::HttpRequest> request) { co_await request; }

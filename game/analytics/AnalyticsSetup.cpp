@@ -1,10 +1,10 @@
 #include "game/analytics/AnalyticsSetup.h"
 
 #include "engine/platform/Device.h"
-#include "game/core/AddIds.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/analytics/GoogleAnalytics_Amazon.h"
 #include "game/analytics/GoogleAnalytics_Android.h"
+#include "game/core/AddIds.h"
 
 namespace {
 

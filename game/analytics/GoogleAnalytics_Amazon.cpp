@@ -5,7 +5,9 @@ void GoogleAnalytics_Amazon::describe(eng::ClassInfo& c) {
     c.operations.add("LogScreen", &GoogleAnalytics_Amazon::LogScreen);
 }
 
-void GoogleAnalytics_Amazon::onUpdate() { usePlaceholderInFirstScene([](int flag) { return flag == 0; }); }
+void GoogleAnalytics_Amazon::onUpdate() {
+    usePlaceholderInFirstScene([](int flag) { return flag == 0; });
+}
 
 void GoogleAnalytics_Amazon::onCreated() {
     AnalyticsLoggerOf::onCreated();

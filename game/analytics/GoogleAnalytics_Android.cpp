@@ -5,7 +5,9 @@ void GoogleAnalytics_Android::describe(eng::ClassInfo& c) {
     c.operations.add("LogScreen", &GoogleAnalytics_Android::LogScreen);
 }
 
-void GoogleAnalytics_Android::onUpdate() { usePlaceholderInFirstScene([](int flag) { return flag == 1; }); }
+void GoogleAnalytics_Android::onUpdate() {
+    usePlaceholderInFirstScene([](int flag) { return flag == 1; });
+}
 
 void GoogleAnalytics_Android::onCreated() {
     AnalyticsLoggerOf::onCreated();

@@ -5,4 +5,6 @@ void GoogleAnalytics_iOS::describe(eng::ClassInfo& c) {
     c.operations.add("LogScreen", &GoogleAnalytics_iOS::LogScreen);
 }
 
-void GoogleAnalytics_iOS::onUpdate() { usePlaceholderInFirstScene([](int) { return true; }); }
+void GoogleAnalytics_iOS::onUpdate() {
+    usePlaceholderInFirstScene([](int) { return true; });
+}

@@ -85,16 +85,19 @@ struct Field {
 // The account fields are checked against their form; the build data by type only.
 const Field fields[] = {
     {"AdmobBannerId", &Values::AdmobBannerId, isAdUnit, "an ad unit id (ca-app-pub-<16 digits>/<10 digits>)"},
-    {"AdmobInterstitialId", &Values::AdmobInterstitialId, isAdUnit, "an ad unit id (ca-app-pub-<16 digits>/<10 digits>)"},
+    {"AdmobInterstitialId", &Values::AdmobInterstitialId, isAdUnit,
+     "an ad unit id (ca-app-pub-<16 digits>/<10 digits>)"},
     {"AdmobNativeBannerId", &Values::AdmobNativeBannerId, isAdUnitOrEmpty, "empty or an ad unit id"},
     {"VideoAdId", &Values::VideoAdId, isGameId, "7 decimal digits"},
     {"Appkey", &Values::Appkey, isAppKey, "8 lower-case hexadecimal characters"},
     {"propertyID", &Values::propertyID, isTrackingId, "a tracking id (UA-<9 digits>-<2 digits>)"},
     {"MoreGamesURL", &Values::MoreGamesURL, isWebAddress, "an http or https address"},
-    {"AdmobBannerId_Amazon", &Values::AdmobBannerId_Amazon, isAdUnit, "an ad unit id (ca-app-pub-<16 digits>/<10 digits>)"},
+    {"AdmobBannerId_Amazon", &Values::AdmobBannerId_Amazon, isAdUnit,
+     "an ad unit id (ca-app-pub-<16 digits>/<10 digits>)"},
     {"AdmobInterstitialId_Amazon", &Values::AdmobInterstitialId_Amazon, isAdUnit,
      "an ad unit id (ca-app-pub-<16 digits>/<10 digits>)"},
-    {"AmazonPropertyID", &Values::AmazonPropertyID, isTrackingIdOrEmpty, "empty or a tracking id (UA-<9 digits>-<2 digits>)"},
+    {"AmazonPropertyID", &Values::AmazonPropertyID, isTrackingIdOrEmpty,
+     "empty or a tracking id (UA-<9 digits>-<2 digits>)"},
     {"AppID", &Values::AppID, isAppId, "21 characters"},
     {"InterstitialZoneID", &Values::InterstitialZoneID, isZoneId, "20 characters"},
     {"AppName", &Values::AppName},
@@ -151,9 +154,7 @@ State& state() {
     return s;
 }
 
-const Values& values() {
-    return state().values;
-}
+const Values& values() { return state().values; }
 
 }  // namespace
 
@@ -164,7 +165,8 @@ void AddIds::load(const eng::Settings& settings) {
     // Held in a local: a range-for over items() of the returned temporary would walk freed memory.
     const nlohmann::json overrides = settings.getObject(settingKey);
     for (const auto& [name, value] : overrides.items()) {
-        auto field = std::find_if(std::begin(fields), std::end(fields), [&key = name](const Field& f) { return f.name == key; });
+        auto field =
+            std::find_if(std::begin(fields), std::end(fields), [&key = name](const Field& f) { return f.name == key; });
         if (field == std::end(fields)) {
             eng::Log::error("AddIds: the setting names \"" + name + "\", which is not a field of AddIds; ignored");
             continue;

@@ -19,7 +19,8 @@ void addCompletionPoints(eng::PrefStore& store) {
 
 void addPoints(eng::PrefStore& store, int amount) {
     const int64_t sum = int64_t(store.read(ProgressKeys::Points)) + amount;
-    const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    const int64_t held =
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     store.write(ProgressKeys::Points, static_cast<int>(held));
 }
 

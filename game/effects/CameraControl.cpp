@@ -7,11 +7,11 @@ bool CameraControl::IsPressed(const eng::Input& input) const { return !keyCode.e
 float CameraControl::Value(const eng::Input& input, float dt) const {
     float v = 0;
     switch (mouseCode) {
-    // Reversed: scrolling forward brings the camera in.
-    case MouseCodeEnum::ScrollWheel: v = input.axis("Mouse ScrollWheel") * stepSize * -100 * dt; break;
-    case MouseCodeEnum::X: v = input.axis("Mouse X") * stepSize * 100 * dt; break;
-    case MouseCodeEnum::Y: v = input.axis("Mouse Y") * stepSize * 100 * dt; break;
-    case MouseCodeEnum::None: break;
+        // Reversed: scrolling forward brings the camera in.
+        case MouseCodeEnum::ScrollWheel: v = input.axis("Mouse ScrollWheel") * stepSize * -100 * dt; break;
+        case MouseCodeEnum::X: v = input.axis("Mouse X") * stepSize * 100 * dt; break;
+        case MouseCodeEnum::Y: v = input.axis("Mouse Y") * stepSize * 100 * dt; break;
+        case MouseCodeEnum::None: break;
     }
     if (v == 0 && IsPressed(input)) v = stepSize * dt;
     return v;

@@ -9,7 +9,8 @@
 
 std::string FpsDisplay::format(float seconds) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", double(seconds) * 1000, seconds > 0 ? 1.0 / double(seconds) : 0.0);
+    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", double(seconds) * 1000,
+                  seconds > 0 ? 1.0 / double(seconds) : 0.0);
     return text;
 }
 

@@ -62,7 +62,8 @@ void MirrorReflection::onDestroyed() { FreeMirrorObjects(); }
 
 void MirrorReflection::FreeMirrorObjects() {
     if (m_ReflectionTexture) {
-        if (eng::RenderSystem* rs = engine().system<eng::RenderSystem>()) rs->resources().removeRenderTexture(m_ReflectionTexture);
+        if (eng::RenderSystem* rs = engine().system<eng::RenderSystem>())
+            rs->resources().removeRenderTexture(m_ReflectionTexture);
         m_ReflectionTexture = {};
     }
     for (const ReflectionCamera& rc : m_ReflectionCameras)
@@ -132,14 +133,13 @@ void MirrorReflection::OnWillRenderObject(eng::Camera& cam) {
         eng::render::RenderResources& res = rs->resources();
         const eng::render::TextureHandle colour = res.colorTexture(m_ReflectionTexture);
         for (eng::render::MaterialHandle h : renderer->sharedMaterials())
-            if (eng::render::Material* m = res.material(h); m && hasReflectionTexture(*m)) m->setTexture("_ReflectionTex", colour);
+            if (eng::render::Material* m = res.material(h); m && hasReflectionTexture(*m))
+                m->setTexture("_ReflectionTex", colour);
 
         const glm::vec3 s = transform().lossyScale();
         custom_scale = s.x;
-        const glm::mat4 scaleOffset =
-            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
-        const glm::mat4 model =
-            transform().localToWorld() * glm::scale(glm::mat4(1.0f), glm::vec3(custom_scale) / s);
+        const glm::mat4 scaleOffset = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
+        const glm::mat4 model = transform().localToWorld() * glm::scale(glm::mat4(1.0f), glm::vec3(custom_scale) / s);
         const glm::mat4 projMatrix = scaleOffset * cam.projectionMatrix() * cam.worldToCameraMatrix() * model;
         // A mirror scaled to nothing along an axis has no surface to map; it keeps its last matrix.
         if (finite(projMatrix))
@@ -152,7 +152,8 @@ void MirrorReflection::OnWillRenderObject(eng::Camera& cam) {
 void MirrorReflection::CreateMirrorObjects(eng::Camera& currentCamera, eng::Camera*& reflectionCamera) {
     eng::render::RenderResources& res = engine().system<eng::RenderSystem>()->resources();
     const std::string id = std::to_string(object().instanceId());
-    if (!m_ReflectionTexture || !res.renderTexture(m_ReflectionTexture) || m_OldReflectionTextureSize != m_TextureSize) {
+    if (!m_ReflectionTexture || !res.renderTexture(m_ReflectionTexture) ||
+        m_OldReflectionTextureSize != m_TextureSize) {
         if (m_ReflectionTexture) res.removeRenderTexture(m_ReflectionTexture);
         const int size = std::max(m_TextureSize, 1);
         m_ReflectionTexture = res.addRenderTexture(size, size, "__MirrorReflection" + id, 16);
@@ -234,7 +235,8 @@ bool MirrorReflection::CalculateObliqueMatrix(glm::mat4& projection, const glm::
     const glm::vec4 q = glm::inverse(projection) * glm::vec4(sgn(clipPlane.x), sgn(clipPlane.y), 1.0f, 1.0f);
     const float denominator = glm::dot(clipPlane, q);
     // Relative to the sizes: float rounding leaves a tiny remainder where the exact value is zero.
-    if (!std::isfinite(denominator) || std::abs(denominator) <= 1e-6f * glm::length(clipPlane) * glm::length(q)) return false;
+    if (!std::isfinite(denominator) || std::abs(denominator) <= 1e-6f * glm::length(clipPlane) * glm::length(q))
+        return false;
     const glm::vec4 c = clipPlane * (2.0f / denominator);
     glm::mat4 bent = projection;
     for (int j = 0; j < 4; ++j) bent[j][2] = c[j] - projection[j][3];

@@ -19,12 +19,12 @@ class Camera;
 // perpendicular to its local up axis.
 class MirrorReflection : public eng::Behaviour {
 public:
-    bool m_DisablePixelLights = true;  // per-pixel lights off while the reflection renders
-    int m_TextureSize = 256;           // pixels, width and height
-    float m_ClipPlaneOffset = 0.07f;   // world units along the normal from the mirror's origin
-    float custom_scale = 1;            // replaced on every render by the mirror's world x scale
+    bool m_DisablePixelLights = true;        // per-pixel lights off while the reflection renders
+    int m_TextureSize = 256;                 // pixels, width and height
+    float m_ClipPlaneOffset = 0.07f;         // world units along the normal from the mirror's origin
+    float custom_scale = 1;                  // replaced on every render by the mirror's world x scale
     uint32_t m_ReflectLayers = 0xFFFFFFFFu;  // layer 4 is never reflected, whatever this says
-    float zFarPlane = 100;             // far clipping distance of the reflection cameras
+    float zFarPlane = 100;                   // far clipping distance of the reflection cameras
 
     void onEnabled() override;
     void onDisabled() override;
@@ -39,7 +39,8 @@ public:
     static bool CalculateObliqueMatrix(glm::mat4& projection, const glm::vec4& clipPlane);
     static float sgn(float a) { return a > 0 ? 1.0f : a < 0 ? -1.0f : 0.0f; }
     // The plane through `pos` + m_ClipPlaneOffset along `normal`, in `cam`'s space.
-    glm::vec4 CameraSpacePlane(const eng::Camera& cam, const glm::vec3& pos, const glm::vec3& normal, float sideSign) const;
+    glm::vec4 CameraSpacePlane(const eng::Camera& cam, const glm::vec3& pos, const glm::vec3& normal,
+                               float sideSign) const;
 
 private:
     struct ReflectionCamera {

@@ -8,7 +8,8 @@ void PlayCeilingFanAnimation::onStarted() {
     if (!TurnFanOn) return;
     auto* player = object().getComponent<eng::ClipPlayer>();
     if (!player) {
-        eng::Log::error("PlayCeilingFanAnimation on '" + object().name() + "': no clip player to play \"" + clipName + "\"");
+        eng::Log::error("PlayCeilingFanAnimation on '" + object().name() + "': no clip player to play \"" + clipName +
+                        "\"");
         return;
     }
     player->play(clipName);

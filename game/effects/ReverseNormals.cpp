@@ -20,5 +20,6 @@ void ReverseNormals::onStarted() {
 }
 
 void ReverseNormals::onDestroyed() {
-    if (eng::RenderSystem* graphics = engine().system<eng::RenderSystem>(); graphics && copy_) graphics->resources().removeMesh(copy_);
+    if (eng::RenderSystem* graphics = engine().system<eng::RenderSystem>(); graphics && copy_)
+        graphics->resources().removeMesh(copy_);
 }

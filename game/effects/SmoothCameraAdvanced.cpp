@@ -32,7 +32,9 @@ glm::quat lookRotation(const glm::vec3& dir, glm::vec3 up) {
     return glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));
 }
 
-glm::vec3 localToWorldPoint(const eng::Transform& t, const glm::vec3& p) { return glm::vec3(t.localToWorld() * glm::vec4(p, 1)); }
+glm::vec3 localToWorldPoint(const eng::Transform& t, const glm::vec3& p) {
+    return glm::vec3(t.localToWorld() * glm::vec4(p, 1));
+}
 }  // namespace
 
 std::vector<CameraControl> SmoothCameraAdvanced::defaultControls() {
@@ -112,11 +114,11 @@ void SmoothCameraAdvanced::updateControls(float dt) {
         float v = c.Value(input, dt);
         if (v == 0) continue;
         switch (c.target) {
-        case TargetEnum::Height: height = height + v; break;
-        case TargetEnum::Distance: distance = distance + v; break;
-        case TargetEnum::PanX: panX = panX + v; break;
-        case TargetEnum::PanY: panY = panY + v; break;
-        case TargetEnum::Pivot: break;
+            case TargetEnum::Height: height = height + v; break;
+            case TargetEnum::Distance: distance = distance + v; break;
+            case TargetEnum::PanX: panX = panX + v; break;
+            case TargetEnum::PanY: panY = panY + v; break;
+            case TargetEnum::Pivot: break;
         }
     }
 }
@@ -134,9 +136,9 @@ void SmoothCameraAdvanced::updatePose(float dt) {
 
     float f = std::clamp(dt * damping, 0.f, 1.f);
     switch (translationType) {
-    case MovementType::SphericalLinearInterpolation: cam.setPosition(slerpPosition(here, wanted, f)); break;
-    case MovementType::LinearInterpolation: cam.setPosition(glm::mix(here, wanted, f)); break;
-    case MovementType::Instant: cam.setPosition(wanted); break;
+        case MovementType::SphericalLinearInterpolation: cam.setPosition(slerpPosition(here, wanted, f)); break;
+        case MovementType::LinearInterpolation: cam.setPosition(glm::mix(here, wanted, f)); break;
+        case MovementType::Instant: cam.setPosition(wanted); break;
     }
 
     glm::vec3 lookAt = localToWorldPoint(tt, lookAtOffset + glm::vec3(panX.current, panY.current, 0));
@@ -145,9 +147,11 @@ void SmoothCameraAdvanced::updatePose(float dt) {
     glm::quat desired = lookRotation(glm::normalize(forward), tt.up());
     float r = std::clamp(dt * rotationDamping, 0.f, 1.f);
     switch (rotationType) {
-    case MovementType::SphericalLinearInterpolation: cam.setRotation(glm::slerp(cam.rotation(), desired, r)); break;
-    case MovementType::LinearInterpolation: cam.setRotation(glm::normalize(glm::lerp(cam.rotation(), desired, r))); break;
-    case MovementType::Instant: cam.setRotation(desired); break;
+        case MovementType::SphericalLinearInterpolation: cam.setRotation(glm::slerp(cam.rotation(), desired, r)); break;
+        case MovementType::LinearInterpolation:
+            cam.setRotation(glm::normalize(glm::lerp(cam.rotation(), desired, r)));
+            break;
+        case MovementType::Instant: cam.setRotation(desired); break;
     }
 }
 

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
+#include "game/core/ProgressKeys.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/core/ProgressKeys.h"
 
 void ArrowLookAt::onStarted() {
     instance = this;

@@ -14,14 +14,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AdFacade.h"
+#include "game/core/Progress.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneNames.h"
 #include "game/core/ScreenLogger.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/core/Progress.h"
-#include "game/core/ProgressKeys.h"
-#include "game/core/SceneNames.h"
 
 #include <glm/glm.hpp>
 
@@ -434,7 +434,8 @@ void GameManager::DriveBtnFun() {
     showObject(CarControls, true);
     if (auto* follow = CarCam ? CarCam->getComponent<eng::CarCamera>() : nullptr) follow->setTarget(car);
     if (auto* controller = car->getComponent<eng::CarController>()) controller->setAcceptInput(true);
-    if (auto* conditioner = car->getComponent<CarConditioner>()) setArrowTarget(conditioner->arrow.get(), levelChild(2));
+    if (auto* conditioner = car->getComponent<CarConditioner>())
+        setArrowTarget(conditioner->arrow.get(), levelChild(2));
     showObject(DriveBtn, false);
     advanceTrail();
     for (const auto& listener : drivingStarted) listener();
@@ -455,9 +456,12 @@ void GameManager::ActionContinueFun() {
     int chore = -1;
     if (step) {
         const std::string& name = step->name();
-        if (name == "CookPoint" || name == "CookPoint2") chore = 1;
-        else if (name == "TaskPoint") chore = 3;
-        else if (name == "TaskPoint2") chore = 4;
+        if (name == "CookPoint" || name == "CookPoint2")
+            chore = 1;
+        else if (name == "TaskPoint")
+            chore = 3;
+        else if (name == "TaskPoint2")
+            chore = 4;
     }
     if (chore >= 0 && ActionFill && ActionFill->fillAmount() < 1) setChoreAnimation(chore);
 }

@@ -19,15 +19,15 @@ class Text;
 class GameManager : public eng::Behaviour {
 public:
     static constexpr int startSeconds = 120;
-    static constexpr int offerSeconds = 14;         // the extra-time offer shows from here down
-    static constexpr float adsDelay = 4.5f;         // extra time: the video is asked for this much later
-    static constexpr float loadingSeconds = 2.5f;   // the loading overlay before a scene load
-    static constexpr float dropCompleteDelay = 2;   // a drop completes the level this much later
-    static constexpr float fillPerSecond = 0.15f;   // press and hold: full after about 6.7 s
+    static constexpr int offerSeconds = 14;        // the extra-time offer shows from here down
+    static constexpr float adsDelay = 4.5f;        // extra time: the video is asked for this much later
+    static constexpr float loadingSeconds = 2.5f;  // the loading overlay before a scene load
+    static constexpr float dropCompleteDelay = 2;  // a drop completes the level this much later
+    static constexpr float fillPerSecond = 0.15f;  // press and hold: full after about 6.7 s
 
     static inline eng::Instance<eng::Ref<GameManager>> instance;  // the live controller; set when it is created
 
-    eng::Ref<eng::Object> Env;              // the environment root; activated when created
+    eng::Ref<eng::Object> Env;  // the environment root; activated when created
     eng::Ref<eng::Object> pauseDailog;
     eng::Ref<eng::Object> gameOverDailog;   // shown at time-out
     eng::Ref<eng::Object> gameWinDailog;    // shown on completion
@@ -49,16 +49,16 @@ public:
     bool timeup = false;                    // extra time taken; the count resets at its next tick
     eng::Ref<eng::Text> timerText;
     eng::Ref<eng::Object> player;
-    eng::Ref<eng::Object> levels;           // child i is level i
+    eng::Ref<eng::Object> levels;                      // child i is level i
     std::vector<eng::Ref<eng::Image>> PlayerControls;  // 0 the walk button, 1 the turn controls
-    eng::Ref<eng::Image> ActionFill;        // press-and-hold progress
-    eng::Ref<eng::Image> ParkFill;          // parking progress
-    bool holding = false;                   // walks with something in the hands
-    bool ActionFilling = false;             // a press-and-hold is in progress
-    eng::Ref<eng::Text> MissionBrief;       // the mission text
+    eng::Ref<eng::Image> ActionFill;                   // press-and-hold progress
+    eng::Ref<eng::Image> ParkFill;                     // parking progress
+    bool holding = false;                              // walks with something in the hands
+    bool ActionFilling = false;                        // a press-and-hold is in progress
+    eng::Ref<eng::Text> MissionBrief;                  // the mission text
     int currentLevel = 0;
-    std::vector<std::string> Tasks;         // mission text per level
-    std::vector<std::string> TaskInfo;      // hint text per level
+    std::vector<std::string> Tasks;             // mission text per level
+    std::vector<std::string> TaskInfo;          // hint text per level
     std::vector<eng::Ref<eng::Object>> Trails;  // per level the trail root; its children are the stretches
     // Run when she is really in the car, whichever input (button or key) asked for it.
     std::vector<std::function<void()>> drivingStarted;
@@ -104,18 +104,18 @@ public:
     // One attempt at a level ends in at most one outcome: the first reported wins.
     enum class Outcome { None, Completed, Failed, Skipped };
     Outcome outcome() const { return outcome_; }
-    bool leaving() const { return leaving_; }               // a loader or reload has begun
+    bool leaving() const { return leaving_; }                               // a loader or reload has begun
     bool inPlay() const { return outcome_ == Outcome::None && !leaving_; }  // steps and triggers count
 
     static void describe(eng::ClassInfo& c);
 
     // The step helpers of the task chain, shared with the trigger handlers.
     void advanceTrail(int hide = 0, int show = 1);  // the current level's trail, read from the store
-    void pointAhead();                               // the player's arrow to child 2, activated
-    void hint(const std::string& text);              // the brief's hint label
+    void pointAhead();                              // the player's arrow to child 2, activated
+    void hint(const std::string& text);             // the brief's hint label
 
 private:
-    eng::Object* level() const;               // the current level's root
+    eng::Object* level() const;  // the current level's root
     eng::Object* levelChild(int index) const;
     void setChoreAnimation(int activityNo);
     void dropEnding(eng::Object& drop);

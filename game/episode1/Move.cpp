@@ -8,10 +8,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Image.h"
+#include "game/core/ProgressKeys.h"
 #include "game/episode1/CarMove.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/core/ProgressKeys.h"
 
 namespace {
 constexpr const char* who = "Move";

@@ -5,9 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"
+#include "game/core/ProgressKeys.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/SceneLookup.h"
-#include "game/core/ProgressKeys.h"
 
 namespace {
 constexpr const char* who = "PlayerConditioner";

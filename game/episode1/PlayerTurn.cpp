@@ -13,7 +13,8 @@ float PlayerTurn::turnInput() const {
 void PlayerTurn::onPhysicsStep() {
     float turn = turnInput();
     // Positive yaw turns +Z toward +X: to her right.
-    if (turn != 0) transform().rotate({0, 1, 0}, turn * degreesPerSecond * static_cast<float>(eng::Time::fixedDeltaTime), true);
+    if (turn != 0)
+        transform().rotate({0, 1, 0}, turn * degreesPerSecond * static_cast<float>(eng::Time::fixedDeltaTime), true);
 }
 
 void PlayerTurn::describe(eng::ClassInfo& c) {

@@ -5,8 +5,8 @@
 #include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"
-#include "game/episode1/GameManager.h"
 #include "game/core/ProgressKeys.h"
+#include "game/episode1/GameManager.h"
 
 void Typing::onStarted() {
     currentLevel = services().store().read(ProgressKeys::CurentLevel);

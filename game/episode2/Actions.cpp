@@ -8,10 +8,10 @@ struct Entry {
     eng::Pose pose;
 };
 constexpr Entry entries[ActionsCount] = {
-    {"Thinking", eng::Pose::Think},   {"Shout", eng::Pose::Shout},        {"Place", eng::Pose::Place},
-    {"Dizzy", eng::Pose::Dizzy},      {"Happy", eng::Pose::Cheer},        {"Sitting", eng::Pose::Sit},
-    {"Carrying", eng::Pose::CarryBaby}, {"Convo", eng::Pose::Talk},       {"Giving", eng::Pose::Give},
-    {"Brushing", eng::Pose::Brush},   {"Eating", eng::Pose::Eat},         {"Driving", eng::Pose::Drive},
+    {"Thinking", eng::Pose::Think},     {"Shout", eng::Pose::Shout}, {"Place", eng::Pose::Place},
+    {"Dizzy", eng::Pose::Dizzy},        {"Happy", eng::Pose::Cheer}, {"Sitting", eng::Pose::Sit},
+    {"Carrying", eng::Pose::CarryBaby}, {"Convo", eng::Pose::Talk},  {"Giving", eng::Pose::Give},
+    {"Brushing", eng::Pose::Brush},     {"Eating", eng::Pose::Eat},  {"Driving", eng::Pose::Drive},
     {"HavingMeeting", eng::Pose::Meet},
 };
 bool valid(Actions a) { return static_cast<int>(a) >= 0 && static_cast<int>(a) < ActionsCount; }
@@ -28,7 +28,9 @@ bool actionFromName(const std::string& name, Actions& out) {
     return false;
 }
 
-eng::Pose gesturePose(Actions action) { return valid(action) ? entries[static_cast<int>(action)].pose : eng::Pose::Think; }
+eng::Pose gesturePose(Actions action) {
+    return valid(action) ? entries[static_cast<int>(action)].pose : eng::Pose::Think;
+}
 
 void addActionGestures(eng::AnimatorController& controller) {
     using T = eng::AnimCondition::Test;

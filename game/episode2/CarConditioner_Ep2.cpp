@@ -29,7 +29,8 @@ void CarConditioner_Ep2::onTriggerEnter(eng::Collider& other) {
     stop();
     Episode2_Manager* gm = Episode2_Manager::instance.get();
     if (!gm) {
-        eng::Log::error("CarConditioner_Ep2: no Episode2_Manager in the scene; the car stopped at '" + place.name() + "'");
+        eng::Log::error("CarConditioner_Ep2: no Episode2_Manager in the scene; the car stopped at '" + place.name() +
+                        "'");
         return;
     }
     const std::string& name = place.name();
@@ -47,7 +48,8 @@ void CarConditioner_Ep2::onTriggerEnter(eng::Collider& other) {
             ep2::setActive(gm->levelChild(3), true);
             Player_Ep2_Conditioner* ph = gm->player ? gm->player->getComponent<Player_Ep2_Conditioner>() : nullptr;
             if (ph) ep2::setActive(ph->pram, true);
-            if (auto* anim = gm->player ? gm->player->getComponent<eng::Animator>() : nullptr) anim->setBool("isWalker", true);
+            if (auto* anim = gm->player ? gm->player->getComponent<eng::Animator>() : nullptr)
+                anim->setBool("isWalker", true);
             if (level == 8) gm->PramBabies_Sad();
         }
     }

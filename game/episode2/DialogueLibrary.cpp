@@ -36,9 +36,9 @@ Dialogue readDialogue(const eng::DataNode& d, eng::Engine& engine) {
             for (const eng::DataNode& e : list.items()) {
                 e.allowOnly({"object", "operation", "argument"});
                 auto arg = e.find("argument");
-                eng::Timeline::Signal s = eng::Timeline::bindOperation(
-                    engine, e.file(), e.path(), e["object"].asString(), e["operation"].asString(),
-                    arg ? arg->json() : nlohmann::json());
+                eng::Timeline::Signal s =
+                    eng::Timeline::bindOperation(engine, e.file(), e.path(), e["object"].asString(),
+                                                 e["operation"].asString(), arg ? arg->json() : nlohmann::json());
                 calls.push_back({s.target, e["operation"].asString(), s.argument});
             }
             out.TriggerEvents.push_back(std::move(calls));
@@ -59,12 +59,15 @@ DialogueLibrary DialogueLibrary::read(const eng::DataNode& root, eng::Engine& en
     return lib;
 }
 
-std::optional<DialogueLibrary> DialogueLibrary::parse(std::string_view text, const std::string& file, eng::Engine& engine) {
-    return eng::readData<DialogueLibrary>(text, file, [&engine](const eng::DataNode& root) { return read(root, engine); });
+std::optional<DialogueLibrary> DialogueLibrary::parse(std::string_view text, const std::string& file,
+                                                      eng::Engine& engine) {
+    return eng::readData<DialogueLibrary>(text, file,
+                                          [&engine](const eng::DataNode& root) { return read(root, engine); });
 }
 
 std::optional<DialogueLibrary> DialogueLibrary::load(const std::filesystem::path& file, eng::Engine& engine) {
-    return eng::readDataFile<DialogueLibrary>(file, [&engine](const eng::DataNode& root) { return read(root, engine); });
+    return eng::readDataFile<DialogueLibrary>(file,
+                                              [&engine](const eng::DataNode& root) { return read(root, engine); });
 }
 
 const Dialogue* DialogueLibrary::find(const std::string& id) const {

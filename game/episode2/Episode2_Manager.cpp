@@ -32,7 +32,7 @@
 namespace {
 constexpr const char* who = "Episode2_Manager";
 constexpr int lastLevel = Progress::levelsPerEpisode - 1;
-constexpr float fallbackSeconds = 300;  // a level the scene gave no countdown
+constexpr float fallbackSeconds = 300;                       // a level the scene gave no countdown
 constexpr const char* afterDeliveryShape = "AfterDelivery";  // blend shape 0 of the mother's body
 const glm::vec4 red{1, 0, 0, 1};
 
@@ -127,7 +127,8 @@ void Episode2_Manager::onStarted() {
                 if (auto* shapes = part->getComponent<eng::BlendShapes>()) shapes->setWeight(afterDeliveryShape, 100);
     }
     if (eng::RenderSystem* rs = engine().system<eng::RenderSystem>())
-        if (eng::render::Material* m = rs->resources().material(momMat)) m->mainTexture = delivered ? momTexture2 : momTexture1;
+        if (eng::render::Material* m = rs->resources().material(momMat))
+            m->mainTexture = delivered ? momTexture2 : momTexture1;
 
     openLevel();
     ScreenLogger::current().LogScreen("Lumadel android GamePlay, Level : " + levelNumber(currentLvl) + " Start");
@@ -136,53 +137,52 @@ void Episode2_Manager::onStarted() {
 void Episode2_Manager::openLevel() {
     Player_Ep2_Conditioner* ph = playerHandler();
     switch (currentLvl) {
-    case 0:
-        ep2::setActive(husband, true);
-        playCutscene(Cutscene::Starting_Mom);
-        break;
-    case 1:
-        ep2::setActive(husband, true);
-        ep2::setActive(Doctor, true);
-        playCutscene(Cutscene::MomLabour_Deleivery);
-        break;
-    case 2:
-        ep2::setActive(After3Months_Img, true);
-        playCutscene(Cutscene::BabiesCry_Lvl3Start);
-        setBabies("Cry");
-        break;
-    case 3:
-        if (CarConditioner_Ep2* car = carHandler()) ep2::setActive(car->carEnterPoint, true);
-        break;
-    case 4:
-        playCutscene(Cutscene::BabyCry_Lvl5Start);
-        setBool(bedBaby2, "Cry", true);
-        break;
-    case 5:
-        ep2::setActive(tubBabies, true);
-        ep2::setActive(bedBaby1, false);
-        ep2::setActive(bedBaby2, false);
-        playCutscene(Cutscene::BabiesBath_Lvl6Start);
-        break;
-    case 6:
-        ep2::setActive(bedBaby1, false);
-        ep2::setActive(bedBaby2, false);
-        break;
-    case 7:
-        ep2::setActive(bedBaby1, false);
-        ep2::setActive(bedBaby2, false);
-        if (ph) ep2::setActive(ph->pram, true);
-        if (anim) anim->setBool("isWalker", true);
-        break;
-    case 8:
-        playCutscene(Cutscene::Babies_Sick_Lvl9Start);
-        setBabies("sick");
-        break;
-    case 9:
-        playCutscene(Cutscene::BabiesCry_Lvl3Start);
-        setBabies("Cry");
-        break;
-    default:
-        break;
+        case 0:
+            ep2::setActive(husband, true);
+            playCutscene(Cutscene::Starting_Mom);
+            break;
+        case 1:
+            ep2::setActive(husband, true);
+            ep2::setActive(Doctor, true);
+            playCutscene(Cutscene::MomLabour_Deleivery);
+            break;
+        case 2:
+            ep2::setActive(After3Months_Img, true);
+            playCutscene(Cutscene::BabiesCry_Lvl3Start);
+            setBabies("Cry");
+            break;
+        case 3:
+            if (CarConditioner_Ep2* car = carHandler()) ep2::setActive(car->carEnterPoint, true);
+            break;
+        case 4:
+            playCutscene(Cutscene::BabyCry_Lvl5Start);
+            setBool(bedBaby2, "Cry", true);
+            break;
+        case 5:
+            ep2::setActive(tubBabies, true);
+            ep2::setActive(bedBaby1, false);
+            ep2::setActive(bedBaby2, false);
+            playCutscene(Cutscene::BabiesBath_Lvl6Start);
+            break;
+        case 6:
+            ep2::setActive(bedBaby1, false);
+            ep2::setActive(bedBaby2, false);
+            break;
+        case 7:
+            ep2::setActive(bedBaby1, false);
+            ep2::setActive(bedBaby2, false);
+            if (ph) ep2::setActive(ph->pram, true);
+            if (anim) anim->setBool("isWalker", true);
+            break;
+        case 8:
+            playCutscene(Cutscene::Babies_Sick_Lvl9Start);
+            setBabies("sick");
+            break;
+        case 9:
+            playCutscene(Cutscene::BabiesCry_Lvl3Start);
+            setBabies("Cry");
+            break;
+        default: break;
     }
 }
 
@@ -257,7 +257,8 @@ void Episode2_Manager::LevelCompletefunction() {
         return;
     }
     if (!Gameover) {
-        eng::Log::info(std::string(who) + ": level " + std::to_string(currentLvl) + " timed out; it cannot complete now");
+        eng::Log::info(std::string(who) + ": level " + std::to_string(currentLvl) +
+                       " timed out; it cannot complete now");
         return;
     }
     completed = true;
@@ -377,7 +378,8 @@ void Episode2_Manager::Player_Run(bool run) {
 void Episode2_Manager::BriefInfoAnim() {
     Briefanim = !Briefanim;
     eng::Object* brief = MissionBrief ? MissionBrief->object().parent() : nullptr;
-    if (eng::Animator* panel = brief ? brief->getComponent<eng::Animator>() : nullptr) panel->setBool("MissionAnim", Briefanim);
+    if (eng::Animator* panel = brief ? brief->getComponent<eng::Animator>() : nullptr)
+        panel->setBool("MissionAnim", Briefanim);
 }
 
 void Episode2_Manager::setMarkersCamera(const eng::Ref<eng::Object>& rig) {
@@ -561,8 +563,10 @@ void Episode2_Manager::Player_Toys_Active() {
 }
 
 void Episode2_Manager::Play_BabyBathTimelines(int i) {
-    if (i == 0) playCutscene(Cutscene::BabisBath_2);
-    else if (i == 1) playCutscene(Cutscene::BabiesBath3_Finished);
+    if (i == 0)
+        playCutscene(Cutscene::BabisBath_2);
+    else if (i == 1)
+        playCutscene(Cutscene::BabiesBath3_Finished);
 }
 
 void Episode2_Manager::BedBaby_CryTrue() { setBool(bedBaby1, "Cry", true); }

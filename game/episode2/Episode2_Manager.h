@@ -38,32 +38,32 @@ public:
     eng::Ref<eng::Object> dialougePanel;
     eng::Ref<eng::Object> After3Months_Img;  // shown at the start of level index 2
     eng::Ref<eng::Object> gameOverDailog;
-    eng::Ref<eng::Object> gameWinDailog;     // while it shows the countdown stands still
+    eng::Ref<eng::Object> gameWinDailog;  // while it shows the countdown stands still
     eng::Ref<eng::Object> skipSureDailog;
     eng::Ref<eng::Object> CarControls;
-    eng::Ref<eng::Object> PlayerCam;         // child 0's child 0 carries the on-foot camera
-    eng::Ref<eng::Object> CarCam;            // child 0's child 0 carries the driving camera
+    eng::Ref<eng::Object> PlayerCam;  // child 0's child 0 carries the on-foot camera
+    eng::Ref<eng::Object> CarCam;     // child 0's child 0 carries the driving camera
     eng::Ref<eng::Object> skipDailog;
     eng::Ref<eng::Object> loading;
-    eng::Ref<eng::Object> MainTaskPanel;     // child 0's child 0 carries the main-task text
+    eng::Ref<eng::Object> MainTaskPanel;  // child 0's child 0 carries the main-task text
     eng::Ref<eng::Object> skipBtn;
     eng::Ref<eng::Object> nextbtn;
     eng::Ref<eng::Object> ActionBtn;
     eng::Ref<eng::Object> runBtn;
-    eng::Ref<eng::Object> moretime;          // its parent's child 2 is the "video coming" note
+    eng::Ref<eng::Object> moretime;  // its parent's child 2 is the "video coming" note
     bool timeup = false;
     eng::Ref<eng::Text> timerText;
-    eng::Ref<eng::Object> player;            // carries Player_Ep2_Conditioner, an Animator, the markers
+    eng::Ref<eng::Object> player;  // carries Player_Ep2_Conditioner, an Animator, the markers
     eng::Ref<eng::Object> husband;
     eng::Ref<eng::Object> Doctor;
-    eng::Ref<eng::Object> PlayerCar;         // carries CarConditioner_Ep2 and a CarController
+    eng::Ref<eng::Object> PlayerCar;  // carries CarConditioner_Ep2 and a CarController
     eng::Ref<eng::Object> bedBaby1, bedBaby2;
     eng::Ref<eng::Object> tubBabies;
-    eng::Ref<eng::Object> levels;            // child L is level L
+    eng::Ref<eng::Object> levels;  // child L is level L
     std::vector<eng::Ref<eng::Image>> PlayerControls;
     eng::Ref<eng::Text> Earnings, GamePlayEarnings;
-    eng::Ref<eng::Text> MissionBrief;        // its parent is the brief panel (Animator, "MissionAnim")
-    std::vector<float> times;                // per level the countdown; the current entry counts down
+    eng::Ref<eng::Text> MissionBrief;  // its parent is the brief panel (Animator, "MissionAnim")
+    std::vector<float> times;          // per level the countdown; the current entry counts down
     int currentLvl = 0;
     std::vector<std::string> MainTasks, TaskInfo;
     eng::render::MaterialHandle momMat{};
@@ -113,7 +113,7 @@ public:
     bool countdownRunning() const { return TimeCounter && !levelOver(); }
     float timeLeft() const;
     eng::Object* levelChild(int index) const;  // child of the current level root, or null with an error line
-    void playCutscene(::Cutscene cutscene);  // set the controller's Cutscene, then Play
+    void playCutscene(::Cutscene cutscene);    // set the controller's Cutscene, then Play
 
     // The seconds as the timer shows them: whole seconds, minutes and seconds unpadded.
     static std::string timerLabel(float seconds);
@@ -136,7 +136,7 @@ private:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::Object> colObj;
     bool timeGained = false;
-    bool completed = false;     // paid and unlocked once per load
+    bool completed = false;  // paid and unlocked once per load
     bool completeQueued = false;
-    bool doubled = false;       // the win's doubled reward was paid
+    bool doubled = false;  // the win's doubled reward was paid
 };

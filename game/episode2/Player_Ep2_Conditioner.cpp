@@ -31,7 +31,8 @@ void Player_Ep2_Conditioner::onTriggerEnter(eng::Collider& other) {
         CarConditioner_Ep2* seat = car ? car->getComponent<CarConditioner_Ep2>() : nullptr;
         if (seat) ep2::setActive(seat->carBabies, true);
         gm->playCutscene(Cutscene::FadeCar);
-        if (auto* controller = car ? car->getComponent<eng::CarController>() : nullptr) controller->setAcceptInput(true);
+        if (auto* controller = car ? car->getComponent<eng::CarController>() : nullptr)
+            controller->setAcceptInput(true);
         if (reach >= 1) ep2::setActive(gm->levelChild(7), true);
         reach = reach + 1;
         place.setActive(false);

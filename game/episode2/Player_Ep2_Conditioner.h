@@ -12,8 +12,8 @@ class Player_Ep2_Conditioner : public eng::Behaviour {
 public:
     eng::Ref<eng::Collider> colObj;  // the "Trigger" object touched last
     eng::Ref<eng::Object> feeder1, feeder2;
-    eng::Ref<eng::Object> pram;      // the twins in its children 0 and 1
-    eng::Ref<eng::Object> trali;     // the trolley; child 0 the clothes collected into it
+    eng::Ref<eng::Object> pram;   // the twins in its children 0 and 1
+    eng::Ref<eng::Object> trali;  // the trolley; child 0 the clothes collected into it
     eng::Ref<eng::Object> toy1, toy2;
     eng::Ref<eng::Object> tray;
 

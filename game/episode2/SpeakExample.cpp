@@ -9,8 +9,10 @@
 
 void SpeakExample::onStarted() {
     const std::string& who = object().name();
-    if (who == "Mom") voiceName = "Zira";
-    else if (who == "Father" || who == "Dr") voiceName = "Microsoft David Desktop";
+    if (who == "Mom")
+        voiceName = "Zira";
+    else if (who == "Father" || who == "Dr")
+        voiceName = "Microsoft David Desktop";
     txt = object().getComponent<eng::Text>();
     if (!txt) {
         eng::Log::error("SpeakExample on '" + who + "': no text label on the object; nothing to say");

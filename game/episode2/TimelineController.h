@@ -16,9 +16,9 @@ class TimelineController : public eng::Behaviour {
 public:
     static constexpr double skipBeforeEnd = 0.2;
 
-    ::Cutscene Cutscene = ::Cutscene::EnterCar_Player;  // what the next Play starts
+    ::Cutscene Cutscene = ::Cutscene::EnterCar_Player;         // what the next Play starts
     std::shared_ptr<const eng::Timeline> OverideThisTimeline;  // what PlayThisTimeline plays
-    eng::Ref<eng::Button> SkipButton;  // may be absent
+    eng::Ref<eng::Button> SkipButton;                          // may be absent
 
     void Play();
     void PlayThisTimeline(eng::TimelinePlayer* player);

@@ -12,7 +12,8 @@
 
 void TimelineManager::describe(eng::ClassInfo& c) {
     c.name = "TimelineManager";
-    c.operations.add("PlayFromTimelines", static_cast<void (TimelineManager::*)(int)>(&TimelineManager::PlayFromTimelines));
+    c.operations.add("PlayFromTimelines",
+                     static_cast<void (TimelineManager::*)(int)>(&TimelineManager::PlayFromTimelines));
     c.operations.add("SkipCutscene", &TimelineManager::SkipCutscene);
     c.operations.add("isTimeLine", &TimelineManager::isTimeLine);
     c.operations.add("Init", &TimelineManager::Init);
@@ -23,13 +24,15 @@ void TimelineManager::onCreated() {
     if (!Instance()) _Instance = this;
 }
 
-void TimelineManager::PlayFromTimelines(::Cutscene CurrentCutscene) { PlayFromTimelines(static_cast<int>(CurrentCutscene)); }
+void TimelineManager::PlayFromTimelines(::Cutscene CurrentCutscene) {
+    PlayFromTimelines(static_cast<int>(CurrentCutscene));
+}
 
 void TimelineManager::PlayFromTimelines(int index) {
     const int n = static_cast<int>(Custscens.size());
     if (n == 0 || index < 0) {
-        eng::Log::error("TimelineManager: no cutscene " + std::to_string(index) + " (" + cutsceneName(index) + ") among " +
-                        std::to_string(n) + "; nothing played");
+        eng::Log::error("TimelineManager: no cutscene " + std::to_string(index) + " (" + cutsceneName(index) +
+                        ") among " + std::to_string(n) + "; nothing played");
         return;
     }
     if (index >= n) index = n - 1;
@@ -39,7 +42,8 @@ void TimelineManager::PlayFromTimelines(int index) {
         return;
     }
     if (!Custscens[index]) {
-        eng::Log::error("TimelineManager: cutscene " + std::string(cutsceneName(index)) + " has no bound asset; not played");
+        eng::Log::error("TimelineManager: cutscene " + std::string(cutsceneName(index)) +
+                        " has no bound asset; not played");
         return;
     }
     player->play(Custscens[index]);

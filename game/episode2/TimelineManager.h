@@ -25,13 +25,13 @@ public:
     // The registered manager, or null (also once it was destroyed with its scene).
     static TimelineManager* Instance() { return dynamic_cast<TimelineManager*>(_Instance.get()); }
 
-    eng::Ref<eng::Camera> CutsceneCamera;   // its object is on only in cutscene view
-    eng::Ref<eng::CanvasGroup> Fade;        // the fade layer; cutscenes' fade tracks drive it
+    eng::Ref<eng::Camera> CutsceneCamera;  // its object is on only in cutscene view
+    eng::Ref<eng::CanvasGroup> Fade;       // the fade layer; cutscenes' fade tracks drive it
     eng::Ref<eng::Button> SkipButton;
     eng::Ref<eng::TimelinePlayer> playableDirector;
     std::vector<std::shared_ptr<const eng::Timeline>> Custscens;  // entry i plays Cutscene value i
     ::Cutscene CurrentCutscene = ::Cutscene::EnterCar_Player;
-    eng::Ref<eng::Object> AllCutscenesAssets;  // parent of the cutscene set-pieces
+    eng::Ref<eng::Object> AllCutscenesAssets;                 // parent of the cutscene set-pieces
     std::vector<eng::Ref<eng::Object>> CutscenesShowObject;   // on while a cutscene runs
     std::vector<eng::Ref<eng::Object>> CutscenesHideObjects;  // off while a cutscene runs
     eng::Ref<eng::Animator> Player;

@@ -34,7 +34,8 @@ constexpr const char* prefix = "MoreAppsPage: ";
 bool amazonBuild(const eng::Engine& engine) { return engine.services().store().read("AmazonAds") == 1; }
 
 void logScreen(const eng::Engine& engine, const std::string& label) {
-    ScreenLogger::current(amazonBuild(engine) ? ScreenLogger::Tracker::Amazon : ScreenLogger::Tracker::GooglePlay).LogScreen(label);
+    ScreenLogger::current(amazonBuild(engine) ? ScreenLogger::Tracker::Amazon : ScreenLogger::Tracker::GooglePlay)
+        .LogScreen(label);
 }
 
 bool isWebUrl(std::string_view url) {
@@ -122,7 +123,8 @@ eng::Routine MoreAppsHandler::updateMoreAppsPage(std::string responseJson) {
         for (int i = 0; i < desc->AppsCount; ++i) {
             std::error_code ec;
             std::filesystem::remove(iconPath(i), ec);
-            if (ec) eng::Log::error(std::string(prefix) + "cannot delete " + iconPath(i).string() + ": " + ec.message());
+            if (ec)
+                eng::Log::error(std::string(prefix) + "cannot delete " + iconPath(i).string() + ": " + ec.message());
         }
     } else {
         log("First time file load");
@@ -210,7 +212,8 @@ eng::Routine MoreAppsHandler::downloadImage(int index) {
         co_return;
     }
     const auto& bytes = request->bytes();
-    std::string error = eng::writeFileAtomically(iconPath(index), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::string error = eng::writeFileAtomically(
+        iconPath(index), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!error.empty()) {
         eng::Log::error(std::string(prefix) + "cannot write " + iconPath(index).string() + ": " + error);
         co_yield false;
@@ -228,7 +231,8 @@ std::function<void()> MoreAppsHandler::getBtnAction(const std::string& id) {
             return;
         }
         eng::Engine& engine = h->engine();
-        h->link = amazonBuild(engine) ? "amzn://apps/android?p=" + id : "https://play.google.com/store/apps/details?id=" + id;
+        h->link =
+            amazonBuild(engine) ? "amzn://apps/android?p=" + id : "https://play.google.com/store/apps/details?id=" + id;
         logScreen(engine, id);
         if (isPlainPackageName(id))
             engine.services().urls().open(h->link);

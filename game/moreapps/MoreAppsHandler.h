@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Instance.h"
-#include "game/moreapps/MoreAppsDescriptor.h"
 #include "engine/render/Handles.h"
+#include "game/moreapps/MoreAppsDescriptor.h"
 
 #include <filesystem>
 #include <functional>
@@ -30,7 +30,7 @@ struct ItemContainer {
 class MoreAppsHandler : public eng::Behaviour {
 public:
     static inline eng::Instance<eng::Ref<MoreAppsHandler>> instance;  // set when it is created
-    static inline eng::Instance<bool> _updatesChecked;                 // a download was started in this run
+    static inline eng::Instance<bool> _updatesChecked;                // a download was started in this run
 
     static constexpr std::string_view descriptorFileName = "Quorvel_MoreApps.json";
     // Downloads are untrusted: a descriptor or an icon larger than these is refused.

@@ -6,7 +6,8 @@
 #include <set>
 
 void declareMoreAppsSettings(eng::Settings& settings) {
-    settings.declareString(std::string(MoreAppsSettingKeys::configUrl), "https://quorvel.example/moreapps/Quorvel_MoreApps.json");
+    settings.declareString(std::string(MoreAppsSettingKeys::configUrl),
+                           "https://quorvel.example/moreapps/Quorvel_MoreApps.json");
     settings.declareInt(std::string(MoreAppsSettingKeys::randomSeed), 0);
     settings.declareString(std::string(MoreAppsSettingKeys::installedApps), "");
 }

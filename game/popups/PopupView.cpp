@@ -9,7 +9,8 @@
 #include "game/core/ScreenLogger.h"
 
 void declarePopupSettings(eng::Settings& settings) {
-    settings.declareString(std::string(PopupSettingKeys::googlePlayPrefix), "https://play.google.com/store/apps/details?id=");
+    settings.declareString(std::string(PopupSettingKeys::googlePlayPrefix),
+                           "https://play.google.com/store/apps/details?id=");
     settings.declareString(std::string(PopupSettingKeys::amazonPrefix), "amzn://apps/android?p=");
     settings.declareString(std::string(PopupSettingKeys::knowAboutUrl), "https://www.pellworth.example/");
 }
@@ -25,7 +26,8 @@ void PopupView::onEnabled() {
     };
     rateListener_ = popups->addListener(eng::NativePopup::Kind::Rate, forward(&PopupView::OnRateUSPopupComplete));
     dialogListener_ = popups->addListener(eng::NativePopup::Kind::Dialog, forward(&PopupView::OnDialogPopupComplete));
-    messageListener_ = popups->addListener(eng::NativePopup::Kind::Message, forward(&PopupView::OnMessagePopupComplete));
+    messageListener_ =
+        popups->addListener(eng::NativePopup::Kind::Message, forward(&PopupView::OnMessagePopupComplete));
 }
 
 void PopupView::onDisabled() {
@@ -50,11 +52,11 @@ void PopupView::ShowRNow() {
 void PopupView::OnRatePopUp() {
     const eng::Settings& settings = services().settings();
     const bool amazon = services().store().read("AmazonAds") == 1;
-    std::string link = settings.getString(amazon ? PopupSettingKeys::amazonPrefix : PopupSettingKeys::googlePlayPrefix) +
-                       std::string(eng::Device::applicationId);
-    eng::NativePopup::get(engine())->showRatePopup("Like this game?",
-                                                   "Please take a moment to rate it. Thanks for your support!",
-                                                   "Rate Now", "Later", "", link);
+    std::string link =
+        settings.getString(amazon ? PopupSettingKeys::amazonPrefix : PopupSettingKeys::googlePlayPrefix) +
+        std::string(eng::Device::applicationId);
+    eng::NativePopup::get(engine())->showRatePopup(
+        "Like this game?", "Please take a moment to rate it. Thanks for your support!", "Rate Now", "Later", "", link);
     ScreenLogger::current().LogScreen("RUR");
 }
 
@@ -69,10 +71,10 @@ void PopupView::OnDialogPopUp() {
 
 void PopupView::OnRateUSPopupComplete(eng::PopupOutcome outcome) {
     switch (outcome) {
-    case eng::PopupOutcome::Rated: eng::Log::info("Rate Button pressed"); break;
-    case eng::PopupOutcome::Remind: eng::Log::info("Remind Button pressed"); break;
-    case eng::PopupOutcome::Declined: eng::Log::info("Declined Button pressed"); break;
-    default: break;
+        case eng::PopupOutcome::Rated: eng::Log::info("Rate Button pressed"); break;
+        case eng::PopupOutcome::Remind: eng::Log::info("Remind Button pressed"); break;
+        case eng::PopupOutcome::Declined: eng::Log::info("Declined Button pressed"); break;
+        default: break;
     }
 }
 

@@ -5,10 +5,10 @@
 #include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/core/AdFacade.h"
-#include "game/core/ScreenLogger.h"
 #include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
+#include "game/core/ScreenLogger.h"
 
 #include <array>
 #include <string>
@@ -168,23 +168,12 @@ std::vector<eng::Object*> CharacterCustomization::roots(Category category) const
             eng::Log::error("CharacterCustomization: the outfit root `" + std::string(field) + "` is not set");
     };
     switch (category) {
-        case shirts:
-            add(Shirts, "Shirts");
-            break;
-        case trousers:
-            add(Pents, "Pents");
-            break;
-        case hair:
-            add(Hair, "Hair");
-            break;
-        case hats:
-            add(Hats, "Hats");
-            break;
-        case shoes:
-            add(Shoes1, "Shoes1"), add(Shoes2, "Shoes2");
-            break;
-        case categoryCount:
-            break;
+        case shirts: add(Shirts, "Shirts"); break;
+        case trousers: add(Pents, "Pents"); break;
+        case hair: add(Hair, "Hair"); break;
+        case hats: add(Hats, "Hats"); break;
+        case shoes: add(Shoes1, "Shoes1"), add(Shoes2, "Shoes2"); break;
+        case categoryCount: break;
     }
     return out;
 }

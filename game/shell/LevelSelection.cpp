@@ -5,11 +5,11 @@
 #include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/core/AdFacade.h"
-#include "game/core/ScreenLogger.h"
-#include "game/shell/LevelButtons.h"
 #include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
+#include "game/core/ScreenLogger.h"
+#include "game/shell/LevelButtons.h"
 
 void LevelSelection::onStarted() {
     // Gameplay can be left while paused.

@@ -5,12 +5,12 @@
 #include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "game/core/AdFacade.h"
-#include "game/core/ScreenLogger.h"
-#include "game/shell/LevelButtons.h"
-#include "game/shell/LoadingProgress.h"
 #include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
+#include "game/core/ScreenLogger.h"
+#include "game/shell/LevelButtons.h"
+#include "game/shell/LoadingProgress.h"
 
 void LevelSelectionEP2::onStarted() {
     // Gameplay can be left while paused.

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/AdFacade.h"
+#include "game/core/SceneNames.h"
 #include "game/core/ScreenLogger.h"
 #include "game/shell/LoadingProgress.h"
-#include "game/core/SceneNames.h"
 
 void MainMenu::onStarted() {
     // Gameplay may have been left paused.

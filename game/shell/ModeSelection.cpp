@@ -5,10 +5,10 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "game/core/AdFacade.h"
-#include "game/core/ScreenLogger.h"
-#include "game/shell/LoadingProgress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
+#include "game/core/ScreenLogger.h"
+#include "game/shell/LoadingProgress.h"
 
 void ModeSelection::onStarted() {
     if (services().store().read(ProgressKeys::epv) == 1) openEpisode2Button();

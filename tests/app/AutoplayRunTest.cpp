@@ -22,14 +22,15 @@ protected:
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "settings.json") << R"({"analyticsEndpoint": "http://127.0.0.1:9", "moreAppsConfigUrl": ""})";
+        std::ofstream(dir / "settings.json")
+            << R"({"analyticsEndpoint": "http://127.0.0.1:9", "moreAppsConfigUrl": ""})";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     int run(const std::string& args) {
         std::string cmd = std::string(FAMILYDAY_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                          " --settings " + (dir / "settings.json").string() + " --trace " +
-                          (dir / "t.jsonl").string() + " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
+                          " --settings " + (dir / "settings.json").string() + " --trace " + (dir / "t.jsonl").string() +
+                          " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -77,7 +78,8 @@ TEST_F(AutoplayRun, PlaysEveryLevelInOrderFromTheSplashWithinTheCountdowns) {
     std::vector<std::string> labels;
     for (const auto& e : trace("http_request")) {
         std::string screen = testsupport::screenOf(e["url"]);
-        if (screen.starts_with("Ep 1, Level : ") || screen.starts_with("Lumadel Android Level ")) labels.push_back(screen);
+        if (screen.starts_with("Ep 1, Level : ") || screen.starts_with("Lumadel Android Level "))
+            labels.push_back(screen);
     }
     std::vector<std::string> expected;
     for (int n = 1; n <= 10; ++n) {
@@ -98,9 +100,12 @@ TEST_F(AutoplayRun, PlaysEveryLevelInOrderFromTheSplashWithinTheCountdowns) {
     std::vector<std::string> route;
     int closes = 0;
     for (const auto& e : trace("button")) {
-        if (e["operation"] == "close") ++closes;
-        else if (e["operation"] != "Task_Ok_Press" && e["operation"] != "ActionBtnFun" && e["operation"] != "DriveBtnFun")
-            route.push_back(e["operation"].get<std::string>() + (e["arg"] == "" ? "" : " " + e["arg"].get<std::string>()));
+        if (e["operation"] == "close")
+            ++closes;
+        else if (e["operation"] != "Task_Ok_Press" && e["operation"] != "ActionBtnFun" &&
+                 e["operation"] != "DriveBtnFun")
+            route.push_back(e["operation"].get<std::string>() +
+                            (e["arg"] == "" ? "" : " " + e["arg"].get<std::string>()));
     }
     std::vector<std::string> way{"SelectEpisode", "LoadEpisode1", "NextBtnFun", "PlayLevel 0"};
     way.insert(way.end(), 9, "Next");
@@ -173,7 +178,8 @@ TEST_F(AutoplayRun, PlaysEveryEpisode2LevelFromTheSplashThroughItsCutscenes) {
     std::vector<std::string> route;
     for (const auto& e : trace("button"))
         if (e["operation"] != "ActionBtnFunc" && e["operation"] != "close" && e["operation"] != "answer")
-            route.push_back(e["operation"].get<std::string>() + (e["arg"] == "" ? "" : " " + e["arg"].get<std::string>()));
+            route.push_back(e["operation"].get<std::string>() +
+                            (e["arg"] == "" ? "" : " " + e["arg"].get<std::string>()));
     std::vector<std::string> way{"Play", "PlayLevel 0"};
     way.insert(way.end(), 9, "Next");
     EXPECT_EQ(route, way);

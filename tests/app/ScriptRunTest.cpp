@@ -37,9 +37,9 @@ wait 1
 
 struct PausedCase {
     const char* name;
-    const char* press;                 // the pause panel's button operation
-    std::vector<std::string> after;    // the time scales and scenes after the press
-    int storedLevel;                   // "CurentLevel" at the end
+    const char* press;               // the pause panel's button operation
+    std::vector<std::string> after;  // the time scales and scenes after the press
+    int storedLevel;                 // "CurentLevel" at the end
 };
 
 class ScriptOnAPausedLevel : public testing::TestWithParam<PausedCase> {
@@ -100,10 +100,11 @@ TEST_P(ScriptOnAPausedLevel, PressesThePausePanelsButtonAndTimeRunsAgain) {
     EXPECT_EQ(stored, c.storedLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ScriptOnAPausedLevel,
-                         testing::Values(PausedCase{"Resume", "Resume", {"scale 1.0"}, 0},
-                                         // The skip's video card stops time over the reload; the
-                                         // next attempt's start sets it running under the card.
-                                         PausedCase{"Skip", "SkipOpen", {"scale 1.0", "scale 0.0", "scene Game Play", "scale 1.0"}, 1},
-                                         PausedCase{"Menu", "Menu", {"scale 1.0", "scene Main Menu"}, 0}),
-                         [](const testing::TestParamInfo<PausedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ScriptOnAPausedLevel,
+    testing::Values(PausedCase{"Resume", "Resume", {"scale 1.0"}, 0},
+                    // The skip's video card stops time over the reload; the
+                    // next attempt's start sets it running under the card.
+                    PausedCase{"Skip", "SkipOpen", {"scale 1.0", "scale 0.0", "scene Game Play", "scale 1.0"}, 1},
+                    PausedCase{"Menu", "Menu", {"scale 1.0", "scene Main Menu"}, 0}),
+    [](const testing::TestParamInfo<PausedCase>& info) { return std::string(info.param.name); });

@@ -44,8 +44,8 @@ TEST(Script, RejectsNonDecimalWaitsAndUnknownKeysWithTheFileAndLine) {
     eng::Log::setQuiet(true);
     testsupport::TestServices services;
     for (const char* line : {"wait nan", "wait inf", "wait -inf", "wait 0x10", "wait 1e400", "wait -1", "wait 1.5s",
-                             "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down", "press (3)", "hold  ()",
-                             "scroll inf", "scroll 1e39", "mouse 0x10 1", "mouse 1 nan", "mouse 1 2px"}) {
+                             "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down", "press (3)", "hold  ()", "scroll inf",
+                             "scroll 1e39", "mouse 0x10 1", "mouse 1 nan", "mouse 1 2px"}) {
         services.trace.clearCaptured();
         auto commands = parseScript(std::string("wait 1\n") + line + "\n", "odd.script");
         EXPECT_EQ(commands.size(), 1u) << line;
@@ -100,7 +100,8 @@ TEST(Script, PlayerWaitsRealTimeAndTapsKeysForOneFrame) {
                              pressed.push_back(op + eng::describeArg(a));
                              return true;
                          },
-                         {}, {}});
+                         {},
+                         {}});
     for (int i = 0; i < 120 && watcher->upFrame < 0; ++i) {
         player.beforeFrame(e);
         EXPECT_EQ(pressed.empty(), e.time().unscaledTime < 1.0 - 1e-9);
@@ -115,7 +116,8 @@ TEST(Script, PlayerWaitsRealTimeAndTapsKeysForOneFrame) {
 TEST(Script, TurnsTheWheelAndMovesTheMouseForOneFrame) {
     eng::Log::setQuiet(true);
     testsupport::TestEngine e;
-    auto commands = parseScript("scroll 1.5\nmouse 10 -4\nscroll\nmouse 1\nscroll nan\nmouse 1 2 3\nscroll 0x10\n", "m.script");
+    auto commands =
+        parseScript("scroll 1.5\nmouse 10 -4\nscroll\nmouse 1\nscroll nan\nmouse 1 2 3\nscroll 0x10\n", "m.script");
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(e.trace.capturedOfType("log").size(), 5u) << "each bad line is a file:line error";
 

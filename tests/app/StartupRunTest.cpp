@@ -64,7 +64,8 @@ TEST_F(StartupRun, StoreSurvivesAndACorruptOneIsKeptAside) {
     EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json.bad-1"));
     bool logged = false;
     for (const auto& e : trace())
-        if (e["type"] == "log" && e["level"] == "error" && e["text"].get<std::string>().find("prefs.json") != std::string::npos)
+        if (e["type"] == "log" && e["level"] == "error" &&
+            e["text"].get<std::string>().find("prefs.json") != std::string::npos)
             logged = true;
     EXPECT_TRUE(logged);
 }
@@ -99,7 +100,8 @@ TEST_F(StartupRun, SigintAndSigtermStopAHeadlessRunAndSaveTheStore) {
             // Read as text: the run may be half-way through writing a line.
             std::ifstream in(dir / "t.jsonl");
             for (std::string line; std::getline(in, line);)
-                inMenu |= line.find("\"scene_loaded\"") != std::string::npos && line.find("\"Main Menu\"") != std::string::npos;
+                inMenu |= line.find("\"scene_loaded\"") != std::string::npos &&
+                          line.find("\"Main Menu\"") != std::string::npos;
         }
         ASSERT_TRUE(inMenu);
         ::kill(child, signal);

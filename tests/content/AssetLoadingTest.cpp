@@ -71,7 +71,8 @@ TEST(AssetFiles, EveryDataFileHasALoaderInTheTable) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Assets::folder())) {
         if (entry.path().extension() != ".json") continue;
         std::string relative = std::filesystem::relative(entry.path(), Assets::folder()).generic_string();
-        EXPECT_TRUE(known.contains(relative)) << relative << " is read by no loader this test knows; add it to the table";
+        EXPECT_TRUE(known.contains(relative))
+            << relative << " is read by no loader this test knows; add it to the table";
     }
 }
 
@@ -174,18 +175,22 @@ INSTANTIATE_TEST_SUITE_P(
                "levels.columns", "one column"},
         Broken{"Character", "characters/mother.json", "/outfit/Hats/2/parts/0/shape", "cone", "Customization",
                "outfit.Hats[2].parts[0].shape", "box, sphere"},
-        Broken{"WorldPart", "episode1/world.json", "/blocks/3/size", {1, 2}, "Game Play", "blocks[3].size",
-               "[x, y, z]"},
+        Broken{
+            "WorldPart", "episode1/world.json", "/blocks/3/size", {1, 2}, "Game Play", "blocks[3].size", "[x, y, z]"},
         Broken{"WorldBehaviour", "episode1/world.json", "/blocks/46/behaviours/0", "Swinger", "Game Play",
                "blocks[46].behaviours[0]", "no 'Swinger'"},
         Broken{"LevelTarget", "episode1/levels.json", "/levels/2/targets/0/tag", 5, "Game Play",
                "levels[2].targets[0].tag", "a string"},
-        Broken{"LevelTrail", "episode1/levels.json", "/levels/3/trail/1/0", {1, 2, 3}, "Game Play",
-               "levels[3].trail[1][0]", "[x, y]"},
+        Broken{"LevelTrail",
+               "episode1/levels.json",
+               "/levels/3/trail/1/0",
+               {1, 2, 3},
+               "Game Play",
+               "levels[3].trail[1][0]",
+               "[x, y]"},
         Broken{"HeldProp", "episode1/props.json", "/held/Bag/0/color", "plaid", "Game Play", "held.Bag[0].color",
                "a colour"},
-        Broken{"HudElement", "episode1/hud.json", "/elements/0/size", "big", "Game Play", "elements[0].size",
-               "[x, y]"},
+        Broken{"HudElement", "episode1/hud.json", "/elements/0/size", "big", "Game Play", "elements[0].size", "[x, y]"},
         Broken{"HudNotJson", "episode1/hud.json", nullptr, "{\"elements\": [", "Game Play", "(root)", "valid JSON"},
         Broken{"StyleNotAnObject", "menus/style.json", nullptr, "[1, 2, 3]", "Main Menu", "(root)",
                "an object of colours"}),
@@ -204,7 +209,8 @@ TEST_F(ContentTest, EveryScenePlaysOnWithAnyOneOfItsFilesUnreadable) {
             EXPECT_EQ(engine->activeScene(), scene);
             auto lines = errors();
             ASSERT_FALSE(lines.empty());
-            EXPECT_NE(lines[0].find(std::string(r.file) + ": (root): expected valid JSON"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(std::string(r.file) + ": (root): expected valid JSON"), std::string::npos)
+                << lines[0];
         }
     }
 }
@@ -231,8 +237,7 @@ TEST_F(ContentTest, ALevelsFileThatCannotBeReadLeavesGamePlayEmptyButForItsCamer
     EXPECT_EQ(engine->activeScene(), "Game Play");
     EXPECT_EQ(GameManager::instance, nullptr);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_NE(errors()[0].find("episode1/levels.json: levels: expected ten levels"), std::string::npos)
-        << errors()[0];
+    EXPECT_NE(errors()[0].find("episode1/levels.json: levels: expected ten levels"), std::string::npos) << errors()[0];
 }
 
 }  // namespace

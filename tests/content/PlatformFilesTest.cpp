@@ -20,9 +20,7 @@ protected:
         eng::Log::setQuiet(true);
         std::filesystem::create_directories(folder);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
         for (const auto& e : doubles.trace.capturedOfType("log"))

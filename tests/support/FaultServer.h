@@ -20,7 +20,7 @@
 namespace testsupport {
 
 enum class Fault {
-    Silent,          // accepts, reads, never answers
+    Silent,  // accepts, reads, never answers
     Status500,
     Status404,
     Status204,
@@ -34,16 +34,16 @@ enum class Fault {
 
 inline const char* faultName(Fault f) {
     switch (f) {
-    case Fault::Silent: return "Silent";
-    case Fault::Status500: return "Status500";
-    case Fault::Status404: return "Status404";
-    case Fault::Status204: return "Status204";
-    case Fault::Garbage: return "Garbage";
-    case Fault::EndlessBody: return "EndlessBody";
-    case Fault::OneByteASecond: return "OneByteASecond";
-    case Fault::RedirectToFile: return "RedirectToFile";
-    case Fault::RedirectLoop: return "RedirectLoop";
-    case Fault::TenMegabytes: return "TenMegabytes";
+        case Fault::Silent: return "Silent";
+        case Fault::Status500: return "Status500";
+        case Fault::Status404: return "Status404";
+        case Fault::Status204: return "Status204";
+        case Fault::Garbage: return "Garbage";
+        case Fault::EndlessBody: return "EndlessBody";
+        case Fault::OneByteASecond: return "OneByteASecond";
+        case Fault::RedirectToFile: return "RedirectToFile";
+        case Fault::RedirectLoop: return "RedirectLoop";
+        case Fault::TenMegabytes: return "TenMegabytes";
     }
     return "?";
 }
@@ -135,44 +135,47 @@ private:
         if (auto space = head.find(' '); space != std::string::npos)
             path = head.substr(space + 1, head.find(' ', space + 1) - space - 1);
         switch (fault_) {
-        case Fault::Silent:
-            while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return;
-        case Fault::Status500: sendAll(fd, response("500 Internal Server Error", "it broke")); return;
-        case Fault::Status404: sendAll(fd, response("404 Not Found", "no such page")); return;
-        case Fault::Status204: sendAll(fd, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"); return;
-        case Fault::Garbage: sendAll(fd, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03garbage\0\xff", 20)); return;
-        case Fault::EndlessBody: {
-            if (!sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
+            case Fault::Silent:
+                while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return;
-            const std::string chunk(64 * 1024, 'x');
-            while (!stopping_ && sendAll(fd, chunk)) {
-            }
-            return;
-        }
-        case Fault::OneByteASecond: {
-            const std::string whole = response("200 OK", "{}");
-            for (char c : whole) {
-                if (!sendAll(fd, std::string_view(&c, 1))) return;
-                auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-                while (!stopping_ && std::chrono::steady_clock::now() < until)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                if (stopping_) return;
-            }
-            return;
-        }
-        case Fault::RedirectToFile: sendAll(fd, redirect("file:///etc/passwd")); return;
-        case Fault::RedirectLoop: sendAll(fd, redirect(origin() + path)); return;
-        case Fault::TenMegabytes: {
-            const std::size_t size = 10u << 20;
-            if (!sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                 std::to_string(size) + "\r\nConnection: close\r\n\r\n"))
+            case Fault::Status500: sendAll(fd, response("500 Internal Server Error", "it broke")); return;
+            case Fault::Status404: sendAll(fd, response("404 Not Found", "no such page")); return;
+            case Fault::Status204: sendAll(fd, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"); return;
+            case Fault::Garbage:
+                sendAll(fd, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03garbage\0\xff", 20));
                 return;
-            const std::string chunk(64 * 1024, 'y');
-            for (std::size_t sent = 0; sent < size && !stopping_ && sendAll(fd, chunk); sent += chunk.size()) {
+            case Fault::EndlessBody: {
+                if (!sendAll(fd,
+                             "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
+                    return;
+                const std::string chunk(64 * 1024, 'x');
+                while (!stopping_ && sendAll(fd, chunk)) {
+                }
+                return;
             }
-            return;
-        }
+            case Fault::OneByteASecond: {
+                const std::string whole = response("200 OK", "{}");
+                for (char c : whole) {
+                    if (!sendAll(fd, std::string_view(&c, 1))) return;
+                    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    while (!stopping_ && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    if (stopping_) return;
+                }
+                return;
+            }
+            case Fault::RedirectToFile: sendAll(fd, redirect("file:///etc/passwd")); return;
+            case Fault::RedirectLoop: sendAll(fd, redirect(origin() + path)); return;
+            case Fault::TenMegabytes: {
+                const std::size_t size = 10u << 20;
+                if (!sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                     std::to_string(size) + "\r\nConnection: close\r\n\r\n"))
+                    return;
+                const std::string chunk(64 * 1024, 'y');
+                for (std::size_t sent = 0; sent < size && !stopping_ && sendAll(fd, chunk); sent += chunk.size()) {
+                }
+                return;
+            }
         }
     }
 

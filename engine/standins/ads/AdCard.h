@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/standins/ads/AdNetworkHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/standins/ads/AdNetworkHost.h"
 
 #include <functional>
 #include <string_view>
@@ -17,7 +17,8 @@ public:
     static constexpr std::string_view bodyButtonName = "AdBody";
 
     // Builds the card's widgets under its object; called once, by the host.
-    void setup(const AdCardInfo& info, std::function<void(bool watchedToEnd)> onClosed, std::function<void()> onClicked);
+    void setup(const AdCardInfo& info, std::function<void(bool watchedToEnd)> onClosed,
+               std::function<void()> onClicked);
 
     const AdCardInfo& info() const { return info_; }
     double secondsLeft() const { return secondsLeft_; }

@@ -3,11 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Device.h"
+#include "engine/standins/ads/AdCard.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/standins/ads/AdCard.h"
 
 #include <algorithm>
 

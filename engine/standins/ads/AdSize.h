@@ -15,8 +15,8 @@ struct AdSize {
     static AdSize MediumRectangle() { return {300, 250, false}; }
     static AdSize SmartBanner() { return {0, 0, true}; }
 
-    std::string name() const;                          // "320x50" or "smart"
-    glm::ivec2 pixels(glm::ivec2 screen) const;        // the strip's size on this screen
+    std::string name() const;                    // "320x50" or "smart"
+    glm::ivec2 pixels(glm::ivec2 screen) const;  // the strip's size on this screen
     bool operator==(const AdSize&) const = default;
 };
 

@@ -8,7 +8,17 @@
 namespace eng {
 
 // Where a banner of a given size sits on the screen, in pixels from the top-left corner.
-enum class BannerAnchor { TopLeft, TopCentre, TopRight, MiddleLeft, MiddleCentre, MiddleRight, BottomLeft, BottomCentre, BottomRight };
+enum class BannerAnchor {
+    TopLeft,
+    TopCentre,
+    TopRight,
+    MiddleLeft,
+    MiddleCentre,
+    MiddleRight,
+    BottomLeft,
+    BottomCentre,
+    BottomRight
+};
 
 std::string_view anchorName(BannerAnchor anchor);  // "top-left", "top-centre", ...
 

@@ -15,10 +15,18 @@ std::string PluginAdSize::name() const {
 
 BannerPlugin* BannerPlugin::Instance() { return AdNetworkHost::network<BannerPlugin>(); }
 
-void BannerPlugin::addBannerListener(Listener l) { if (l) banner_.push_back(std::move(l)); }
-void BannerPlugin::addInterstitialListener(Listener l) { if (l) interstitial_.push_back(std::move(l)); }
-void BannerPlugin::addRewardedVideoListener(Listener l) { if (l) rewarded_.push_back(std::move(l)); }
-void BannerPlugin::addNativeBannerListener(Listener l) { if (l) native_.push_back(std::move(l)); }
+void BannerPlugin::addBannerListener(Listener l) {
+    if (l) banner_.push_back(std::move(l));
+}
+void BannerPlugin::addInterstitialListener(Listener l) {
+    if (l) interstitial_.push_back(std::move(l));
+}
+void BannerPlugin::addRewardedVideoListener(Listener l) {
+    if (l) rewarded_.push_back(std::move(l));
+}
+void BannerPlugin::addNativeBannerListener(Listener l) {
+    if (l) native_.push_back(std::move(l));
+}
 
 void BannerPlugin::initialize(const std::map<std::string, std::string>& properties) {
     initialized_ = true;
@@ -40,8 +48,11 @@ void BannerPlugin::showBannerRelative(const std::string& unitId, PluginAdSize si
     }
     const std::string positionName =
         position == ABSOLUTE ? std::string("absolute") : std::string(anchorName(BannerAnchor(position - 1)));
-    net.trace("request", {{"unit", unitId}, {"size", size.name()}, {"position", positionName},
-                          {"margin", marginY}, {"instance", instanceName}});
+    net.trace("request", {{"unit", unitId},
+                          {"size", size.name()},
+                          {"position", positionName},
+                          {"margin", marginY},
+                          {"instance", instanceName}});
     Banner& b = banners_[instanceName];
     b.strip->remove();
     b.unitId = unitId;
@@ -77,7 +88,9 @@ void BannerPlugin::showBannerRelative(const std::string& unitId, PluginAdSize si
                                : eng::bannerRect(BannerAnchor(banner.position - 1), px, screen, banner.marginY);
         banner.strip->show(n.displayName() + " banner " + banner.size.name(), r);
         n.trace("loaded", {{"unit", banner.unitId}, {"instance", instanceName}});
-        n.trace("show", {{"unit", banner.unitId}, {"size", banner.size.name()}, {"position", positionName},
+        n.trace("show", {{"unit", banner.unitId},
+                         {"size", banner.size.name()},
+                         {"position", positionName},
                          {"instance", instanceName}});
         fire(p->banner_, onAdLoaded, instanceName);
     });

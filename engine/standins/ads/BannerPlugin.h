@@ -31,8 +31,16 @@ public:
 
     // Relative positions of showBannerRelative.
     enum Position {
-        ABSOLUTE = 0, TOP_LEFT, TOP_CENTER, TOP_RIGHT, MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-        BOTTOM_LEFT, BOTTOM_CENTER, BOTTOM_RIGHT
+        ABSOLUTE = 0,
+        TOP_LEFT,
+        TOP_CENTER,
+        TOP_RIGHT,
+        MIDDLE_LEFT,
+        MIDDLE_CENTER,
+        MIDDLE_RIGHT,
+        BOTTOM_LEFT,
+        BOTTOM_CENTER,
+        BOTTOM_RIGHT
     };
     static constexpr std::string_view onAdLoaded = "onAdLoaded";  // the event of an ad that has loaded
     static constexpr std::string_view onAdFailedToLoad = "onAdFailedToLoad";

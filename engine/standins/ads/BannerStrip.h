@@ -19,7 +19,7 @@ public:
     ~BannerStrip() { remove(); }
 
     void show(const std::string& label, const eng::PixelRect& rect);  // replaces a strip shown before
-    void hide();                                                       // kept, only not drawn
+    void hide();                                                      // kept, only not drawn
     void remove();
     bool visible() const;
     const eng::PixelRect& rect() const { return rect_; }

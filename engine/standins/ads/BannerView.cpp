@@ -32,7 +32,8 @@ std::string BannerView::positionName() const {
 }
 
 void BannerView::trace(std::string_view op, const std::string& error) const {
-    nlohmann::json fields = {{"unit", unitId_}, {"format", "banner"}, {"size", size_.name()}, {"position", positionName()}};
+    nlohmann::json fields = {
+        {"unit", unitId_}, {"format", "banner"}, {"size", size_.name()}, {"position", positionName()}};
     if (!error.empty()) fields["error"] = error;
     AdNetworks::primary().trace(op, std::move(fields));
 }

@@ -15,7 +15,8 @@ const StandInNetwork& net() { return AdNetworks::interstitial(); }
 
 bool InterstitialNetwork::isValidSdkKey(std::string_view key) {
     return key.size() == 86 && std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-';
            });
 }
 
@@ -90,13 +91,17 @@ void InterstitialNetwork::load(Format f) {
 void InterstitialNetwork::show(Format f) {
     const char* format = f == Format::Rewarded ? "rewarded" : "interstitial";
     if (!ready_[int(f)]) {
-        eng::Log::warning(std::string("interstitial network: no ") + format + " interstitial is ready; nothing is shown");
+        eng::Log::warning(std::string("interstitial network: no ") + format +
+                          " interstitial is ready; nothing is shown");
         return;
     }
     AdNetworkHost* host = AdNetworkHost::get();
     std::string name = format;
-    if (!host || !host->showCard({net().displayName(), f == Format::Rewarded ? "Rewarded interstitial" : "Interstitial", 5},
-                                 [name](bool) { net().trace("close", {{"format", name}}); })) {
+    if (!host ||
+        !host->showCard({net().displayName(), f == Format::Rewarded ? "Rewarded interstitial" : "Interstitial", 5},
+                        [name](bool) {
+                            net().trace("close", {{"format", name}});
+                        })) {
         eng::Log::warning("interstitial network: another ad is on screen; nothing is shown");
         return;
     }

@@ -144,7 +144,8 @@ void MediationNetwork::hideBanner() {
 
 void MediationNetwork::placeBanner() {
     auto s = services().device().screenSize();
-    const BannerAnchor anchor = bannerPosition_ == BannerPosition::Top ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
+    const BannerAnchor anchor =
+        bannerPosition_ == BannerPosition::Top ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
     strip_.show(net().displayName() + " banner 320x50", eng::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }
 

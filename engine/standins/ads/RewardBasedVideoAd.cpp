@@ -23,7 +23,8 @@ void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& uni
             r->loaded_ = true;
             AdNetworks::primary().trace("loaded", {{"unit", r->unitId_}, {"format", "rewarded"}});
         } else {
-            AdNetworks::primary().trace("load_failed", {{"unit", r->unitId_}, {"format", "rewarded"}, {"error", error}});
+            AdNetworks::primary().trace("load_failed",
+                                        {{"unit", r->unitId_}, {"format", "rewarded"}, {"error", error}});
         }
     });
 }

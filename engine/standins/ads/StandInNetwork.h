@@ -23,7 +23,8 @@ public:
     static constexpr std::string_view noFill = "no fill";
     static constexpr std::string_view networkError = "network error";
 
-    StandInNetwork(std::string id, std::string displayName) : id_(std::move(id)), displayName_(std::move(displayName)) {}
+    StandInNetwork(std::string id, std::string displayName)
+        : id_(std::move(id)), displayName_(std::move(displayName)) {}
 
     const std::string& id() const { return id_; }
     const std::string& displayName() const { return displayName_; }  // shown on its cards and strips

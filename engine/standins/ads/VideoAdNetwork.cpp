@@ -81,15 +81,16 @@ void VideoAdNetwork::show(const std::optional<std::string>& placementId, const S
     AdNetworkHost* host = AdNetworkHost::get();
     eng::Ref<VideoAdNetwork> self(v);
     auto callback = options.resultCallback;
-    AdCard* card = host->showCard({net().displayName(), id == "rewardedVideo" ? "Rewarded video" : "Video", 10, v->testMode_},
-                                  [self, id, callback](bool watchedToEnd) {
-                                      net().trace("close", {{"placement", id}, {"finished", watchedToEnd}});
-                                      if (VideoAdNetwork* n = self.get()) {
-                                          n->showing_ = false;
-                                          n->loadPlacement(id);
-                                      }
-                                      if (callback) callback(watchedToEnd ? ShowResult::Finished : ShowResult::Skipped);
-                                  });
+    AdCard* card =
+        host->showCard({net().displayName(), id == "rewardedVideo" ? "Rewarded video" : "Video", 10, v->testMode_},
+                       [self, id, callback](bool watchedToEnd) {
+                           net().trace("close", {{"placement", id}, {"finished", watchedToEnd}});
+                           if (VideoAdNetwork* n = self.get()) {
+                               n->showing_ = false;
+                               n->loadPlacement(id);
+                           }
+                           if (callback) callback(watchedToEnd ? ShowResult::Finished : ShowResult::Skipped);
+                       });
     if (!card) return fail("cannot show while another ad is on screen");
     v->ready_[id] = false;
     v->showing_ = true;
@@ -145,7 +146,8 @@ void VideoAdNetwork::hideBanner(bool destroy) {
 
 void VideoAdNetwork::placeBanner() {
     auto s = services().device().screenSize();
-    const BannerAnchor anchor = bannerPosition_ == BannerPosition::TopCenter ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
+    const BannerAnchor anchor =
+        bannerPosition_ == BannerPosition::TopCenter ? BannerAnchor::TopCentre : BannerAnchor::BottomCentre;
     strip_.show(net().displayName() + " banner 320x50", eng::bannerRect(anchor, {320, 50}, {s.width, s.height}));
 }
 

@@ -16,12 +16,12 @@ namespace eng {
 
 std::string_view popupOutcomeName(PopupOutcome outcome) {
     switch (outcome) {
-    case PopupOutcome::Rated: return "rated";
-    case PopupOutcome::Remind: return "remind";
-    case PopupOutcome::Declined: return "declined";
-    case PopupOutcome::Yes: return "yes";
-    case PopupOutcome::No: return "no";
-    case PopupOutcome::Ok: return "ok";
+        case PopupOutcome::Rated: return "rated";
+        case PopupOutcome::Remind: return "remind";
+        case PopupOutcome::Declined: return "declined";
+        case PopupOutcome::Yes: return "yes";
+        case PopupOutcome::No: return "no";
+        case PopupOutcome::Ok: return "ok";
     }
     return "?";
 }
@@ -29,9 +29,9 @@ std::string_view popupOutcomeName(PopupOutcome outcome) {
 namespace {
 std::string_view kindName(NativePopup::Kind kind) {
     switch (kind) {
-    case NativePopup::Kind::Rate: return "rate";
-    case NativePopup::Kind::Dialog: return "dialog";
-    case NativePopup::Kind::Message: return "message";
+        case NativePopup::Kind::Rate: return "rate";
+        case NativePopup::Kind::Dialog: return "dialog";
+        case NativePopup::Kind::Message: return "message";
     }
     return "?";
 }
@@ -73,7 +73,8 @@ void NativePopup::build() {
     Object* canvas = engine().createObject("PopupCanvas", &object());
     canvas->addComponent<Canvas>()->setSortingOrder(sortingOrder);
     canvas_ = canvas;
-    engine().addSystem(FramePhase::Updates, systemOrder::popupBackKey, "popup back key", this, [this] { takeBackKey(); });
+    engine().addSystem(FramePhase::Updates, systemOrder::popupBackKey, "popup back key", this,
+                       [this] { takeBackKey(); });
 }
 
 int NativePopup::addListener(Kind kind, Listener listener) {
@@ -112,7 +113,8 @@ void NativePopup::show(Kind kind, const std::string& title, const std::string& m
     labels_ = std::move(labels);
     outcomes_ = std::move(outcomes);
     link_ = link;
-    services().trace().emit("popup", {{"kind", kindName(kind)}, {"title", title}, {"message", message}, {"buttons", labels_}});
+    services().trace().emit("popup",
+                            {{"kind", kindName(kind)}, {"title", title}, {"message", message}, {"buttons", labels_}});
 
     Object* dialog = engine().createObject("Popup", canvas_.get());
     dialog_ = dialog;
@@ -132,11 +134,13 @@ void NativePopup::show(Kind kind, const std::string& title, const std::string& m
 
     // The drawn buttons sit centred in a row; an unlabelled one keeps its place after them, unseen.
     const float width = 300, gap = 40;
-    const size_t drawn = size_t(std::count_if(labels_.begin(), labels_.end(), [](const std::string& l) { return !l.empty(); }));
+    const size_t drawn =
+        size_t(std::count_if(labels_.begin(), labels_.end(), [](const std::string& l) { return !l.empty(); }));
     const float total = float(drawn) * width + float(drawn > 0 ? drawn - 1 : 0) * gap;
     for (size_t i = 0, slot = 0; i < labels_.size(); ++i) {
         Object* b = engine().createObject("PopupButton" + std::to_string(i), panel);
-        const float x = labels_[i].empty() ? total / 2 + gap + width / 2 : -total / 2 + width / 2 + float(slot++) * (width + gap);
+        const float x =
+            labels_[i].empty() ? total / 2 + gap + width / 2 : -total / 2 + width / 2 + float(slot++) * (width + gap);
         b->addComponent<RectTransform>()->place({0.5f, 0.5f}, {x, -170}, {width, 110});
         // A button without a label is not drawn; it still takes its press.
         b->addComponent<Image>()->setColor(labels_[i].empty() ? glm::vec4(0) : i == 0 ? mainButton : otherButton);
@@ -152,7 +156,8 @@ void NativePopup::answer(int index) {
     showing_ = false;
     if (Object* d = dialog_.get()) engine().destroy(d);
     dialog_ = nullptr;
-    if ((outcome == PopupOutcome::Rated || outcome == PopupOutcome::Yes) && !link_.empty()) services().urls().open(link_);
+    if ((outcome == PopupOutcome::Rated || outcome == PopupOutcome::Yes) && !link_.empty())
+        services().urls().open(link_);
     services().trace().emit("popup_answer", {{"kind", kindName(kind)}, {"outcome", popupOutcomeName(outcome)}});
     // A listener may add or remove listeners: call a copy.
     std::vector<Entry> listeners = listeners_;

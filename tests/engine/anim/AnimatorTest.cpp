@@ -8,8 +8,8 @@
 
 #include <memory>
 
-using eng::AnimCondition;
 using eng::Animator;
+using eng::AnimCondition;
 using eng::Pose;
 using Test = AnimCondition::Test;
 

@@ -116,7 +116,8 @@ inline double sumAbs(const Samples& s) {
 // A steady sine, full amplitude from its first sample so no quiet start hides a scaled copy.
 inline std::vector<int16_t> sine(double seconds, int rate, double hz, int amplitude) {
     std::vector<int16_t> out(size_t(seconds * rate));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = int16_t(amplitude * std::sin(6.283185307179586 * hz * double(i) / rate + 0.5));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = int16_t(amplitude * std::sin(6.283185307179586 * hz * double(i) / rate + 0.5));
     return out;
 }
 

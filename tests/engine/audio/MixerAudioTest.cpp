@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <thread>
-#include <chrono>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -43,7 +43,8 @@ protected:
     void SetUp() override {
         useDiskAudioDriver();
         Log::setQuiet(true);
-        audio = std::make_unique<MixerAudio>(MixerAudio::Options{fixtureAssets().string(), "", mixRate, mixBufferFrames});
+        audio =
+            std::make_unique<MixerAudio>(MixerAudio::Options{fixtureAssets().string(), "", mixRate, mixBufferFrames});
         ASSERT_TRUE(audio->open()) << "SDL's disk audio driver did not open";
         capture = std::make_unique<MixCapture>();
     }
@@ -119,13 +120,12 @@ class MixerAudioVolume : public MixerAudioTest, public ::testing::WithParamInter
 protected:
     Samples play(const VolumeCase& c) {
         switch (c.played) {
-        case AudioGroup::Effects:
-            return playedOut([&] { audio->playEffect("sounds/tone.wav", c.own); }, c.factor > 0);
-        case AudioGroup::Music:
-            return playedOut([&] { audio->playMusic("music/tune.wav", false); }, c.factor > 0);
-        case AudioGroup::Speech:
-            return playedOut([&] { audio->playSpeech("mom", sine(toneSeconds, 22050, 300, toneAmplitude), 22050); },
-                             c.factor > 0);
+            case AudioGroup::Effects:
+                return playedOut([&] { audio->playEffect("sounds/tone.wav", c.own); }, c.factor > 0);
+            case AudioGroup::Music: return playedOut([&] { audio->playMusic("music/tune.wav", false); }, c.factor > 0);
+            case AudioGroup::Speech:
+                return playedOut([&] { audio->playSpeech("mom", sine(toneSeconds, 22050, 300, toneAmplitude), 22050); },
+                                 c.factor > 0);
         }
         return {};
     }
@@ -150,23 +150,23 @@ TEST_P(MixerAudioVolume, ScalesTheAmplitudeOfWhatIsMixed) {
     EXPECT_NEAR(sumAbs(scaled) / sumAbs(full), c.factor, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, MixerAudioVolume,
-    ::testing::Values(
-        VolumeCase{"EffectAtHalfMaster", AudioGroup::Effects, 0.5f, 1, 1, 1, 1, 0.5},
-        VolumeCase{"EffectAtHalfGroup", AudioGroup::Effects, 1, 0.5f, 1, 1, 1, 0.5},
-        VolumeCase{"EffectAtHalfItsOwnVolume", AudioGroup::Effects, 1, 1, 1, 1, 0.5f, 0.5},
-        VolumeCase{"EffectAtHalfMasterAndHalfGroup", AudioGroup::Effects, 0.5f, 0.5f, 1, 1, 1, 0.25},
-        VolumeCase{"EffectUntouchedByTheOtherGroups", AudioGroup::Effects, 1, 1, 0, 0, 1, 1},
-        VolumeCase{"EffectMuted", AudioGroup::Effects, 1, 0, 1, 1, 1, 0},
-        VolumeCase{"MusicAtHalfMaster", AudioGroup::Music, 0.5f, 1, 1, 1, 1, 0.5},
-        VolumeCase{"MusicAtHalfGroup", AudioGroup::Music, 1, 1, 0.5f, 1, 1, 0.5},
-        VolumeCase{"MusicUntouchedByTheOtherGroups", AudioGroup::Music, 1, 0, 1, 0, 1, 1},
-        VolumeCase{"MusicMuted", AudioGroup::Music, 1, 1, 0, 1, 1, 0},
-        VolumeCase{"SpeechAtHalfMaster", AudioGroup::Speech, 0.5f, 1, 1, 1, 1, 0.5},
-        VolumeCase{"SpeechAtHalfGroup", AudioGroup::Speech, 1, 1, 1, 0.5f, 1, 0.5},
-        VolumeCase{"SpeechUntouchedByTheOtherGroups", AudioGroup::Speech, 1, 0, 0, 1, 1, 1},
-        VolumeCase{"SpeechMuted", AudioGroup::Speech, 1, 1, 1, 0, 1, 0},
-        VolumeCase{"EverythingMutedByTheMaster", AudioGroup::Speech, 0, 1, 1, 1, 1, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Groups, MixerAudioVolume,
+    ::testing::Values(VolumeCase{"EffectAtHalfMaster", AudioGroup::Effects, 0.5f, 1, 1, 1, 1, 0.5},
+                      VolumeCase{"EffectAtHalfGroup", AudioGroup::Effects, 1, 0.5f, 1, 1, 1, 0.5},
+                      VolumeCase{"EffectAtHalfItsOwnVolume", AudioGroup::Effects, 1, 1, 1, 1, 0.5f, 0.5},
+                      VolumeCase{"EffectAtHalfMasterAndHalfGroup", AudioGroup::Effects, 0.5f, 0.5f, 1, 1, 1, 0.25},
+                      VolumeCase{"EffectUntouchedByTheOtherGroups", AudioGroup::Effects, 1, 1, 0, 0, 1, 1},
+                      VolumeCase{"EffectMuted", AudioGroup::Effects, 1, 0, 1, 1, 1, 0},
+                      VolumeCase{"MusicAtHalfMaster", AudioGroup::Music, 0.5f, 1, 1, 1, 1, 0.5},
+                      VolumeCase{"MusicAtHalfGroup", AudioGroup::Music, 1, 1, 0.5f, 1, 1, 0.5},
+                      VolumeCase{"MusicUntouchedByTheOtherGroups", AudioGroup::Music, 1, 0, 1, 0, 1, 1},
+                      VolumeCase{"MusicMuted", AudioGroup::Music, 1, 1, 0, 1, 1, 0},
+                      VolumeCase{"SpeechAtHalfMaster", AudioGroup::Speech, 0.5f, 1, 1, 1, 1, 0.5},
+                      VolumeCase{"SpeechAtHalfGroup", AudioGroup::Speech, 1, 1, 1, 0.5f, 1, 0.5},
+                      VolumeCase{"SpeechUntouchedByTheOtherGroups", AudioGroup::Speech, 1, 0, 0, 1, 1, 1},
+                      VolumeCase{"SpeechMuted", AudioGroup::Speech, 1, 1, 1, 0, 1, 0},
+                      VolumeCase{"EverythingMutedByTheMaster", AudioGroup::Speech, 0, 1, 1, 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MixerAudioTest, TheMasterVolumeSilencesWhatIsAlreadyPlayingAndBringsItBack) {
@@ -181,7 +181,8 @@ TEST_F(MixerAudioTest, TheMasterVolumeSilencesWhatIsAlreadyPlayingAndBringsItBac
 
     audio->setMasterVolume(1);
     capture->restart();
-    EXPECT_TRUE(capture->waitFor([](const Samples& s) { return peak(s) > 0; })) << "the looping music did not come back";
+    EXPECT_TRUE(capture->waitFor([](const Samples& s) { return peak(s) > 0; }))
+        << "the looping music did not come back";
 }
 
 TEST_F(MixerAudioTest, MusicLoopsOnlyWhenAsked) {
@@ -295,14 +296,15 @@ TEST(ShippedSounds, AllLoadSoundAndStayBelowClipping) {
     useDiskAudioDriver();
     MixerAudio audio({FAMILYDAY_SOURCE_ASSETS, "", mixRate, mixBufferFrames});
     ASSERT_TRUE(audio.open());
-    const std::set<std::string> expected = {
-        "sounds/click.ogg",     "sounds/chore_done.ogg", "sounds/win.ogg",    "sounds/fail.ogg",
-        "sounds/baby_cry.ogg",  "sounds/baby_coo.ogg",   "sounds/car_engine.ogg", "sounds/car_horn.ogg",
-        "sounds/footstep.ogg",  "music/menu.ogg",        "music/level.ogg"};
+    const std::set<std::string> expected = {"sounds/click.ogg",      "sounds/chore_done.ogg", "sounds/win.ogg",
+                                            "sounds/fail.ogg",       "sounds/baby_cry.ogg",   "sounds/baby_coo.ogg",
+                                            "sounds/car_engine.ogg", "sounds/car_horn.ogg",   "sounds/footstep.ogg",
+                                            "music/menu.ogg",        "music/level.ogg"};
     std::set<std::string> found;
     for (const char* folder : {"sounds", "music"})
         for (const auto& entry : fs::directory_iterator(fs::path(FAMILYDAY_SOURCE_ASSETS) / folder))
-            if (entry.path().extension() == ".ogg") found.insert(std::string(folder) + "/" + entry.path().filename().string());
+            if (entry.path().extension() == ".ogg")
+                found.insert(std::string(folder) + "/" + entry.path().filename().string());
     EXPECT_EQ(found, expected);
 
     for (const std::string& file : found) {
@@ -325,7 +327,8 @@ TEST(ShippedSounds, AllLoadSoundAndStayBelowClipping) {
             std::vector<int> steps;
             for (size_t i = 2; i < s.size(); i += 2) steps.push_back(std::abs(s[i] - s[i - 2]));
             std::sort(steps.begin(), steps.end());
-            EXPECT_LE(std::abs(s[0] - s[s.size() - 2]), steps[steps.size() * 99 / 100]) << "the loop clicks at its seam";
+            EXPECT_LE(std::abs(s[0] - s[s.size() - 2]), steps[steps.size() * 99 / 100])
+                << "the loop clicks at its seam";
         }
     }
 }

@@ -18,8 +18,12 @@ public:
     void onCreated() override { journal.add(tag + ":created"); }
     void onEnabled() override { journal.add(tag + ":enabled"); }
     void onStarted() override { journal.add(tag + ":started"); }
-    void onUpdate() override { if (logUpdates) journal.add(tag + ":update"); }
-    void onLateUpdate() override { if (logUpdates) journal.add(tag + ":late"); }
+    void onUpdate() override {
+        if (logUpdates) journal.add(tag + ":update");
+    }
+    void onLateUpdate() override {
+        if (logUpdates) journal.add(tag + ":late");
+    }
     void onDisabled() override { journal.add(tag + ":disabled"); }
     void onDestroyed() override { journal.add(tag + ":destroyed"); }
 

@@ -92,7 +92,7 @@ TEST(DelayedCall, RepeatingCancelAndDeathWithBehaviour) {
     e.step(1.0 / 60);
     r->invokeRepeating("ping", 0.5f, 0.25f);
     r->invoke("pingInt", 0.1f);  // wrong signature: refused when it comes due, with an error
-    stepFrames(e, 60);  // fires at 0.5, 0.75, 1.0
+    stepFrames(e, 60);           // fires at 0.5, 0.75, 1.0
     EXPECT_EQ(countOf(j, "a:ping"), 3);
     r->cancelInvoke("ping");
     EXPECT_FALSE(r->isInvoking("ping"));
@@ -170,5 +170,5 @@ TEST_P(WaitEndsOnTime, DelayedCallAndRoutineEndInTheFirstFrameThatReachesTheDueT
 
 INSTANTIATE_TEST_SUITE_P(Delays, WaitEndsOnTime,
                          testing::Values(DueCase{0.1f, 6}, DueCase{0.1, 6}, DueCase{0.05f, 3}, DueCase{0.7f, 42},
-                                         DueCase{1.0 / 3, 20}, DueCase{2.2f, 132}, DueCase{0.11f, 7},
-                                         DueCase{0.0, 1}, DueCase{90.1f, 5406}));
+                                         DueCase{1.0 / 3, 20}, DueCase{2.2f, 132}, DueCase{0.11f, 7}, DueCase{0.0, 1},
+                                         DueCase{90.1f, 5406}));

@@ -98,16 +98,16 @@ TEST_P(BadBehaviourEntry, ThrowsAtItsPathAndAddsNothing) {
     EXPECT_EQ(o->getComponent<Spinner>(), nullptr) << "a bad entry must not leave a half-set behaviour";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BehaviourRegistry, BadBehaviourEntry,
-    testing::Values(BadEntry{R"(["Spiner"])", "[0]", "no 'Spiner'; known: Plain, Spinner"},
-                    BadEntry{R"([{"speed": 1}])", "[0].type", "missing"},
-                    BadEntry{R"([{"type": "Spinner", "sped": 1}])", "[0].sped", "fields data can set: axis"},
-                    BadEntry{R"([{"type": "Spinner", "speed": "fast"}])", "[0].speed", "a number"},
-                    BadEntry{R"([{"type": "Spinner", "turns": 1.5}])", "[0].turns", "an integer"},
-                    BadEntry{R"([{"type": "Spinner", "axis": [1, 0]}])", "[0].axis", "[x, y, z]"},
-                    BadEntry{R"([{"type": "Plain", "speed": 1}])", "[0].speed", "none"},
-                    BadEntry{R"([7])", "[0]", "a behaviour's name"},
-                    BadEntry{R"({"type": "Spinner"})", "", "an array"}));
+INSTANTIATE_TEST_SUITE_P(BehaviourRegistry, BadBehaviourEntry,
+                         testing::Values(BadEntry{R"(["Spiner"])", "[0]", "no 'Spiner'; known: Plain, Spinner"},
+                                         BadEntry{R"([{"speed": 1}])", "[0].type", "missing"},
+                                         BadEntry{R"([{"type": "Spinner", "sped": 1}])", "[0].sped",
+                                                  "fields data can set: axis"},
+                                         BadEntry{R"([{"type": "Spinner", "speed": "fast"}])", "[0].speed", "a number"},
+                                         BadEntry{R"([{"type": "Spinner", "turns": 1.5}])", "[0].turns", "an integer"},
+                                         BadEntry{R"([{"type": "Spinner", "axis": [1, 0]}])", "[0].axis", "[x, y, z]"},
+                                         BadEntry{R"([{"type": "Plain", "speed": 1}])", "[0].speed", "none"},
+                                         BadEntry{R"([7])", "[0]", "a behaviour's name"},
+                                         BadEntry{R"({"type": "Spinner"})", "", "an array"}));
 
 }  // namespace

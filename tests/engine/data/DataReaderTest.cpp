@@ -20,7 +20,8 @@ struct Level {
 
 Level readLevel(const eng::DataNode& root) {
     root.allowOnly({"name", "seconds", "start", "targets", "night"});
-    Level l{root["name"].asString(), root["seconds"].asFloat(), root["start"].asVec3(), {}, root.boolOr("night", false)};
+    Level l{
+        root["name"].asString(), root["seconds"].asFloat(), root["start"].asVec3(), {}, root.boolOr("night", false)};
     for (const eng::DataNode& t : root["targets"].items()) l.targets.push_back(t.asInt());
     return l;
 }
@@ -50,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     DataReader, MalformedData,
     testing::Values(
         BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": [1, 2)", "", "valid JSON"},
-        BadCase{R"([1, 2])", "", "an object"},
-        BadCase{R"({"name": "a", "seconds": 1e99999})", "", "valid JSON"},
+        BadCase{R"([1, 2])", "", "an object"}, BadCase{R"({"name": "a", "seconds": 1e99999})", "", "valid JSON"},
         BadCase{R"({"seconds": 1, "start": [0, 0, 0], "targets": []})", "name", "missing"},
         BadCase{R"({"name": 7, "seconds": 1, "start": [0, 0, 0], "targets": []})", "name", "a string"},
         BadCase{R"({"name": "a", "seconds": "1", "start": [0, 0, 0], "targets": []})", "seconds", "a number"},
@@ -61,12 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": [1, 2.5]})", "targets[1]", "an integer"},
         BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": [3000000000]})", "targets[0]", "32-bit"},
         BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": {}})", "targets", "an array"},
-        BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": [], "night": 1})", "night", "true or false"},
+        BadCase{R"({"name": "a", "seconds": 1, "start": [0, 0, 0], "targets": [], "night": 1})", "night",
+                "true or false"},
         BadCase{R"({"name": "a", "secnds": 1, "start": [0, 0, 0], "targets": []})", "secnds", "known: name"}));
 
 TEST(DataReader, ReadsAWellFormedFileWithItsOptionalDefaults) {
-    Level l = readLevel(eng::DataDocument::parse(R"({"name": "park", "seconds": 90.5, "start": [1, 2, 3], "targets": [4, -5]})",
-                                                 "levels/park.json"));
+    Level l = readLevel(eng::DataDocument::parse(
+        R"({"name": "park", "seconds": 90.5, "start": [1, 2, 3], "targets": [4, -5]})", "levels/park.json"));
     EXPECT_EQ(l.name, "park");
     EXPECT_FLOAT_EQ(l.seconds, 90.5f);
     EXPECT_EQ(l.start, glm::vec3(1, 2, 3));

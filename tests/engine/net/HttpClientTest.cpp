@@ -74,7 +74,7 @@ public:
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int hits() const { return hits_; }
     int mostActive() const { return mostActive_; }  // requests of /busy served at the same time
-    int hanging() const { return hanging_; }         // requests of /hang held unanswered right now
+    int hanging() const { return hanging_; }        // requests of /hang held unanswered right now
     bool ready() const { return port_ > 0 && server_.is_running(); }
 
 private:
@@ -294,7 +294,8 @@ TEST_F(HttpClientTest, DestroyingTheClientFinishesItsRequestsWithAnError) {
     {
         HttpClient shortLived;
         // Running ones and ones still waiting for a connection.
-        for (int i = 0; i < HttpClient::maxConnectionsPerHost + 2; ++i) requests.push_back(shortLived.get(server.url("/hang")));
+        for (int i = 0; i < HttpClient::maxConnectionsPerHost + 2; ++i)
+            requests.push_back(shortLived.get(server.url("/hang")));
         shortLived.poll();
     }
     for (const auto& request : requests) {
@@ -302,4 +303,3 @@ TEST_F(HttpClientTest, DestroyingTheClientFinishesItsRequestsWithAnError) {
         EXPECT_NE(request->error(), "");
     }
 }
-

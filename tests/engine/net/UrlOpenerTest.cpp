@@ -136,7 +136,6 @@ TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndPol
     opener.setTrace(&trace);
     EXPECT_TRUE(opener.open(url));
 
-
     std::string written;
     for (int i = 0; i < 5000 && written.empty(); ++i) {
         std::ifstream in(script + ".out");
@@ -165,7 +164,6 @@ TEST_F(UrlOpenerTest, TheSpawnPassesTheUrlWithoutAShellClosesTheGamesFilesAndPol
     std::string cleanup = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }
-
 
 // An opener that starts and then fails (xdg-open finds no browser) is reported by a later poll(),
 // once, to the caller of open(); one that succeeds reports nothing.

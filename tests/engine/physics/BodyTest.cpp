@@ -47,7 +47,7 @@ TEST(Rigidbody, LandsOnAStaticTriangleMesh) {
     PhysicsScene s;
     eng::Object* ground = s.engine.createObject("Ground");
     ground->addComponent<eng::MeshCollider>()->setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
-                                                        {0, 2, 1, 0, 3, 2});
+                                                       {0, 2, 1, 0, 3, 2});
     eng::Object* ball = s.engine.createObject("Ball");
     ball->transform().setPosition({1, 2, 1});
     ball->addComponent<eng::SphereCollider>()->setRadius(0.25f);
@@ -76,7 +76,9 @@ TEST(Rigidbody, ForceAsAccelerationIgnoresMassAndGravityCanBeOff) {
         rb->setMass(mass);
         rb->setUseGravity(false);
         struct Push : eng::Behaviour {
-            void onPhysicsStep() override { object().getComponent<Rigidbody>()->addForce({2, 0, 0}, eng::ForceMode::Acceleration); }
+            void onPhysicsStep() override {
+                object().getComponent<Rigidbody>()->addForce({2, 0, 0}, eng::ForceMode::Acceleration);
+            }
         };
         o->addComponent<Push>();
         s.seconds(1);

@@ -83,10 +83,10 @@ TEST(Car, DriverInputAndHoldButtonsSteerTheWayTheySayAndItStaysOnItsWheels) {
         const char* operation;
         float side;  // sign of x after the turn
     };
-    for (const Case& c : {Case{"input right", &eng::DriverInput::steerRight, nullptr, 1},
-                          Case{"input left", &eng::DriverInput::steerLeft, nullptr, -1},
-                          Case{"button right", nullptr, "steerRight", 1},
-                          Case{"button left", nullptr, "steerLeft", -1}}) {
+    for (const Case& c :
+         {Case{"input right", &eng::DriverInput::steerRight, nullptr, 1},
+          Case{"input left", &eng::DriverInput::steerLeft, nullptr, -1}, Case{"button right", nullptr, "steerRight", 1},
+          Case{"button left", nullptr, "steerLeft", -1}}) {
         SCOPED_TRACE(c.name);
         Street s;
         s.input->held.throttle = true;

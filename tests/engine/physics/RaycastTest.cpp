@@ -14,8 +14,8 @@ TEST(Layers, NamedTableRoundTripsAndUnknownNamesAreRefused) {
         const char* name;
         int layer;
     };
-    for (const Case& c : {Case{"Default", 0}, Case{"TransparentFX", 1}, Case{"Ignore Raycast", 2}, Case{"Water", 4},
-                          Case{"UI", 5}}) {
+    for (const Case& c :
+         {Case{"Default", 0}, Case{"TransparentFX", 1}, Case{"Ignore Raycast", 2}, Case{"Water", 4}, Case{"UI", 5}}) {
         EXPECT_EQ(Layers::nameToLayer(c.name), c.layer);
         EXPECT_EQ(Layers::layerToName(c.layer), c.name);
     }

@@ -1,6 +1,6 @@
+#include "PlatformTestSupport.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
-#include "PlatformTestSupport.h"
 
 #include <regex>
 
@@ -16,7 +16,8 @@ protected:
 
 TEST_F(DeviceTest, TheIdIsAUuidKeptInTheDataFolder) {
     Device device(folder, settings);
-    EXPECT_TRUE(std::regex_match(device.id(), std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(device.id(),
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << device.id();
     EXPECT_EQ(readText(folder.file("device_id")), device.id() + "\n");
     EXPECT_TRUE(warningLines().empty());

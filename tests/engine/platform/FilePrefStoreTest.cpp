@@ -1,5 +1,5 @@
-#include "engine/platform/FilePrefStore.h"
 #include "PlatformTestSupport.h"
+#include "engine/platform/FilePrefStore.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -91,7 +91,7 @@ TEST_F(FilePrefStoreTest, FlushedValuesSurviveAKillRightAfterTheFlush) {
 struct CorruptCase {
     const char* name;
     const char* text;
-    const char* reason;  // a part of the error line that says what is wrong
+    const char* reason;                             // a part of the error line that says what is wrong
     std::vector<std::pair<std::string, int>> kept;  // empty: the whole file is unusable
     friend void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -128,19 +128,26 @@ TEST_P(FilePrefStoreCorrupt, IsSetAsideLoggedAndOnlyWhatIsBadIsDropped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilePrefStoreCorrupt,
-    ::testing::Values(CorruptCase{"NotJson", "{\"Points\": 4", "parse error", {}},
-                      CorruptCase{"Empty", "", "parse error", {}},
-                      CorruptCase{"AnArray", "[1, 2, 3]", "expected an object of key to integer, not a JSON array", {}},
-                      CorruptCase{"AStringValue", "{\"Points\": 400, \"a\": \"7\"}",
-                                  "a: expected an integer, found a string", {{"Points", 400}}},
-                      CorruptCase{"AFloatValue", "{\"a\": 1.5, \"UnlockedLevel\": 3}",
-                                  "a: expected an integer, found a number", {{"UnlockedLevel", 3}}},
-                      CorruptCase{"AnIntegerAboveInt32", "{\"a\": 2147483648, \"Points\": 2147483647}",
-                                  "a: expected a 32-bit integer", {{"Points", 2147483647}}},
-                      CorruptCase{"AnIntegerBelowInt32", "{\"a\": -2147483649, \"b\": -2147483648}",
-                                  "a: expected a 32-bit integer", {{"b", -2147483648}}},
-                      CorruptCase{"ANullValue", "{\"a\": null, \"b\": 0}", "a: expected an integer, found nothing",
-                                  {{"b", 0}}}),
+    ::testing::Values(
+        CorruptCase{"NotJson", "{\"Points\": 4", "parse error", {}}, CorruptCase{"Empty", "", "parse error", {}},
+        CorruptCase{"AnArray", "[1, 2, 3]", "expected an object of key to integer, not a JSON array", {}},
+        CorruptCase{"AStringValue",
+                    "{\"Points\": 400, \"a\": \"7\"}",
+                    "a: expected an integer, found a string",
+                    {{"Points", 400}}},
+        CorruptCase{"AFloatValue",
+                    "{\"a\": 1.5, \"UnlockedLevel\": 3}",
+                    "a: expected an integer, found a number",
+                    {{"UnlockedLevel", 3}}},
+        CorruptCase{"AnIntegerAboveInt32",
+                    "{\"a\": 2147483648, \"Points\": 2147483647}",
+                    "a: expected a 32-bit integer",
+                    {{"Points", 2147483647}}},
+        CorruptCase{"AnIntegerBelowInt32",
+                    "{\"a\": -2147483649, \"b\": -2147483648}",
+                    "a: expected a 32-bit integer",
+                    {{"b", -2147483648}}},
+        CorruptCase{"ANullValue", "{\"a\": null, \"b\": 0}", "a: expected an integer, found nothing", {{"b", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilePrefStoreTest, ABadFileNeverReplacesAnEarlierOneAndTheNewestFiveAreKept) {

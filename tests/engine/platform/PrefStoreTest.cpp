@@ -1,9 +1,9 @@
+#include "PlatformTestSupport.h"
 #include "engine/core/Services.h"
 #include "engine/net/FakeHttpService.h"
 #include "engine/net/FakeUrlOpener.h"
 #include "engine/platform/FilePrefStore.h"
 #include "engine/platform/MemoryPrefStore.h"
-#include "PlatformTestSupport.h"
 
 #include <limits>
 
@@ -15,8 +15,10 @@ template <class Store>
 class PrefStoreContract : public PlatformTest {
 protected:
     std::unique_ptr<PrefStore> make() {
-        if constexpr (std::is_same_v<Store, FilePrefStore>) return std::make_unique<FilePrefStore>(folder.path());
-        else return std::make_unique<Store>();
+        if constexpr (std::is_same_v<Store, FilePrefStore>)
+            return std::make_unique<FilePrefStore>(folder.path());
+        else
+            return std::make_unique<Store>();
     }
     TempFolder folder;
 };

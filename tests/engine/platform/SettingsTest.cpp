@@ -1,5 +1,5 @@
-#include "engine/platform/Settings.h"
 #include "PlatformTestSupport.h"
+#include "engine/platform/Settings.h"
 
 namespace eng::test {
 namespace {
@@ -72,16 +72,16 @@ TEST_P(SettingsWrongType, IsAnErrorNamingKeyAndTypeAndTheRestApply) {
     EXPECT_EQ(settings.getString("endpoint"), "http://elsewhere");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsWrongType,
-                         ::testing::Values(
-                             WrongType{"BoolAsString", R"({"networkReachable": "yes"})", "networkReachable", "bool"},
-                             WrongType{"BoolAsNumber", R"({"networkReachable": 1})", "networkReachable", "bool"},
-                             WrongType{"IntAsFloat", R"({"bannerSize": 1.5})", "bannerSize", "int"},
-                             WrongType{"IntOutOfRange", R"({"bannerSize": 4294967296})", "bannerSize", "int"},
-                             WrongType{"NumberAsString", R"({"delay": "soon"})", "delay", "number"},
-                             WrongType{"ObjectAsArray", R"({"ids": [1]})", "ids", "object"},
-                             WrongType{"BoolAsNull", R"({"storeBuild": null})", "storeBuild", "bool"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsWrongType,
+    ::testing::Values(WrongType{"BoolAsString", R"({"networkReachable": "yes"})", "networkReachable", "bool"},
+                      WrongType{"BoolAsNumber", R"({"networkReachable": 1})", "networkReachable", "bool"},
+                      WrongType{"IntAsFloat", R"({"bannerSize": 1.5})", "bannerSize", "int"},
+                      WrongType{"IntOutOfRange", R"({"bannerSize": 4294967296})", "bannerSize", "int"},
+                      WrongType{"NumberAsString", R"({"delay": "soon"})", "delay", "number"},
+                      WrongType{"ObjectAsArray", R"({"ids": [1]})", "ids", "object"},
+                      WrongType{"BoolAsNull", R"({"storeBuild": null})", "storeBuild", "bool"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, AWrongTypeKeepsTheDefaultEvenAfterAnEarlierLoad) {
     settings.loadString(R"({"bannerSize": 2})");

@@ -24,10 +24,11 @@ Rgb pixel(const Image& img, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
-                                         << want.g << "," << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
+                                         << "," << want.g << "," << want.b << ")";
 }
 int to255(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -67,7 +68,8 @@ protected:
         f.light.intensity = 0.6f;
         f.light.ambient = f.light.ambientGround = {0.2f, 0.2f, 0.2f};
         MaterialHandle m = res.addMaterial(Material{.color = {0.8f, 0.2f, 0.2f, 1}});
-        f.meshes.push_back({res.primitive(PrimitiveType::Box), m, glm::scale(glm::mat4(1), glm::vec3(2)), glm::vec4(1), 0});
+        f.meshes.push_back(
+            {res.primitive(PrimitiveType::Box), m, glm::scale(glm::mat4(1), glm::vec3(2)), glm::vec4(1), 0});
         return f;
     }
 
@@ -115,8 +117,8 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
     EXPECT_TRUE(near(pixel(img, 640, 360), lit, 6));
     EXPECT_TRUE(near(pixel(img, 600, 330), lit, 6));
     EXPECT_TRUE(near(pixel(img, 1250, 700), Rgb{to255(0.1f), to255(0.2f), to255(0.3f)}, 2));  // clear colour
-    EXPECT_TRUE(near(pixel(img, 120, 70), Rgb{0, 255, 0}, 2));                                  // the UI rect
-    EXPECT_TRUE(near(pixel(img, 1000, 70), Rgb{255, 0, 255}, 0));                               // and the one after the text
+    EXPECT_TRUE(near(pixel(img, 120, 70), Rgb{0, 255, 0}, 2));                                // the UI rect
+    EXPECT_TRUE(near(pixel(img, 1000, 70), Rgb{255, 0, 255}, 0));  // and the one after the text
     int white = 0;
     for (int y = 600; y < 700; ++y)
         for (int x = 20; x < 820; ++x) {
@@ -129,14 +131,16 @@ TEST_P(GlRendering, LitBoxUiRectAndTextReachTheBackBuffer) {
     EXPECT_EQ(renderer->stats().uiRects, 2);
     EXPECT_EQ(renderer->stats().uiDrawCalls, 2);
     EXPECT_EQ(renderer->stats().uiTexts, 1);
-    std::string path = (std::filesystem::temp_directory_path() / ("fd_gl_" + std::to_string(getpid()) + ".png")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("fd_gl_" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(window->saveScreenshot(path));
     Image back;
     ASSERT_TRUE(loadPng(path, back));
     EXPECT_EQ(back.width, 1280);
     EXPECT_EQ(back.height, 720);
     EXPECT_TRUE(near(pixel(back, 640, 360), lit, 6));
-    if (const char* keep = std::getenv("FD_KEEP_SCREENSHOT")) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("FD_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
     window->swap();
 }
@@ -152,7 +156,8 @@ TEST_P(GlRendering, ACameraDrawsIntoARenderTextureThatAMaterialSamples) {
     f.cameras.insert(f.cameras.begin(), off);
     // A quad facing the camera (it faces -Z), unlit, showing the render texture.
     MaterialHandle screen = res.addMaterial(Material{.shader = ShaderKind::Unlit, .mainTexture = res.colorTexture(rt)});
-    f.meshes.push_back({res.primitive(PrimitiveType::Quad), screen, glm::scale(glm::mat4(1), glm::vec3(3)), glm::vec4(1), 1});
+    f.meshes.push_back(
+        {res.primitive(PrimitiveType::Quad), screen, glm::scale(glm::mat4(1), glm::vec3(3)), glm::vec4(1), 1});
     renderer->render(f);
     Image img;
     ASSERT_TRUE(readBackBuffer(img));
@@ -179,7 +184,8 @@ TEST_P(GlRendering, AProjectedMaterialShowsItsNamedTextureThroughItsNamedMatrix)
     // Project through the main camera itself: the whole quad maps inside [0,1].
     mirror.setMatrix("_ProjMatrix", textureProjectionMatrix(f.cameras[0].projection, f.cameras[0].view));
     MaterialHandle m = res.addMaterial(mirror);
-    f.meshes.push_back({res.primitive(PrimitiveType::Quad), m, glm::scale(glm::mat4(1), glm::vec3(3)), glm::vec4(1), 0});
+    f.meshes.push_back(
+        {res.primitive(PrimitiveType::Quad), m, glm::scale(glm::mat4(1), glm::vec3(3)), glm::vec4(1), 0});
     renderer->render(f);
     Image img;
     ASSERT_TRUE(readBackBuffer(img));
@@ -250,16 +256,21 @@ Room roomFrame(RenderResources& res, glm::ivec2 size) {
     f.light.direction = glm::normalize(glm::vec3(0.3f, -1.0f, 0.2f));
     f.light.intensity = 0.9f;
     f.light.ambient = f.light.ambientGround = {0.3f, 0.3f, 0.3f};
-    Material wood{.color = {0.8f, 0.62f, 0.45f, 1}, .mainTexture = res.proceduralTexture("wood"),
-                  .mainTextureScale = glm::vec2(0.5f), .worldMapped = true};
+    Material wood{.color = {0.8f, 0.62f, 0.45f, 1},
+                  .mainTexture = res.proceduralTexture("wood"),
+                  .mainTextureScale = glm::vec2(0.5f),
+                  .worldMapped = true};
     MaterialHandle floor = res.addMaterial(wood);
     MaterialHandle wall = res.addMaterial(Material{.color = {0.95f, 0.92f, 0.88f, 1}});
     MaterialHandle table = res.addMaterial(Material{.color = {0.5f, 0.4f, 0.8f, 1}});
     const MeshHandle box = res.primitive(PrimitiveType::Box);
-    f.meshes.push_back({box, floor, glm::scale(glm::translate(glm::mat4(1), {0, -0.05f, 0}), {10, 0.1f, 10}), glm::vec4(1), 0});
-    f.meshes.push_back({box, wall, glm::scale(glm::translate(glm::mat4(1), {0, 1.2f, 5}), {10, 2.4f, 0.2f}), glm::vec4(1), 0});
+    f.meshes.push_back(
+        {box, floor, glm::scale(glm::translate(glm::mat4(1), {0, -0.05f, 0}), {10, 0.1f, 10}), glm::vec4(1), 0});
+    f.meshes.push_back(
+        {box, wall, glm::scale(glm::translate(glm::mat4(1), {0, 1.2f, 5}), {10, 2.4f, 0.2f}), glm::vec4(1), 0});
     r.table = f.meshes.size();
-    f.meshes.push_back({box, table, glm::scale(glm::translate(glm::mat4(1), {0, 1.5f, 0}), {1.6f, 0.2f, 1.6f}), glm::vec4(1), 0});
+    f.meshes.push_back(
+        {box, table, glm::scale(glm::translate(glm::mat4(1), {0, 1.5f, 0}), {1.6f, 0.2f, 1.6f}), glm::vec4(1), 0});
     return r;
 }
 
@@ -321,8 +332,9 @@ TEST_P(GlRendering, AWorldMappedTextureKeepsItsScaleOnPartsOfAnySize) {
     // Two floors side by side, one five times the other's size: a metre of planks looks the same.
     const MaterialHandle floor = f.meshes[0].material;
     const MeshHandle box = res.primitive(PrimitiveType::Box);
-    f.meshes = {{box, floor, glm::scale(glm::translate(glm::mat4(1), {-2, -0.05f, 0}), {4, 0.1f, 4}), glm::vec4(1), 0},
-                {box, floor, glm::scale(glm::translate(glm::mat4(1), {2, -0.05f, 0}), {20, 0.1f, 20}), glm::vec4(1), 0}};
+    f.meshes = {
+        {box, floor, glm::scale(glm::translate(glm::mat4(1), {-2, -0.05f, 0}), {4, 0.1f, 4}), glm::vec4(1), 0},
+        {box, floor, glm::scale(glm::translate(glm::mat4(1), {2, -0.05f, 0}), {20, 0.1f, 20}), glm::vec4(1), 0}};
     f.meshes[1].model = glm::translate(glm::mat4(1), {0, -0.001f, 0}) * f.meshes[1].model;  // under the small one
     renderer->render(f);
     Image both;

@@ -18,13 +18,16 @@ glm::vec3 faceNormal(const Mesh& m, size_t t) {
 }
 
 glm::vec3 centroid(const Mesh& m, size_t t) {
-    return (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) / 3.0f;
+    return (m.positions[m.indices[t * 3]] + m.positions[m.indices[t * 3 + 1]] + m.positions[m.indices[t * 3 + 2]]) /
+           3.0f;
 }
 
 // Every edge (by position) is used exactly twice, once in each direction: closed and consistently wound.
 bool isClosed(const Mesh& m) {
     using Key = std::tuple<long, long, long>;
-    auto key = [](const glm::vec3& p) { return Key{std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)}; };
+    auto key = [](const glm::vec3& p) {
+        return Key{std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)};
+    };
     std::map<std::pair<Key, Key>, int> edges;
     for (size_t t = 0; t < m.triangleCount(); ++t)
         for (int e = 0; e < 3; ++e) {
@@ -190,8 +193,8 @@ TEST(Mesh, OnlyFacetedShapesHaveFlatFaces) {
     struct Case {
         PrimitiveType type;
         bool flat;
-    } cases[] = {{PrimitiveType::Box, true},      {PrimitiveType::Plane, true},    {PrimitiveType::Quad, true},
-                 {PrimitiveType::Sphere, false},  {PrimitiveType::Capsule, false}, {PrimitiveType::Cylinder, false}};
+    } cases[] = {{PrimitiveType::Box, true},     {PrimitiveType::Plane, true},    {PrimitiveType::Quad, true},
+                 {PrimitiveType::Sphere, false}, {PrimitiveType::Capsule, false}, {PrimitiveType::Cylinder, false}};
     for (const Case& c : cases) EXPECT_EQ(meshgen::primitive(c.type).flatFaces, c.flat) << "primitive " << int(c.type);
     Mesh bent = meshgen::quad();
     bent.normals[2] = glm::normalize(glm::vec3(0, 1, -1));
@@ -246,7 +249,8 @@ TEST(Mesh, LatheAndExtrudeMakeClosedSolidsFromAProfileAndAnOutline) {
     expectUnitNormals(vase);
     // A hexagonal prism: two caps of four triangles and six sides of two, all flat.
     std::vector<glm::vec2> hexagon;
-    for (int i = 0; i < 6; ++i) hexagon.push_back({0.5f * std::cos(float(i) * 1.0471976f), 0.5f * std::sin(float(i) * 1.0471976f)});
+    for (int i = 0; i < 6; ++i)
+        hexagon.push_back({0.5f * std::cos(float(i) * 1.0471976f), 0.5f * std::sin(float(i) * 1.0471976f)});
     const Mesh prism = meshgen::extrude(hexagon, 0.2f);
     ASSERT_TRUE(prism.isValid());
     EXPECT_TRUE(isClosed(prism));

@@ -96,9 +96,9 @@ TEST_F(NullRendering, TheCullingMaskHidesLayers) {
 
 TEST_F(NullRendering, DrawsOutsideTheFrustumAreCulled) {
     addDraw(box, red, {0, 0, 0});
-    addDraw(box, red, {0, 0, -40});   // behind the camera
-    addDraw(box, red, {500, 0, 0});   // far to the side
-    addDraw(box, red, {0, 0, 200});   // past the far plane
+    addDraw(box, red, {0, 0, -40});  // behind the camera
+    addDraw(box, red, {500, 0, 0});  // far to the side
+    addDraw(box, red, {0, 0, 200});  // past the far plane
     renderer.render(frame);
     EXPECT_EQ(renderer.stats().meshDraws, 1);
     EXPECT_EQ(renderer.stats().culled, 3);
@@ -161,7 +161,7 @@ TEST_F(NullRendering, UiRectsAndTextAreCounted) {
     const RenderStats& s = renderer.stats();
     EXPECT_EQ(s.uiRects, 4);
     EXPECT_EQ(s.uiTexts, 1);
-    EXPECT_EQ(s.uiGlyphs, 7);  // the space draws nothing
+    EXPECT_EQ(s.uiGlyphs, 7);     // the space draws nothing
     EXPECT_EQ(s.uiDrawCalls, 2);  // rects, then the text and the rect after it from its atlas page
     EXPECT_EQ(s.drawCalls, 2);
 }
@@ -186,11 +186,11 @@ TEST_F(NullRendering, FarRoundPrimitivesDrawTheirCoarseMesh) {
         float coarseBelowPixels, coarsestBelowPixels;
         uint64_t triangles;
     } cases[] = {
-        {-15, 24, 12, tris(sphere)},  // 5 units away: about 90 pixels across
-        {15, 24, 12, tris(coarse)},   // 35 units away: about 30 across
-        {80, 24, 12, tris(coarsest)}, // 100 units away: a few pixels
-        {80, 24, 0, tris(coarse)},    // the coarsest level off
-        {80, 0, 12, tris(sphere)},    // the setting off
+        {-15, 24, 12, tris(sphere)},   // 5 units away: about 90 pixels across
+        {15, 24, 12, tris(coarse)},    // 35 units away: about 30 across
+        {80, 24, 12, tris(coarsest)},  // 100 units away: a few pixels
+        {80, 24, 0, tris(coarse)},     // the coarsest level off
+        {80, 0, 12, tris(sphere)},     // the setting off
     };
     for (const Case& c : cases) {
         frame.meshes.clear();
@@ -212,12 +212,11 @@ TEST_F(NullRendering, SmallOrFlatFacedOneSidedLitDrawsAreLitPerVertex) {
         float z;
         bool vertexLit;
     } cases[] = {
-        {sphere, red, -15, false},     // about 90 pixels across: per pixel
-        {sphere, red, 80, true},       // a few pixels
-        {box, red, -15, true},         // flat faces: exact per vertex at any size
-        {box, twoSided, -15, false},   // back faces need the per-pixel flip
-        {sphere, twoSided, 80, false},
-        {box, unlit, 80, false},       // nothing to light
+        {sphere, red, -15, false},                               // about 90 pixels across: per pixel
+        {sphere, red, 80, true},                                 // a few pixels
+        {box, red, -15, true},                                   // flat faces: exact per vertex at any size
+        {box, twoSided, -15, false},                             // back faces need the per-pixel flip
+        {sphere, twoSided, 80, false}, {box, unlit, 80, false},  // nothing to light
     };
     FramePlanner planner;
     ViewPlan plan;
@@ -249,8 +248,10 @@ TEST_F(NullRendering, OpaqueBatchesAndTheirInstancesRunFrontToBack) {
     EXPECT_EQ(plan.batches[0].mesh, sphere) << "the batch with the nearest draw goes first";
     EXPECT_EQ(plan.batches[1].mesh, box);
     std::vector<float> sphereZ, boxZ;
-    for (uint32_t i = 0; i < plan.batches[0].instanceCount; ++i) sphereZ.push_back(plan.instances[plan.batches[0].firstInstance + i].model[3].z);
-    for (uint32_t i = 0; i < plan.batches[1].instanceCount; ++i) boxZ.push_back(plan.instances[plan.batches[1].firstInstance + i].model[3].z);
+    for (uint32_t i = 0; i < plan.batches[0].instanceCount; ++i)
+        sphereZ.push_back(plan.instances[plan.batches[0].firstInstance + i].model[3].z);
+    for (uint32_t i = 0; i < plan.batches[1].instanceCount; ++i)
+        boxZ.push_back(plan.instances[plan.batches[1].firstInstance + i].model[3].z);
     EXPECT_EQ(sphereZ, (std::vector<float>{-10, 25}));
     EXPECT_EQ(boxZ, (std::vector<float>{0, 20, 30}));
 }
@@ -290,7 +291,8 @@ TEST_F(NullRendering, WorldMappedSurfacesBatchApartAndFarOnesDrawTheirMeanColour
     Image half(4, 4, 0x808080ffu);
     TextureHandle grey = res.addTexture(half);
     MaterialHandle onMesh = res.addMaterial(Material{.color = {1, 1, 1, 1}, .mainTexture = grey});
-    MaterialHandle inWorld = res.addMaterial(Material{.color = {1, 0.5f, 1, 1}, .mainTexture = grey, .worldMapped = true});
+    MaterialHandle inWorld =
+        res.addMaterial(Material{.color = {1, 0.5f, 1, 1}, .mainTexture = grey, .worldMapped = true});
     addDraw(box, onMesh, {0, 0, -10});
     addDraw(box, inWorld, {1, 0, -10});
     addDraw(box, inWorld, {0, 0, 60});  // a few pixels across
@@ -311,7 +313,8 @@ TEST_F(NullRendering, WorldMappedSurfacesBatchApartAndFarOnesDrawTheirMeanColour
     EXPECT_EQ(plainDraws, 2);
     bool sawMean = false;
     for (const InstanceData& inst : plan.instances)
-        sawMean = sawMean || glm::all(glm::epsilonEqual(inst.color, glm::vec4(128 / 255.0f, 64 / 255.0f, 128 / 255.0f, 1), 1e-3f));
+        sawMean = sawMean ||
+                  glm::all(glm::epsilonEqual(inst.color, glm::vec4(128 / 255.0f, 64 / 255.0f, 128 / 255.0f, 1), 1e-3f));
     EXPECT_TRUE(sawMean) << "the far draw's colour is its material's times the texture's mean";
 }
 

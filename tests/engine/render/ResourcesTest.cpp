@@ -41,7 +41,8 @@ TEST(Resources, UpdatingAMeshBumpsItsRevision) {
 TEST(Resources, TexturesLoadFromPngOncePerPath) {
     Image img(3, 2, 0x102030ffu);
     img.at(2, 1)[0] = 200;
-    std::string path = (std::filesystem::temp_directory_path() / ("fd_render_" + std::to_string(getpid()) + ".png")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("fd_render_" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(savePng(path, img));
     RenderResources r;
     TextureHandle t = r.loadTexture(path);

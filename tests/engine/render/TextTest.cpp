@@ -161,7 +161,8 @@ TEST_F(Text, ManySizesFitInTheAtlas) {
     std::string all;
     for (char c = 32; c < 127; ++c) all += c;
     std::vector<GlyphQuad> q;
-    for (int size = 12; size <= 80; size += 4) font->placeGlyphs(all, 0, 0, 4000, 200, TextStyle{float(size), HAlign::Left, VAlign::Top, false}, q);
+    for (int size = 12; size <= 80; size += 4)
+        font->placeGlyphs(all, 0, 0, 4000, 200, TextStyle{float(size), HAlign::Left, VAlign::Top, false}, q);
     EXPECT_EQ(q.size(), size_t(18 * 94));  // every visible ASCII glyph at 18 sizes
     EXPECT_LE(resources.glyphAtlas().pageCount(), 4);
 }
@@ -184,7 +185,9 @@ TEST(GlyphAtlasPages, StartWithASolidBlockThatNoBoxOverlaps) {
     ASSERT_GT(boxes.back()[1], boxes.front()[1]) << "the boxes never reached a second shelf";
     const GlyphAtlas::Page& p = atlas.page(0);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(p.pixels[size_t(y) * GlyphAtlas::kPageSize + size_t(x)], 255) << x << "," << y;
-    for (const auto& [x, y, w, h] : boxes) EXPECT_TRUE(x >= 4 || y >= 4) << "box at " << x << "," << y << " touches the block";
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(p.pixels[size_t(y) * GlyphAtlas::kPageSize + size_t(x)], 255) << x << "," << y;
+    for (const auto& [x, y, w, h] : boxes)
+        EXPECT_TRUE(x >= 4 || y >= 4) << "box at " << x << "," << y << " touches the block";
     EXPECT_FLOAT_EQ(GlyphAtlas::kSolidUv * GlyphAtlas::kPageSize, 1.5f);  // the centre texel of the block
 }

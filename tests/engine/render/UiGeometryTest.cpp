@@ -64,10 +64,12 @@ TEST(UiFill, PlainRectIsTwoTrianglesCoveringIt) {
 }
 
 TEST(UiFill, HorizontalCoversTheFractionFromItsOrigin) {
-    for (float a : {0.0f, 0.1f, 0.5f, 0.77f, 1.0f}) EXPECT_NEAR(coverage(rect(0, 0, 200, 40, FillMethod::Horizontal, a)), a, 1e-5f);
+    for (float a : {0.0f, 0.1f, 0.5f, 0.77f, 1.0f})
+        EXPECT_NEAR(coverage(rect(0, 0, 200, 40, FillMethod::Horizontal, a)), a, 1e-5f);
     Geometry left = build(rect(0, 0, 200, 40, FillMethod::Horizontal, 0.25f, 0));
     float maxX = 0, maxU = 0;
-    for (size_t i = 0; i < left.pos.size(); ++i) maxX = std::max(maxX, left.pos[i].x), maxU = std::max(maxU, left.uv[i].x);
+    for (size_t i = 0; i < left.pos.size(); ++i)
+        maxX = std::max(maxX, left.pos[i].x), maxU = std::max(maxU, left.uv[i].x);
     EXPECT_FLOAT_EQ(maxX, 50.0f);
     EXPECT_FLOAT_EQ(maxU, 0.25f);  // the picture is cropped, not squeezed
     Geometry right = build(rect(0, 0, 200, 40, FillMethod::Horizontal, 0.25f, 1));
@@ -130,7 +132,8 @@ TEST(UiFill, RotationTurnsTheRectAboutItsCentre) {
     r.rotation = 90;
     Geometry g = build(r);
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-    for (const glm::vec2& p : g.pos) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (const glm::vec2& p : g.pos)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     EXPECT_NEAR(x1 - x0, 50, 1e-3f);
     EXPECT_NEAR(y1 - y0, 100, 1e-3f);
     EXPECT_NEAR((x0 + x1) / 2, 50, 1e-3f);

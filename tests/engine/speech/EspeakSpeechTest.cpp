@@ -113,7 +113,8 @@ TEST(EspeakSpeech, ANewSentenceOnAVoiceReplacesTheOneStillBeingSynthesised) {
     EXPECT_TRUE(dadSpoke) << "replacing one voice's sentence silenced another voice";
     ASSERT_FALSE(momClips.empty());
     EXPECT_LT(momClips.back(), size_t(speech.sampleRate()) * 3) << "the long sentence came after the short one";
-    for (size_t size : momClips) EXPECT_LT(size, size_t(speech.sampleRate()) * 60) << "the replaced sentence was spoken in full";
+    for (size_t size : momClips)
+        EXPECT_LT(size, size_t(speech.sampleRate()) * 60) << "the replaced sentence was spoken in full";
 
     speech.speak("en-us+f3", "");
     ASSERT_TRUE(allSpoken(speech, audio));

@@ -33,18 +33,21 @@ TEST(TimelineAsset, AMalformedAssetNamesTheFileAndThePathOfTheFault) {
                R"(, {"time": 2.5, "position": [0, 0, 0], "rotation": [0, 0, 0]}]})"),
          "tracks[0].keys[1].time"},
         {"keys out of order",
-         track(R"({"type": "transform", "object": "A", "keys": [{"time": 1, "position": [0, 0, 0], "rotation": [0, 0, 0]}, )" +
-               key0 + "]}"),
+         track(
+             R"({"type": "transform", "object": "A", "keys": [{"time": 1, "position": [0, 0, 0], "rotation": [0, 0, 0]}, )" +
+             key0 + "]}"),
          "tracks[0].keys[1].time"},
         {"a scale on one key only",
          track(R"({"type": "transform", "object": "A", "keys": [)" + key0 +
                R"(, {"time": 1, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]})"),
          "tracks[0].keys[1]"},
         {"a misspelt key member",
-         track(R"({"type": "transform", "object": "A", "keys": [{"time": 0, "positon": [0, 0, 0], "rotation": [0, 0, 0]}]})"),
+         track(
+             R"({"type": "transform", "object": "A", "keys": [{"time": 0, "positon": [0, 0, 0], "rotation": [0, 0, 0]}]})"),
          "tracks[0].keys[0].positon"},
         {"a position of two numbers",
-         track(R"({"type": "transform", "object": "A", "keys": [{"time": 0, "position": [0, 0], "rotation": [0, 0, 0]}]})"),
+         track(
+             R"({"type": "transform", "object": "A", "keys": [{"time": 0, "position": [0, 0], "rotation": [0, 0, 0]}]})"),
          "tracks[0].keys[0].position"},
         {"an unknown interpolation",
          track(R"({"type": "transform", "object": "A", "interpolation": "bouncy", "keys": [)" + key0 + "]}"),
@@ -52,25 +55,30 @@ TEST(TimelineAsset, AMalformedAssetNamesTheFileAndThePathOfTheFault) {
         {"a track with an empty object name", track(R"({"type": "transform", "object": "", "keys": [)" + key0 + "]}"),
          "tracks[0].object"},
         {"an unknown parameter kind",
-         track(R"({"type": "animator", "object": "A", "parameter": "P", "kind": "double", "keys": [{"time": 0, "value": 1}]})"),
+         track(
+             R"({"type": "animator", "object": "A", "parameter": "P", "kind": "double", "keys": [{"time": 0, "value": 1}]})"),
          "tracks[0].kind"},
         {"a bool key with a number",
-         track(R"({"type": "animator", "object": "A", "parameter": "P", "kind": "bool", "keys": [{"time": 0, "value": 1}]})"),
+         track(
+             R"({"type": "animator", "object": "A", "parameter": "P", "kind": "bool", "keys": [{"time": 0, "value": 1}]})"),
          "tracks[0].keys[0].value"},
         {"an int key with a fraction",
-         track(R"({"type": "animator", "object": "A", "parameter": "P", "kind": "int", "keys": [{"time": 0, "value": 1.5}]})"),
+         track(
+             R"({"type": "animator", "object": "A", "parameter": "P", "kind": "int", "keys": [{"time": 0, "value": 1.5}]})"),
          "tracks[0].keys[0].value"},
         {"an interval ending before it starts",
          track(R"({"type": "activation", "object": "A", "intervals": [[1, 0.5]]})"), "tracks[0].intervals[0][1]"},
-        {"overlapping intervals",
-         track(R"({"type": "activation", "object": "A", "intervals": [[0, 1], [0.5, 2]]})"), "tracks[0].intervals[1][0]"},
+        {"overlapping intervals", track(R"({"type": "activation", "object": "A", "intervals": [[0, 1], [0.5, 2]]})"),
+         "tracks[0].intervals[1][0]"},
         {"an interval of one number", track(R"({"type": "activation", "object": "A", "intervals": [[1]]})"),
          "tracks[0].intervals[0]"},
         {"a fade above 1", track(R"({"type": "fade", "keys": [{"time": 0, "alpha": 2}]})"), "tracks[0].keys[0].alpha"},
         {"a field of view of 0",
-         track(R"({"type": "camera", "keys": [{"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0], "fieldOfView": 0}]})"),
+         track(
+             R"({"type": "camera", "keys": [{"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0], "fieldOfView": 0}]})"),
          "tracks[0].keys[0].fieldOfView"},
-        {"an audio cue with nothing to play", track(R"({"type": "audio", "cues": [{"time": 0}]})"), "tracks[0].cues[0]"},
+        {"an audio cue with nothing to play", track(R"({"type": "audio", "cues": [{"time": 0}]})"),
+         "tracks[0].cues[0]"},
         {"a line without a voice", track(R"({"type": "audio", "cues": [{"time": 0, "say": "Hi"}]})"),
          "tracks[0].cues[0].voice"},
         {"a signal without an operation", track(R"({"type": "signals", "signals": [{"time": 0, "object": "A"}]})"),
@@ -93,7 +101,8 @@ TEST(TimelineAsset, AMalformedAssetNamesTheFileAndThePathOfTheFault) {
 
 TEST(TimelineAsset, ABadFileIsOneErrorLineAndNoAsset) {
     Scene s;
-    EXPECT_EQ(eng::TimelineAsset::parse(track(R"({"type": "fade", "keys": [{"time": 0, "alpha": -1}]})"), "x.json"), nullptr);
+    EXPECT_EQ(eng::TimelineAsset::parse(track(R"({"type": "fade", "keys": [{"time": 0, "alpha": -1}]})"), "x.json"),
+              nullptr);
     EXPECT_EQ(eng::TimelineAsset::load("/nonexistent/cutscene.json"), nullptr);
     auto errors = s.errors();
     ASSERT_EQ(errors.size(), 2u);
@@ -112,26 +121,32 @@ TEST(Timeline, BindingFailsOnWhatTheSceneLacksNamingTheTrack) {
         const char* path;
     };
     const Case cases[] = {
-        {"a missing object", track(R"({"type": "transform", "object": "Ghost", "keys": [)" + key0 + "]}"), "tracks[0].object"},
+        {"a missing object", track(R"({"type": "transform", "object": "Ghost", "keys": [)" + key0 + "]}"),
+         "tracks[0].object"},
         {"a path that goes nowhere", track(R"({"type": "activation", "object": "Set/Dad", "intervals": [[0, 1]]})"),
          "tracks[0].object"},
         {"an animator track on an object without one",
-         track(R"({"type": "animator", "object": "Plain", "parameter": "P", "kind": "trigger", "keys": [{"time": 0}]})"),
+         track(
+             R"({"type": "animator", "object": "Plain", "parameter": "P", "kind": "trigger", "keys": [{"time": 0}]})"),
          "tracks[0].object"},
         {"a camera track with no camera anywhere",
-         track(R"({"type": "camera", "keys": [{"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0]}]})"), "tracks[0]"},
+         track(R"({"type": "camera", "keys": [{"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0]}]})"),
+         "tracks[0]"},
         {"a camera track on an object without a camera",
-         track(R"({"type": "camera", "object": "Plain", "keys": [{"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0]}]})"),
+         track(
+             R"({"type": "camera", "object": "Plain", "keys": [{"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0]}]})"),
          "tracks[0].object"},
         {"a fade track with no group", track(R"({"type": "fade", "keys": [{"time": 0, "alpha": 1}]})"), "tracks[0]"},
         {"an unknown operation",
          track(R"({"type": "signals", "signals": [{"time": 0, "object": "Recorder", "operation": "Dance"}]})"),
          "tracks[0].signals[0].operation"},
         {"an argument of the wrong type",
-         track(R"({"type": "signals", "signals": [{"time": 0, "object": "Recorder", "operation": "Add", "argument": "two"}]})"),
+         track(
+             R"({"type": "signals", "signals": [{"time": 0, "object": "Recorder", "operation": "Add", "argument": "two"}]})"),
          "tracks[0].signals[0].argument"},
         {"an argument where none is taken",
-         track(R"({"type": "signals", "signals": [{"time": 0, "object": "Recorder", "operation": "Replace", "argument": 1}]})"),
+         track(
+             R"({"type": "signals", "signals": [{"time": 0, "object": "Recorder", "operation": "Replace", "argument": 1}]})"),
          "tracks[0].signals[0].argument"},
         {"no argument where one is taken",
          track(R"({"type": "signals", "signals": [{"time": 0, "object": "Recorder", "operation": "Mark"}]})"),

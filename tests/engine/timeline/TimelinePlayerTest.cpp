@@ -34,13 +34,19 @@ TEST(TimelinePlayer, EverySignalFiresOnceInOrderWhateverJumpsOverIt) {
     };
     const Case cases[] = {
         {"plain playback", [](Scene& s) { s.frames(200); }},
-        {"a skip over four signals", [](Scene& s) {
+        {"a skip over four signals",
+         [](Scene& s) {
              s.frames(10);
              s.player->setTime(2.5);
              s.frames(60);
          }},
-        {"a skip straight to the end", [](Scene& s) { s.player->setTime(99); s.frames(2); }},
-        {"skips forward, back and forward again", [](Scene& s) {
+        {"a skip straight to the end",
+         [](Scene& s) {
+             s.player->setTime(99);
+             s.frames(2);
+         }},
+        {"skips forward, back and forward again",
+         [](Scene& s) {
              s.frames(40);
              s.player->setTime(2.2);
              s.frames(1);
@@ -49,11 +55,13 @@ TEST(TimelinePlayer, EverySignalFiresOnceInOrderWhateverJumpsOverIt) {
              s.player->setTime(2.9);
              s.frames(30);
          }},
-        {"long frames at a high time scale", [](Scene& s) {
+        {"long frames at a high time scale",
+         [](Scene& s) {
              s.engine.setTimeScale(70);  // 70/60 s a frame
              s.frames(5);
          }},
-        {"a skip after the end", [](Scene& s) {
+        {"a skip after the end",
+         [](Scene& s) {
              s.frames(200);
              s.player->setTime(1);
              s.frames(5);
@@ -111,10 +119,8 @@ TEST(TimelinePlayer, KeysInterpolateLinearlyOrSmoothly) {
     };
     const Sample samples[] = {
         // smooth at u: u*u*(3-2u); the camera holds its first key before it
-        {0.0, 0, 0, 0, 1, 2, 40, 1, 0},
-        {0.5, 2.5f, 1.5625f, 22.5f, 1.5f, 2, 40, 0.5f, 0.25f},
-        {1.0, 5, 5, 45, 2, 2, 40, 0, 0.5f},
-        {2.0, 10, 10, 90, 3, 3, 50, 0, 1},
+        {0.0, 0, 0, 0, 1, 2, 40, 1, 0},     {0.5, 2.5f, 1.5625f, 22.5f, 1.5f, 2, 40, 0.5f, 0.25f},
+        {1.0, 5, 5, 45, 2, 2, 40, 0, 0.5f}, {2.0, 10, 10, 90, 3, 3, 50, 0, 1},
         {4.0, 10, 10, 90, 3, 4, 60, 0, 2},
     };
     for (const Sample& x : samples) {
@@ -145,8 +151,8 @@ TEST(TimelinePlayer, ObjectsAreActiveOnlyInsideTheirIntervals) {
         double t;
         bool prop, tail;
     };
-    const Sample samples[] = {{0, false, false},  {0.5, true, false}, {0.99, true, false}, {1.0, false, false},
-                              {2.0, true, true},  {2.49, true, true}, {2.5, false, true},  {3.0, false, true}};
+    const Sample samples[] = {{0, false, false}, {0.5, true, false}, {0.99, true, false}, {1.0, false, false},
+                              {2.0, true, true}, {2.49, true, true}, {2.5, false, true},  {3.0, false, true}};
     for (const Sample& x : samples) {
         SCOPED_TRACE(x.t);
         s.player->setTime(x.t);

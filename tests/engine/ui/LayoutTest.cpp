@@ -37,7 +37,8 @@ TEST(UiLayout, AnchorsAndPivotsFollowTheScreenAtEverySize) {
         UiScene s(c.screen);
         eng::Object* root = s.canvas("Canvas");
         auto* topRight = s.element(root, "TopRight", {1, 1}, {-50, -50}, {100, 80})->getComponent<eng::RectTransform>();
-        auto* bottomLeft = s.element(root, "BottomLeft", {0, 0}, {20, 30}, {200, 100})->getComponent<eng::RectTransform>();
+        auto* bottomLeft =
+            s.element(root, "BottomLeft", {0, 0}, {20, 30}, {200, 100})->getComponent<eng::RectTransform>();
         auto* stretch = s.engine.createObject("Stretch", root)->addComponent<eng::RectTransform>();
         stretch->fill(10);
         // A child anchored to its parent's top edge, stretched across it.
@@ -96,8 +97,8 @@ TEST(UiLayout, CanvasesDrawBySortingOrderThenByEnableOrder) {
     ASSERT_EQ(rects.size(), 5u);
     std::vector<glm::vec4> colors;
     for (auto* r : rects) colors.push_back(r->color);
-    EXPECT_EQ(colors, (std::vector<glm::vec4>{
-                          {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0, 0, 1}}));
+    EXPECT_EQ(colors,
+              (std::vector<glm::vec4>{{0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0, 0, 1}}));
 
     // Re-enabling a canvas puts it after the others of its order.
     middleFirst->setActive(false);

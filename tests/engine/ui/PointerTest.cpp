@@ -19,19 +19,35 @@ TEST(UiPointer, TopmostRaycastTargetTakesTheClick) {
     };
     const Case cases[] = {
         {"nothing", [](UiScene&, eng::Object*, Clicks&) {}, {"under"}},
-        {"a later sibling button", [](UiScene& s, eng::Object* c, Clicks& k) { s.button(c, "over", {50, 0}, {200, 100}, k); },
+        {"a later sibling button",
+         [](UiScene& s, eng::Object* c, Clicks& k) {
+             s.button(c, "over", {50, 0}, {200, 100}, k);
+         },
          {"over"}},
         {"a button on a higher canvas",
-         [](UiScene& s, eng::Object*, Clicks& k) { s.button(s.canvas("High", 10), "high", {50, 0}, {200, 100}, k); },
+         [](UiScene& s, eng::Object*, Clicks& k) {
+             s.button(s.canvas("High", 10), "high", {50, 0}, {200, 100}, k);
+         },
          {"high"}},
         {"a button on a lower canvas made later",
-         [](UiScene& s, eng::Object*, Clicks& k) { s.button(s.canvas("Lower", -5), "lower", {50, 0}, {200, 100}, k); },
+         [](UiScene& s, eng::Object*, Clicks& k) {
+             s.button(s.canvas("Lower", -5), "lower", {50, 0}, {200, 100}, k);
+         },
          {"under"}},
-        {"a plain panel", [](UiScene& s, eng::Object* c, Clicks&) { s.panel(c, "panel", {0, 0}, {500, 500}); }, {}},
-        {"a transparent panel", [](UiScene& s, eng::Object* c, Clicks&) { s.panel(c, "glass", {0, 0}, {500, 500}, {1, 1, 1, 0}); },
+        {"a plain panel",
+         [](UiScene& s, eng::Object* c, Clicks&) {
+             s.panel(c, "panel", {0, 0}, {500, 500});
+         },
+         {}},
+        {"a transparent panel",
+         [](UiScene& s, eng::Object* c, Clicks&) {
+             s.panel(c, "glass", {0, 0}, {500, 500}, {1, 1, 1, 0});
+         },
          {}},
         {"a panel that is no raycast target",
-         [](UiScene& s, eng::Object* c, Clicks&) { s.panel(c, "decal", {0, 0}, {500, 500})->setRaycastTarget(false); },
+         [](UiScene& s, eng::Object* c, Clicks&) {
+             s.panel(c, "decal", {0, 0}, {500, 500})->setRaycastTarget(false);
+         },
          {"under"}},
         {"a panel in a group that lets raycasts through",
          [](UiScene& s, eng::Object* c, Clicks&) {
@@ -41,10 +57,14 @@ TEST(UiPointer, TopmostRaycastTargetTakesTheClick) {
          },
          {"under"}},
         {"a non-interactable button",
-         [](UiScene& s, eng::Object* c, Clicks& k) { s.button(c, "dead", {0, 0}, {300, 300}, k)->setInteractable(false); },
+         [](UiScene& s, eng::Object* c, Clicks& k) {
+             s.button(c, "dead", {0, 0}, {300, 300}, k)->setInteractable(false);
+         },
          {}},
         {"an inactive button",
-         [](UiScene& s, eng::Object* c, Clicks& k) { s.button(c, "gone", {0, 0}, {300, 300}, k)->object().setActive(false); },
+         [](UiScene& s, eng::Object* c, Clicks& k) {
+             s.button(c, "gone", {0, 0}, {300, 300}, k)->object().setActive(false);
+         },
          {"under"}},
     };
     for (const Case& c : cases) {
@@ -151,9 +171,21 @@ TEST(UiPointer, HoldButtonReportsEveryPressWithExactlyOneRelease) {
     const Case cases[] = {
         {"released over it", [](UiScene& s, eng::HoldButton&) { s.mouseUp(px(960, 540)); }},
         {"slid off it", [](UiScene& s, eng::HoldButton&) { s.mouseMove(px(100, 100)); }},
-        {"deactivated", [](UiScene& s, eng::HoldButton& h) { h.object().setActive(false); s.frame(); }},
-        {"disabled", [](UiScene& s, eng::HoldButton& h) { h.setEnabled(false); s.frame(); }},
-        {"made not interactable", [](UiScene& s, eng::HoldButton& h) { h.setInteractable(false); s.frame(); }},
+        {"deactivated",
+         [](UiScene& s, eng::HoldButton& h) {
+             h.object().setActive(false);
+             s.frame();
+         }},
+        {"disabled",
+         [](UiScene& s, eng::HoldButton& h) {
+             h.setEnabled(false);
+             s.frame();
+         }},
+        {"made not interactable",
+         [](UiScene& s, eng::HoldButton& h) {
+             h.setInteractable(false);
+             s.frame();
+         }},
     };
     for (const Case& c : cases) {
         UiScene s;

@@ -1,9 +1,9 @@
 #include "AdsTestSupport.h"
 
 #include "engine/platform/Device.h"
+#include "engine/standins/ads/InterstitialAd.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdmobScript.h"
-#include "engine/standins/ads/InterstitialAd.h"
 #include "game/ads/ShowGameAds.h"
 #include "game/ads/ShowIndieAds.h"
 #include "game/ads/admobdemo.h"
@@ -78,7 +78,8 @@ TEST_F(AdScreens, BannerStripIsDrawnAtItsPixelRect) {
 }
 
 TEST_F(AdScreens, TestScreensSwitchAtTheirButtonsOnlyInTheTestScene) {
-    engine->scenes().add("Elsewhere", 0, [](eng::Engine& e) { e.createObject("admobdemo")->addComponent<admobdemo>(); });
+    engine->scenes().add("Elsewhere", 0,
+                         [](eng::Engine& e) { e.createObject("admobdemo")->addComponent<admobdemo>(); });
     engine->scenes().add("NativeAdScene", 2, [](eng::Engine&) {});
     engine->scenes().add("Test", 1, [](eng::Engine& e) {
         eng::Object* game = e.createObject("ShowGameAds");

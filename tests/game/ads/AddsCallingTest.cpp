@@ -2,16 +2,16 @@
 
 #include "engine/net/DesktopUrlOpener.h"
 #include "engine/platform/Device.h"
+#include "engine/standins/ads/BannerPlugin.h"
+#include "engine/standins/ads/MediationNetwork.h"
 #include "engine/ui/Text.h"
-#include "game/core/AddIds.h"
 #include "game/ads/Adds.h"
 #include "game/ads/AddsCalling.h"
 #include "game/ads/AdmobNative.h"
 #include "game/ads/AdmobScript.h"
-#include "engine/standins/ads/BannerPlugin.h"
 #include "game/ads/MainMenuIH.h"
-#include "engine/standins/ads/MediationNetwork.h"
 #include "game/ads/VideoAdsHelper.h"
+#include "game/core/AddIds.h"
 #include "game/core/ProgressKeys.h"
 
 #include <map>
@@ -45,7 +45,8 @@ protected:
     // Which network showed a full-screen ad since the last clear ("" for none), and where.
     std::string shown() {
         for (auto& ev : ads({}, "show"))
-            if (ev.value("format", "") != "banner") return ev["network"].get<std::string>() + ":" + ev.value("format", ev.value("placement", ""));
+            if (ev.value("format", "") != "banner")
+                return ev["network"].get<std::string>() + ":" + ev.value("format", ev.value("placement", ""));
         return "";
     }
 };
@@ -130,7 +131,8 @@ const std::vector<InterstitialCase> interstitialCases = {
     {"Google Play, primary loaded", false, 1, true, 0, AddsCalling::Show_Ads, "primary:interstitial"},
     {"Google Play, switch 0: the video placement", false, 0, true, 0, AddsCalling::Show_Ads, "video:video"},
     {"Google Play, switch 5: nothing", false, 5, true, 1, AddsCalling::Show_Ads, ""},
-    {"Google Play, rewarded, primary loaded", false, 0, true, 0, AddsCalling::Show_Rewarded_Ads, "primary:interstitial"},
+    {"Google Play, rewarded, primary loaded", false, 0, true, 0, AddsCalling::Show_Rewarded_Ads,
+     "primary:interstitial"},
     {"Google Play, nothing loaded before POP", false, 1, false, 0, AddsCalling::Show_Ads, ""},
     {"Google Play, rewarded, nothing loaded before POP", false, 1, false, 0, AddsCalling::Show_Rewarded_Ads, ""},
     {"Amazon, primary loaded", true, 0, true, 1, AddsCalling::Show_Ads, "primary:interstitial"},
@@ -256,9 +258,8 @@ TEST_F(Facade, FailedBannerIsReportedAfterItsOwnListenersAndHidesTheBanners) {
     startAds();
     AdmobScript::BannerTC();
     size_t hidesSeenByListener = 99;
-    AdmobScript::bannerView->OnAdFailedToLoad.add([&](eng::BannerView&, const std::string&) {
-        hidesSeenByListener = ads({}, "hide").size();
-    });
+    AdmobScript::bannerView->OnAdFailedToLoad.add(
+        [&](eng::BannerView&, const std::string&) { hidesSeenByListener = ads({}, "hide").size(); });
     run(0.6);
     EXPECT_EQ(hidesSeenByListener, 0u);
     EXPECT_EQ(ads("primary", "hide").size(), 1u);
@@ -363,16 +364,14 @@ TEST_P(FacadeLeavingTheMainMenu, PlacesTheTopBannerOfTheBuildAndOpensPop) {
     EXPECT_EQ(store().read(K::POP), 1);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(panel->child(i)->activeSelf(), i == 3) << i;
 }
-INSTANTIATE_TEST_SUITE_P(Facade, FacadeLeavingTheMainMenu,
-                         testing::Values(MenuBanner{false, 2, "primary", "320x50", "top"},
-                                         MenuBanner{false, 1, "primary", "smart", "top"},
-                                         MenuBanner{true, 2, "bannerPlugin", "400x70", "top-centre"},
-                                         MenuBanner{true, 1, "bannerPlugin", "smart", "top-centre"},
-                                         MenuBanner{false, 0, "", "", ""}),
-                         [](const auto& info) {
-                             return std::string(info.param.amazon ? "Amazon" : "GooglePlay") + "Banner" +
-                                    std::to_string(info.param.banner);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Facade, FacadeLeavingTheMainMenu,
+    testing::Values(MenuBanner{false, 2, "primary", "320x50", "top"}, MenuBanner{false, 1, "primary", "smart", "top"},
+                    MenuBanner{true, 2, "bannerPlugin", "400x70", "top-centre"},
+                    MenuBanner{true, 1, "bannerPlugin", "smart", "top-centre"}, MenuBanner{false, 0, "", "", ""}),
+    [](const auto& info) {
+        return std::string(info.param.amazon ? "Amazon" : "GooglePlay") + "Banner" + std::to_string(info.param.banner);
+    });
 
 TEST_F(Facade, EachInterstitialEventLogsItsLineAfterTheAdaptersClassName) {
     startAds();

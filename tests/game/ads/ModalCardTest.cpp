@@ -1,7 +1,7 @@
 #include "AdsTestSupport.h"
 
-#include "game/ads/AdmobScript.h"
 #include "engine/standins/ads/InterstitialAd.h"
+#include "game/ads/AdmobScript.h"
 #include "game/shell/GoAwayAtEscapeKey.h"
 
 using ModalCard = AdsTest;
@@ -18,12 +18,14 @@ eng::AdCard* showTestCard(double seconds = 5) {
 TEST_F(ModalCard, PausesTheGameUnderItAndGivesBackItsTimeOnClose) {
     struct Case {
         const char* what;
-        double before;            // the scale when the card comes up
+        double before;                    // the scale when the card comes up
         std::optional<double> meanwhile;  // set by a screen while the card is up
         double after;
     };
-    for (Case c : {Case{"a running game", 1, std::nullopt, 1}, {"a paused game", 0, std::nullopt, 0},
-                   {"a slowed game", 0.001, std::nullopt, 0.001}, {"a screen that set its own time", 1, 0.5, 0.5}}) {
+    for (Case c : {Case{"a running game", 1, std::nullopt, 1},
+                   {"a paused game", 0, std::nullopt, 0},
+                   {"a slowed game", 0.001, std::nullopt, 0.001},
+                   {"a screen that set its own time", 1, 0.5, 0.5}}) {
         SCOPED_TRACE(c.what);
         newRun();
         engine->setTimeScale(c.before);

@@ -80,10 +80,10 @@ TEST_P(VideoOutcome, RunsItsCallbackThenContinue) {
 }
 INSTANTIATE_TEST_SUITE_P(
     VideoHelper, VideoOutcome,
-    testing::Values(
-        Outcome{"watched to the end", 10.1, "finished,continue", "info", "The ad was successfully shown."},
-        Outcome{"closed early", 2, "skipped,continue", "warning", "The ad was skipped before reaching the end."},
-        Outcome{"could not show", -1, "failed,continue", "error", "The ad failed to be shown."}),
+    testing::Values(Outcome{"watched to the end", 10.1, "finished,continue", "info", "The ad was successfully shown."},
+                    Outcome{"closed early", 2, "skipped,continue", "warning",
+                            "The ad was skipped before reaching the end."},
+                    Outcome{"could not show", -1, "failed,continue", "error", "The ad failed to be shown."}),
     [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(VideoHelper, ContinueRunsForAnyResultAndOnlyTheStoredCallbacksRun) {

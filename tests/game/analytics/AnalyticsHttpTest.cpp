@@ -62,8 +62,8 @@ protected:
 TEST_F(AnalyticsOverHttp, ScreenViewsAndEventsArriveByteForByte) {
     eng::Engine& engine = newEngine(*real);
     startLogger(engine, collector.endpoint());
-    const std::string common = "&sr=1080x1920&an=1&a=448166238&tid=UA-123456789-01&aid=1&cid=" +
-                               std::string(deviceId) + "&_u=.sB&av=" + std::string(eng::Device::applicationVersion) + "&_v=ma1b3";
+    const std::string common = "&sr=1080x1920&an=1&a=448166238&tid=UA-123456789-01&aid=1&cid=" + std::string(deviceId) +
+                               "&_u=.sB&av=" + std::string(eng::Device::applicationVersion) + "&_v=ma1b3";
     const std::string screen = "/collect?v=1&ul=en-us&t=appview" + common;
     const std::string event = "/collect?v=1&ul=en-us&t=event" + common;
     struct Case {
@@ -77,7 +77,8 @@ TEST_F(AnalyticsOverHttp, ScreenViewsAndEventsArriveByteForByte) {
         {"", "Level 3 Start & win=yes/no", screen + "&cd=Level+3+Start+%26+win%3dyes%2fno&qt=2500&z=185"},
         {"", "Caf\xc3\xa9 \xe2\x82\xac", screen + "&cd=Caf%c3%a9+%e2%82%ac&qt=2500&z=185"},
         {"", "!\"#$%&'+,/:;<=>?@[]\\^`{}|()*-._~",
-         screen + "&cd=%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5d%5c%5e%60%7b%7d%7c()*-._~&qt=2500&z=185"},
+         screen +
+             "&cd=%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5d%5c%5e%60%7b%7d%7c()*-._~&qt=2500&z=185"},
         {"", "a+b%20c\t", screen + "&cd=a%2bb%2520c%09&qt=2500&z=185"},
         {"Level", "Extra Time", event + "&ec=Level&ea=Extra+Time&qt=2500&z=185"},
         {"Shop & Go", "", event + "&ec=Shop+%26+Go&ea=&qt=2500&z=185"},
@@ -160,7 +161,8 @@ TEST_F(AnalyticsOverHttp, ManyHitsInOneFrameEachArriveOnceAlsoAcrossASceneLoad) 
     EXPECT_EQ(requestsTraced(), titles.size());
     engine.loadScene("Main Menu");
 
-    ASSERT_TRUE(framesUntil(engine, [&] { return collector.hitCount() >= titles.size() && client.pendingCount() == 0; }))
+    ASSERT_TRUE(
+        framesUntil(engine, [&] { return collector.hitCount() >= titles.size() && client.pendingCount() == 0; }))
         << collector.hitCount() << " of " << titles.size() << " hits arrived";
     EXPECT_EQ(engine.activeScene(), "Main Menu");
     std::vector<std::string> arrived;

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/platform/Settings.h"
-#include "game/core/AddIds.h"
 #include "game/analytics/AnalyticsLogger.h"
 #include "game/analytics/AnalyticsSetup.h"
+#include "game/core/AddIds.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,9 @@ protected:
     }
 
     // "Splash" is the build's first scene, "Main Menu" the second; each runs its builder.
-    static void addScenes(eng::Engine& engine, std::function<void(eng::Engine&)> splash,
-                          std::function<void(eng::Engine&)> menu = [](eng::Engine&) {}) {
+    static void addScenes(
+        eng::Engine& engine, std::function<void(eng::Engine&)> splash,
+        std::function<void(eng::Engine&)> menu = [](eng::Engine&) {}) {
         engine.scenes().add("Splash", 0, std::move(splash));
         engine.scenes().add("Main Menu", 1, std::move(menu));
     }

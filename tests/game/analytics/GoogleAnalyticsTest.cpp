@@ -1,10 +1,10 @@
 #include "AnalyticsTestSupport.h"
 
-#include "game/core/AddIds.h"
 #include "game/analytics/GoogleAnalytics.h"
 #include "game/analytics/GoogleAnalytics_Amazon.h"
 #include "game/analytics/GoogleAnalytics_Android.h"
 #include "game/analytics/GoogleAnalytics_iOS.h"
+#include "game/core/AddIds.h"
 #include "game/core/ScreenLogger.h"
 #include "tests/support/EngineTest.h"
 
@@ -25,8 +25,7 @@ TEST(AnalyticsEscape, WritesEachByteByTheRule) {
         {"  ", "++"},
         {"()*-._~", "()*-._~"},
         {"a&b=c/d", "a%26b%3dc%2fd"},
-        {"!\"#$%&'+,/:;<=>?@[]\\^`{}|",
-         "%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5d%5c%5e%60%7b%7d%7c"},
+        {"!\"#$%&'+,/:;<=>?@[]\\^`{}|", "%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5d%5c%5e%60%7b%7d%7c"},
         {"\x01\t\n\x1f", "%01%09%0a%1f"},
         {"\x7e\x7f", "~%7f"},
         {"Caf\xc3\xa9", "Caf%c3%a9"},
@@ -293,11 +292,16 @@ TEST_F(Analytics, TheFirstScenePlaceholderRuleOfTheStoreVariants) {
         bool placeholder;
     };
     const Case cases[] = {
-        {"GoogleAnalytics_Android", std::nullopt, false}, {"GoogleAnalytics_Android", 0, false},
-        {"GoogleAnalytics_Android", 1, true},             {"GoogleAnalytics_Amazon", std::nullopt, true},
-        {"GoogleAnalytics_Amazon", 0, true},              {"GoogleAnalytics_Amazon", 1, false},
-        {"GoogleAnalytics_iOS", 0, true},                 {"GoogleAnalytics_iOS", 1, true},
-        {"GoogleAnalytics", 0, false},                    {"GoogleAnalytics", 1, false},
+        {"GoogleAnalytics_Android", std::nullopt, false},
+        {"GoogleAnalytics_Android", 0, false},
+        {"GoogleAnalytics_Android", 1, true},
+        {"GoogleAnalytics_Amazon", std::nullopt, true},
+        {"GoogleAnalytics_Amazon", 0, true},
+        {"GoogleAnalytics_Amazon", 1, false},
+        {"GoogleAnalytics_iOS", 0, true},
+        {"GoogleAnalytics_iOS", 1, true},
+        {"GoogleAnalytics", 0, false},
+        {"GoogleAnalytics", 1, false},
     };
     useSettings(R"({"AddIds": {"propertyID": "UA-111111111-11", "AmazonPropertyID": "UA-111111111-11"}})");
     for (const Case& c : cases) {
@@ -341,11 +345,12 @@ TEST_F(Analytics, TheFirstScenePlaceholderRuleOfTheStoreVariants) {
 TEST_F(Analytics, OutsideTheFirstSceneThePlaceholderRuleDoesNothing) {
     store().write("AmazonAds", 1);
     eng::Engine& engine = newEngine();
-    addScenes(engine, [](eng::Engine&) {},
-              [](eng::Engine& e) {
-                  addLogger<GoogleAnalytics_Android>(e, "Android");
-                  addLogger<GoogleAnalytics_iOS>(e, "iOS");
-              });
+    addScenes(
+        engine, [](eng::Engine&) {},
+        [](eng::Engine& e) {
+            addLogger<GoogleAnalytics_Android>(e, "Android");
+            addLogger<GoogleAnalytics_iOS>(e, "iOS");
+        });
     engine.loadScene("Main Menu");
     step(engine, 3);
     GoogleAnalytics_Android::instance.LogScreen("x");

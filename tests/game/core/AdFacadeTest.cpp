@@ -39,8 +39,8 @@ TEST(AdFacade, RequestsGoToTheFacadeInUseAndAreSkippedWithAWarningWithoutOne) {
     Recorder recorder;
     AdFacade::use(&recorder);
     askEverything();
-    EXPECT_EQ(recorder.asked,
-              (std::vector<std::string>{"Show_Ads", "Show_Rewarded_Ads", "Show_Rating", "More_Games", "Open_PrivacyPolicy"}));
+    EXPECT_EQ(recorder.asked, (std::vector<std::string>{"Show_Ads", "Show_Rewarded_Ads", "Show_Rating", "More_Games",
+                                                        "Open_PrivacyPolicy"}));
 
     // Handing over null goes back to skipping, so a facade that ends is never called.
     AdFacade::use(nullptr);

@@ -88,8 +88,12 @@ TEST(Progress, AnUnlockedLevelOutOfRangeReadsAsTheNearestValidOne) {
     struct Case {
         int stored, reads, afterCompletingLevel0, afterSkip;  // a completion that opens nothing writes nothing
     };
-    for (Case c : {Case{-1, 0, 1, 1}, {-2147483647 - 1, 0, 1, 1}, {0, 0, 1, 1}, {10, 10, 10, 11},
-                   {11, 10, 11, 11}, {2147483647, 10, 2147483647, 11}}) {
+    for (Case c : {Case{-1, 0, 1, 1},
+                   {-2147483647 - 1, 0, 1, 1},
+                   {0, 0, 1, 1},
+                   {10, 10, 10, 11},
+                   {11, 10, 11, 11},
+                   {2147483647, 10, 2147483647, 11}}) {
         SCOPED_TRACE(c.stored);
         for (std::string_view key : {K::UnlockedLevel, K::EP2_UnlockedLevel}) {
             eng::MemoryPrefStore store;

@@ -1,5 +1,4 @@
 #include "engine/core/Engine.h"
-#include "tests/support/TestServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -10,6 +9,7 @@
 #include "game/effects/LimitedInt.h"
 #include "game/effects/PropsObject.h"
 #include "game/effects/SmoothCameraAdvanced.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,8 @@ TEST_F(FollowCamera, FocusOnFramesAPropByItsHeightWithinTheBounds) {
         auto* body = e.createObject("Body", prop);
         body->transform().setLocalScale({1, c.tall, 1});
         body->transform().setLocalPosition({0, c.tall / 2, 0});
-        body->addComponent<eng::MeshRenderer>(graphics.primitive(eng::render::PrimitiveType::Box), graphics.addMaterial({}));
+        body->addComponent<eng::MeshRenderer>(graphics.primitive(eng::render::PrimitiveType::Box),
+                                              graphics.addMaterial({}));
         SmoothCameraAdvanced::FocusOn(e, prop);
         EXPECT_EQ(camera->target.get(), prop);
         EXPECT_EQ(camera->object().parent(), prop);

@@ -73,7 +73,8 @@ protected:
         m->transform().setPosition({0, 0, 5});
         m->transform().setEulerAngles({-90, 0, 0});
         m->transform().setLocalScale({0.8f, 1, 0.8f});
-        m->addComponent<MeshRenderer>(rs.primitive(PrimitiveType::Plane), rs.addMaterial(Material{.shader = ShaderKind::Mirror}));
+        m->addComponent<MeshRenderer>(rs.primitive(PrimitiveType::Plane),
+                                      rs.addMaterial(Material{.shader = ShaderKind::Mirror}));
         return m->addComponent<MirrorReflection>();
     }
 

@@ -46,7 +46,8 @@ protected:
         Object* o = e.createObject("Mirror");
         o->transform().setPosition(position);
         o->transform().setEulerAngles({-90, 0, 0});
-        EXPECT_NEAR(glm::length(o->transform().up() - glm::vec3(0, 0, -1)), 0, 1e-5f) << "the mirror must face the camera";
+        EXPECT_NEAR(glm::length(o->transform().up() - glm::vec3(0, 0, -1)), 0, 1e-5f)
+            << "the mirror must face the camera";
         o->transform().setLocalScale({0.4f, 1, 0.4f});
         renderer = o->addComponent<MeshRenderer>(rs.primitive(PrimitiveType::Plane), m ? m : material);
         return o->addComponent<MirrorReflection>();
@@ -120,10 +121,10 @@ TEST(MirrorMatrices, ReflectionAndObliqueProjectionMatchHandWorkedValues) {
         glm::vec4 c = oblique * view * reflection * glm::vec4(0.2f, -0.1f, 5 - inFront, 1);
         return c.z < -c.w || c.z > c.w;
     };
-    EXPECT_TRUE(clipped(0.05f));   // inside the offset: never reflected
-    EXPECT_FALSE(clipped(0.1f));   // just beyond it
-    EXPECT_TRUE(clipped(-0.5f));   // behind the mirror
-    EXPECT_FALSE(clipped(4.0f));   // near the camera
+    EXPECT_TRUE(clipped(0.05f));  // inside the offset: never reflected
+    EXPECT_FALSE(clipped(0.1f));  // just beyond it
+    EXPECT_TRUE(clipped(-0.5f));  // behind the mirror
+    EXPECT_FALSE(clipped(4.0f));  // near the camera
 
     // A plane the near plane cannot lie on (zero denominator) leaves the projection alone.
     glm::mat4 untouched = projection;
@@ -221,8 +222,9 @@ TEST_F(Mirror, TwoCamerasGetTwoReflectionCamerasAndEachViewItsOwnMatrix) {
     for (Object* o : reflectionCameras()) names.push_back(o->name());
     std::sort(names.begin(), names.end());
     std::string id = std::to_string(mirror->object().instanceId());
-    std::vector<std::string> want = {"Mirror Refl Camera id" + id + " for " + std::to_string(main->object().instanceId()),
-                                     "Mirror Refl Camera id" + id + " for " + std::to_string(side->object().instanceId())};
+    std::vector<std::string> want = {
+        "Mirror Refl Camera id" + id + " for " + std::to_string(main->object().instanceId()),
+        "Mirror Refl Camera id" + id + " for " + std::to_string(side->object().instanceId())};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(names, want);
 

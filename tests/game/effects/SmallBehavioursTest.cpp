@@ -1,6 +1,5 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Engine.h"
-#include "tests/support/TestServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -23,6 +22,7 @@
 #include "game/effects/disable_em.h"
 #include "game/effects/openable_door.h"
 #include "game/effects/rotation.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +127,11 @@ TEST_P(TimedHide, GoesAtItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, TimedHide,
-    testing::Values(TimedCase{"DestroyThis", [](eng::Object& o) { o.addComponent<DestroyThis>(); }, 7, true},
-                    TimedCase{"DestroyThisObject", [](eng::Object& o) { o.addComponent<DestroyThisObject>(); }, 4, true},
-                    TimedCase{"SetFalse", [](eng::Object& o) { o.addComponent<SetFalse>(); }, 2.5, false},
-                    TimedCase{"LoadGifAnim", [](eng::Object& o) { o.addComponent<LoadGifAnim>()->SceneObject_False(); }, 3, false}),
+    testing::Values(
+        TimedCase{"DestroyThis", [](eng::Object& o) { o.addComponent<DestroyThis>(); }, 7, true},
+        TimedCase{"DestroyThisObject", [](eng::Object& o) { o.addComponent<DestroyThisObject>(); }, 4, true},
+        TimedCase{"SetFalse", [](eng::Object& o) { o.addComponent<SetFalse>(); }, 2.5, false},
+        TimedCase{"LoadGifAnim", [](eng::Object& o) { o.addComponent<LoadGifAnim>()->SceneObject_False(); }, 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmallBehaviours, DisableEmHidesAtOnce) {

@@ -12,19 +12,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/support/AnalyticsHits.h"
 #include "game/ads/AdSettings.h"
+#include "game/ads/AddsCalling.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/analytics/GoogleAnalytics.h"
+#include "game/core/AdFacade.h"
+#include "game/core/ProgressKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/addsonthis.h"
-#include "game/ads/AddsCalling.h"
-#include "game/core/AdFacade.h"
-#include "game/core/ProgressKeys.h"
+#include "tests/support/AnalyticsHits.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -149,8 +149,12 @@ inline void buildScene(eng::Engine& e, const SceneOptions& options) {
     make(e, "Bag1", bags, false);
     pc->ShopingBags = bags;
     pc->Guitar = make(e, "Guitar", player, false);
-    for (auto [ref, name] : {std::pair{&pc->Shirts, "Shirts"}, {&pc->Pents, "Pents"}, {&pc->Hair, "Hair"},
-                             {&pc->Hats, "Hats"}, {&pc->Shoes1, "Shoes1"}, {&pc->Shoes2, "Shoes2"}}) {
+    for (auto [ref, name] : {std::pair{&pc->Shirts, "Shirts"},
+                             {&pc->Pents, "Pents"},
+                             {&pc->Hair, "Hair"},
+                             {&pc->Hats, "Hats"},
+                             {&pc->Shoes1, "Shoes1"},
+                             {&pc->Shoes2, "Shoes2"}}) {
         eng::Object* root = make(e, name, player);
         for (int i = 0; i < 5; ++i) make(e, std::string(name) + std::to_string(i), root, false);
         *ref = root;

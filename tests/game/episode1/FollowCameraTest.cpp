@@ -87,8 +87,8 @@ TEST(FollowCamera, ComesInOverAWallBehindHerAndStaysOutWithoutOne) {
             EXPECT_NEAR(s.follow->reach(), 1, 1e-3f);
             EXPECT_NEAR(glm::distance(local, defaults.offset), 0, 1e-3f) << "at its full offset";
         }
-        glm::vec3 toLook = glm::normalize(s.mother->transform().transformPoint(defaults.lookAt) -
-                                          s.follow->transform().position());
+        glm::vec3 toLook =
+            glm::normalize(s.mother->transform().transformPoint(defaults.lookAt) - s.follow->transform().position());
         EXPECT_GT(glm::dot(s.follow->transform().forward(), toLook), 0.999f) << "looking at the point ahead of her";
     }
 }

@@ -322,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(GameManagerTest, GameManagerSkip,
 
 TEST_F(GameManagerTest, SkipAndNoVideoPanelsCloseAndRestoreTime) {
     open(1);
-    for (auto [op, panel] : {std::pair{"SkipClose", &GameManager::skipSureDailog}, {"NoVideoOK", &GameManager::skipDailog}}) {
+    for (auto [op, panel] :
+         {std::pair{"SkipClose", &GameManager::skipSureDailog}, {"NoVideoOK", &GameManager::skipDailog}}) {
         (gm().*panel)->setActive(true);
         engine->setTimeScale(0);
         gm().call(op);

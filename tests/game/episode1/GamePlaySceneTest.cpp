@@ -122,8 +122,7 @@ TEST_P(GamePlaySceneLevel, CanBeFinishedByFollowingTheGuides) {
     openReal(level);
     ASSERT_TRUE(GameManager::instance);
     EXPECT_EQ(gm().currentLevel, level);
-    for (const auto& line : trace().capturedOfType("log"))
-        EXPECT_NE(line["level"], "error") << line["text"];
+    for (const auto& line : trace().capturedOfType("log")) EXPECT_NE(line["level"], "error") << line["text"];
     int left = play();
     EXPECT_GT(left, 30) << "finished with " << left << " seconds left";
 }

@@ -82,8 +82,7 @@ TEST_P(MovementFirstWalk, RunsTheTutorialOnce) {
     EXPECT_EQ(shown(gm().LeftRightBaloon), !c.turningHint);
 }
 INSTANTIATE_TEST_SUITE_P(MovementTest, MovementFirstWalk,
-                         testing::Values(TutorialCase{0, false, true, true},
-                                         TutorialCase{3, true, false, false}),
+                         testing::Values(TutorialCase{0, false, true, true}, TutorialCase{3, true, false, false}),
                          [](const auto& info) {
                              const TutorialCase& c = info.param;
                              return "Level" + std::to_string(c.level);
@@ -165,7 +164,8 @@ namespace {
 // A stretch of `markers` sprite markers under one trail root.
 Trail* trailOf(eng::Engine& e, int markers) {
     eng::Object* root = e.createObject("Stretch");
-    for (int i = 0; i < markers; ++i) e.createObject("Marker " + std::to_string(i), root)->addComponent<eng::SpriteRenderer>();
+    for (int i = 0; i < markers; ++i)
+        e.createObject("Marker " + std::to_string(i), root)->addComponent<eng::SpriteRenderer>();
     return root->addComponent<Trail>();
 }
 }  // namespace

@@ -207,8 +207,7 @@ TEST_P(OutcomeOutOfRange, AnOutOfRangeLevelPlaysLevelZeroAndStoresIt) {
     gm().Next();
     EXPECT_EQ(store().read(ProgressKeys::CurentLevel), 1);
 }
-INSTANTIATE_TEST_SUITE_P(OutcomeTest, OutcomeOutOfRange, testing::Values(-1, 10, 12),
-                         [](const auto& info) {
-                             const int stored = info.param;
-                             return stored < 0 ? "StoredMinus" + std::to_string(-stored) : "Stored" + std::to_string(stored);
-                         });
+INSTANTIATE_TEST_SUITE_P(OutcomeTest, OutcomeOutOfRange, testing::Values(-1, 10, 12), [](const auto& info) {
+    const int stored = info.param;
+    return stored < 0 ? "StoredMinus" + std::to_string(-stored) : "Stored" + std::to_string(stored);
+});

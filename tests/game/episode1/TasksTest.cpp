@@ -135,8 +135,7 @@ TEST_P(TasksLeavingAnOverlap, LeavingAnOverlappedTriggerKeepsOrRetakesTheStepByI
     EXPECT_EQ(shown(gm().ActionBtn), c.firstTag != std::string("Action"));
 }
 INSTANTIATE_TEST_SUITE_P(TasksTest, TasksLeavingAnOverlap,
-                         testing::Values(OverlapCase{"Action", false},
-                                         OverlapCase{"EnterPoint", true},
+                         testing::Values(OverlapCase{"Action", false}, OverlapCase{"EnterPoint", true},
                                          OverlapCase{"ActionContinue", true}),
                          [](const auto& info) {
                              const OverlapCase& c = info.param;
@@ -172,13 +171,14 @@ TEST_P(TasksPickUp, PointsAtTheDropAndMovesTheTrailOn) {
     EXPECT_FALSE(shown(gm().ActionBtn));
     EXPECT_EQ(gm().guideTarget(), &levelChild(0, 2));
 }
-INSTANTIATE_TEST_SUITE_P(TasksTest, TasksPickUp,
-                         testing::Values(PickUp{"baby", &PlayerConditioner::BabyChild, "Now take your baby Girl to the baby Cot", 0},
-                                         PickUp{"Pickable", &PlayerConditioner::Bag, "Now take this bag and give it to your son", 2}),
-                         [](const auto& info) {
-                             const PickUp& c = info.param;
-                             return std::string(c.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    TasksTest, TasksPickUp,
+    testing::Values(PickUp{"baby", &PlayerConditioner::BabyChild, "Now take your baby Girl to the baby Cot", 0},
+                    PickUp{"Pickable", &PlayerConditioner::Bag, "Now take this bag and give it to your son", 2}),
+    [](const auto& info) {
+        const PickUp& c = info.param;
+        return std::string(c.name);
+    });
 
 namespace {
 // A drop point, the item carried to it, and whether the item is destroyed there.
@@ -320,9 +320,7 @@ TEST_P(TasksDriveButton, NeedsAnEnterPointAndACar) {
     EXPECT_FALSE(shown(gm().CarControls));
     EXPECT_TRUE(trailAt(c.level, 0));
 }
-INSTANTIATE_TEST_SUITE_P(TasksTest, TasksDriveButton,
-                         testing::Values(DriveCase{4, "Door"},
-                                         DriveCase{2, "EnterPoint"}),
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksDriveButton, testing::Values(DriveCase{4, "Door"}, DriveCase{2, "EnterPoint"}),
                          [](const auto& info) {
                              const DriveCase& c = info.param;
                              return std::string(c.name);
@@ -381,8 +379,10 @@ TEST_P(TasksPressAndHold, FillsOnlyWhileHeldAndFinishesItsChore) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(TasksTest, TasksPressAndHold,
-                         testing::Values(Chore{1, "CookPoint", 1, &PlayerConditioner::BreakFastPlate, "Now Take it and give to your son!", false},
-                                         Chore{2, "CookPoint2", 1, &PlayerConditioner::Feeder, "Now Take the Feeder to you baby girl", false},
+                         testing::Values(Chore{1, "CookPoint", 1, &PlayerConditioner::BreakFastPlate,
+                                               "Now Take it and give to your son!", false},
+                                         Chore{2, "CookPoint2", 1, &PlayerConditioner::Feeder,
+                                               "Now Take the Feeder to you baby girl", false},
                                          Chore{9, "TaskPoint", 3, nullptr, nullptr, true},
                                          Chore{8, "TaskPoint2", 4, nullptr, nullptr, false},
                                          Chore{7, "ReachPoint", -1, nullptr, nullptr, true}),

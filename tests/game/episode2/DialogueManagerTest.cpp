@@ -54,7 +54,8 @@ struct DialogueScene : Scene {
 
 TEST(DialogueManager, ThreeSentencesTwoGesturesAndOneEventStepThroughInOrder) {
     DialogueScene s;
-    s.manager->StartDialogue(s.dialogue({"One.", "Two.", "Three."}, {Actions::Happy, Actions::Shout}, {s.note("event")}));
+    s.manager->StartDialogue(
+        s.dialogue({"One.", "Two.", "Three."}, {Actions::Happy, Actions::Shout}, {s.note("event")}));
     EXPECT_TRUE(s.manager->isDialoging);
     EXPECT_TRUE(s.box->getBool("IsOpen"));
     EXPECT_EQ(s.name->text(), "Mom");
@@ -163,7 +164,7 @@ TEST(DialogueManager, EndClosesWithoutFiringAndTheNextStepFiresWhatIsLeft) {
 TEST(DialogueManager, ALineIsTypedOneCharacterAFrameAndTheNextLineStopsIt) {
     DialogueScene s;
     const std::string forty = "Hold the bottle a little higher, dear!!";  // 39 + 1 below
-    const std::string sentence = forty + "é";  // the last character is two bytes
+    const std::string sentence = forty + "é";                             // the last character is two bytes
     ASSERT_EQ(sentence.size(), 41u);
     s.manager->StartDialogue(s.dialogue({sentence, "Next."}));
     EXPECT_EQ(s.line->text(), "H");  // the first character shows in the frame it starts

@@ -48,7 +48,8 @@ TEST_P(Episode2ManagerLevelOpen, EachLevelOpensWithItsOwnTable) {
     const glm::vec3 carAt = c.level >= 1 ? levelChild(1).transform().position() : glm::vec3{-50, 0, -50};
     EXPECT_EQ(gm().PlayerCar->transform().position(), carAt);
     EXPECT_EQ(brief(), "Info " + std::to_string(c.level));
-    EXPECT_EQ(gm().MainTaskPanel->child(0)->child(0)->getComponent<eng::Text>()->text(), "Main " + std::to_string(c.level));
+    EXPECT_EQ(gm().MainTaskPanel->child(0)->child(0)->getComponent<eng::Text>()->text(),
+              "Main " + std::to_string(c.level));
     EXPECT_EQ(openingCutscenes, c.cutscene);
     EXPECT_EQ(shown(gm().husband), c.husband);
     EXPECT_EQ(shown(gm().Doctor), c.doctor);
@@ -65,11 +66,13 @@ TEST_P(Episode2ManagerLevelOpen, EachLevelOpensWithItsOwnTable) {
     EXPECT_EQ(animBool(gm().bedBaby2, "sick"), c.sick);
     const float shape = gm().player->child(1)->getComponent<eng::BlendShapes>()->weight("AfterDelivery");
     EXPECT_EQ(shape, c.level >= 2 ? 100 : 0);
-    EXPECT_EQ(openingScreens,
-              (std::vector<std::string>{"Lumadel android GamePlay, Level : " + std::to_string(c.level + 1) + " Start"}));
+    EXPECT_EQ(
+        openingScreens,
+        (std::vector<std::string>{"Lumadel android GamePlay, Level : " + std::to_string(c.level + 1) + " Start"}));
     EXPECT_TRUE(openingErrors.empty());
 }
-INSTANTIATE_TEST_SUITE_P(Episode2ManagerTest, Episode2ManagerLevelOpen, testing::ValuesIn(casesEpisode2ManagerLevelOpen),
+INSTANTIATE_TEST_SUITE_P(Episode2ManagerTest, Episode2ManagerLevelOpen,
+                         testing::ValuesIn(casesEpisode2ManagerLevelOpen),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 namespace {
@@ -87,16 +90,26 @@ TEST_P(Episode2ManagerOutOfRange, AStoredLevelOutsideTheTenPlaysLevelZeroLogsOnc
     EXPECT_EQ(openingErrors.size(), 1u);
     EXPECT_EQ(openingScreens, (std::vector<std::string>{"Lumadel android GamePlay, Level : 1 Start"}));
 }
-INSTANTIATE_TEST_SUITE_P(Episode2ManagerTest, Episode2ManagerOutOfRange, testing::Values(-1, 10, 57, std::numeric_limits<int>::max()),
-                         [](const auto& info) { return info.param < 0 ? "StoredMinus" + std::to_string(-info.param) : "Stored" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Episode2ManagerTest, Episode2ManagerOutOfRange,
+                         testing::Values(-1, 10, 57, std::numeric_limits<int>::max()), [](const auto& info) {
+                             return info.param < 0 ? "StoredMinus" + std::to_string(-info.param)
+                                                   : "Stored" + std::to_string(info.param);
+                         });
 
 TEST(Episode2Timer, TheTextRoundsToWholeSecondsBeforeSplitting) {
     struct Case {
         float seconds;
         const char* shown;
     };
-    for (Case c : {Case{125.4f, "2:5"}, {59.6f, "1:0"}, {59.4f, "0:59"}, {119.5f, "2:0"}, {60, "1:0"}, {9.6f, "0:10"},
-                   {0.4f, "0:0"}, {0, "0:0"}, {-3, "0:0"}}) {
+    for (Case c : {Case{125.4f, "2:5"},
+                   {59.6f, "1:0"},
+                   {59.4f, "0:59"},
+                   {119.5f, "2:0"},
+                   {60, "1:0"},
+                   {9.6f, "0:10"},
+                   {0.4f, "0:0"},
+                   {0, "0:0"},
+                   {-3, "0:0"}}) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(Episode2_Manager::timerLabel(c.seconds), c.shown);
     }
@@ -277,7 +290,8 @@ struct SkipCase {
     bool network;
     int minStored, maxStored, unlockedAfter;
 };
-const std::vector<SkipCase> casesEpisode2ManagerSkip = {{2, 6, true, 3, 3, 7}, {9, 10, true, 1, 7, 10}, {4, 4, false, 4, 4, 4}};
+const std::vector<SkipCase> casesEpisode2ManagerSkip = {
+    {2, 6, true, 3, 3, 7}, {9, 10, true, 1, 7, 10}, {4, 4, false, 4, 4, 4}};
 class Episode2ManagerSkip : public Episode2ManagerTest, public testing::WithParamInterface<SkipCase> {};
 }  // namespace
 

@@ -128,7 +128,6 @@ protected:
         ADD_FAILURE() << "did not drive to " << name << " in level " << gm().currentLvl;
         return false;
     }
-
 };
 
 namespace {
@@ -195,17 +194,21 @@ TEST(Episode2Cutscenes, EachOneOpensAndClosesInTheSameEnvelope) {
                 const std::string call = s["object"].get<std::string>() + "." + s["operation"].get<std::string>() +
                                          (s.contains("argument") ? "(" + s["argument"].dump() + ")" : "");
                 const double t = s["time"];
-                if (t == 0) opening.push_back(call);
-                else if (t >= duration - 0.5) closing.push_back(call);
-                else EXPECT_TRUE(call.starts_with("Dialogues/") || call.starts_with("HUD/Cutscene/DialogueBox")) << call;
+                if (t == 0)
+                    opening.push_back(call);
+                else if (t >= duration - 0.5)
+                    closing.push_back(call);
+                else
+                    EXPECT_TRUE(call.starts_with("Dialogues/") || call.starts_with("HUD/Cutscene/DialogueBox")) << call;
             }
         }
-        EXPECT_EQ(opening, (std::vector<std::string>{"Timelines.isTimeLine(true)", "Episode2_Manager.Player_Cntrls(false)",
-                                                     "Mom.IsTimeLine(true)"}));
+        EXPECT_EQ(opening, (std::vector<std::string>{"Timelines.isTimeLine(true)",
+                                                     "Episode2_Manager.Player_Cntrls(false)", "Mom.IsTimeLine(true)"}));
         ASSERT_FALSE(closing.empty());
         // Either the view and the controls come back, or the next cutscene of the chain starts.
-        const bool handsBack = std::find(closing.begin(), closing.end(), "Timelines.isTimeLine(false)") != closing.end() &&
-                               std::find(closing.begin(), closing.end(), "Episode2_Manager.Player_Cntrls(true)") != closing.end();
+        const bool handsBack =
+            std::find(closing.begin(), closing.end(), "Timelines.isTimeLine(false)") != closing.end() &&
+            std::find(closing.begin(), closing.end(), "Episode2_Manager.Player_Cntrls(true)") != closing.end();
         const bool chains = closing.back().starts_with("Episode2_Manager.Play");
         EXPECT_TRUE(handsBack || chains) << closing.back();
     }

@@ -70,9 +70,13 @@ inline void buildScene(eng::Engine& e) {
     eng::Engine::BuildScope scope(e);
     auto* gm = make(e, "Episode2_Manager")->addComponent<Episode2_Manager>();
     gm->Env = make(e, "Env", nullptr, false);
-    for (auto [ref, name] : {std::pair{&gm->pauseDailog, "Pause"}, {&gm->After3Months_Img, "After3Months"},
-                             {&gm->gameOverDailog, "GameOver"}, {&gm->gameWinDailog, "GameWin"},
-                             {&gm->skipDailog, "Skip"}, {&gm->loading, "Loading"}, {&gm->ActionBtn, "ActionBtn"}})
+    for (auto [ref, name] : {std::pair{&gm->pauseDailog, "Pause"},
+                             {&gm->After3Months_Img, "After3Months"},
+                             {&gm->gameOverDailog, "GameOver"},
+                             {&gm->gameWinDailog, "GameWin"},
+                             {&gm->skipDailog, "Skip"},
+                             {&gm->loading, "Loading"},
+                             {&gm->ActionBtn, "ActionBtn"}})
         *ref = make(e, name, nullptr, false);
     gm->runBtn = make(e, "Run");
     eng::Object* offer = make(e, "MoreTimeButton");
@@ -149,7 +153,8 @@ inline void buildScene(eng::Engine& e) {
     eng::Object* timelines = make(e, "Timelines");
     auto* tm = timelines->addComponent<TimelineManager>();
     tm->playableDirector = make(e, "Director")->addComponent<eng::TimelinePlayer>();
-    auto silent = eng::Timeline::tryBind(eng::TimelineAsset::parse(R"({"duration": 3, "tracks": []})", "silent.json"), e, {});
+    auto silent =
+        eng::Timeline::tryBind(eng::TimelineAsset::parse(R"({"duration": 3, "tracks": []})", "silent.json"), e, {});
     for (int i = 0; i < CutsceneCount; ++i) tm->Custscens.push_back(silent);
     gm->timeline_Cntrler = timelines->addComponent<TimelineController>();
 }
@@ -170,7 +175,9 @@ protected:
         engine->scenes().add("GameEpisode2", 2, sceneBuilder());
     }
     // The scene that "GameEpisode2" builds: the small one above unless a test plays the real one.
-    virtual eng::SceneCatalogue::Builder sceneBuilder() const { return [](eng::Engine& e) { buildScene(e); }; }
+    virtual eng::SceneCatalogue::Builder sceneBuilder() const {
+        return [](eng::Engine& e) { buildScene(e); };
+    }
 
     void TearDown() override {
         world.reset();
@@ -197,7 +204,9 @@ protected:
     static CarConditioner_Ep2& car() { return *gm().PlayerCar->getComponent<CarConditioner_Ep2>(); }
     static eng::Object& levelChild(int child) { return *gm().levels->child(gm().currentLvl)->child(child); }
     static bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
-    static bool animBool(const eng::Ref<eng::Object>& o, const char* p) { return o->getComponent<eng::Animator>()->getBool(p); }
+    static bool animBool(const eng::Ref<eng::Object>& o, const char* p) {
+        return o->getComponent<eng::Animator>()->getBool(p);
+    }
     std::string timer() const { return gm().timerText->text(); }
     std::string brief() const { return gm().MissionBrief->text(); }
 

@@ -47,8 +47,9 @@ TEST_P(TasksActionButton, TheActionButtonActsOnTheLastTriggerAndFollowsItsRow) {
     EXPECT_EQ(step->activeSelf(), c.level == 4) << "hidden, except at level index 4";
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
-INSTANTIATE_TEST_SUITE_P(TasksTest, TasksActionButton, testing::ValuesIn(casesTasksActionButton),
-                         [](const auto& info) { return testsupport::caseName(std::string(info.param.name) + " at level " + std::to_string(info.param.level)); });
+INSTANTIATE_TEST_SUITE_P(TasksTest, TasksActionButton, testing::ValuesIn(casesTasksActionButton), [](const auto& info) {
+    return testsupport::caseName(std::string(info.param.name) + " at level " + std::to_string(info.param.level));
+});
 
 TEST_F(TasksTest, TheActionButtonWithNothingTouchedDoesNothing) {
     open(2);
@@ -182,7 +183,10 @@ struct CarStop {
     int level;
     bool child3, child5, pram, sick;
 };
-const std::vector<CarStop> casesTasksCarStop = {{3, false, true, false, false}, {7, true, false, true, false}, {8, true, false, true, true}, {2, false, false, false, false}};
+const std::vector<CarStop> casesTasksCarStop = {{3, false, true, false, false},
+                                                {7, true, false, true, false},
+                                                {8, true, false, true, true},
+                                                {2, false, false, false, false}};
 class TasksCarStop : public TasksTest, public testing::WithParamInterface<CarStop> {};
 }  // namespace
 
@@ -223,7 +227,8 @@ TEST_F(TasksTest, TheTaskOperationsOfTheCutscenes) {
     gm().Play_BabyBathTimelines(2);
     gm().PlayTimeline_delevery2();
     gm().Enter_Car();
-    EXPECT_EQ(cutscenes(), (std::vector<std::string>{"BabisBath_2", "BabiesBath3_Finished", "Delevery2", "EnterCar_Player"}));
+    EXPECT_EQ(cutscenes(),
+              (std::vector<std::string>{"BabisBath_2", "BabiesBath3_Finished", "Delevery2", "EnterCar_Player"}));
     EXPECT_EQ(car().sitPoint.get(), car().sitPoint2.get());
     gm().BedBaby_CryTrue();
     EXPECT_TRUE(animBool(gm().bedBaby1, "Cry"));
@@ -264,7 +269,8 @@ struct BabyDress {
     int level;
     bool pajama, sick;
 };
-const std::vector<BabyDress> casesTasksBabyDress = {{0, false, false}, {5, false, false}, {6, true, false}, {8, true, true}, {9, true, false}};
+const std::vector<BabyDress> casesTasksBabyDress = {
+    {0, false, false}, {5, false, false}, {6, true, false}, {8, true, true}, {9, true, false}};
 class TasksBabyDress : public TasksTest, public testing::WithParamInterface<BabyDress> {};
 }  // namespace
 

@@ -108,7 +108,8 @@ TEST(TimelineManager, SwitchingToCutsceneViewAndBackLeavesGameplayView) {
     struct Start {
         bool camera, hide, show;
     };
-    for (Start st : {Start{false, false, false}, Start{true, true, true}, Start{true, false, true}, Start{false, true, false}}) {
+    for (Start st :
+         {Start{false, false, false}, Start{true, true, true}, Start{true, false, true}, Start{false, true, false}}) {
         SCOPED_TRACE(std::to_string(st.camera) + std::to_string(st.hide) + std::to_string(st.show));
         CutsceneScene s;
         eng::Object* hud = s.engine.createObject("Hud");
@@ -261,7 +262,8 @@ TEST(TimelineEvents, ACutsceneSwitchingItsSetPieceFiresTheEvents) {
     events->OnTimelineStart = {{s.probe, "Note", std::string("controls off")}};
     events->OnTimelineEnd = {{s.probe, "Note", std::string("controls on")}};
     auto* player = s.engine.createObject("Director")->addComponent<eng::TimelinePlayer>();
-    player->play(s.bind(R"({"duration": 2, "tracks": [{"type": "activation", "object": "Set", "intervals": [[0.5, 1.5]]}]})"));
+    player->play(
+        s.bind(R"({"duration": 2, "tracks": [{"type": "activation", "object": "Set", "intervals": [[0.5, 1.5]]}]})"));
     s.frames(200);
     EXPECT_EQ(s.probe->calls, (std::vector<std::string>{"controls off", "controls on"}));
 }

@@ -128,7 +128,9 @@ protected:
         fs::remove_all(folder);
     }
 
-    void descriptor(const std::string& body, int status = 200) { server.answer("/apps.json", {status, body, "application/json"}); }
+    void descriptor(const std::string& body, int status = 200) {
+        server.answer("/apps.json", {status, body, "application/json"});
+    }
 
     static std::string app(const std::string& title, const std::string& icon, const std::string& id) {
         return R"({"AppTitle": ")" + title + R"(", "IconUrl": ")" + icon + R"(", "Id": ")" + id + R"("})";

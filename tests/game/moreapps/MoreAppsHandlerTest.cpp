@@ -24,7 +24,8 @@ TEST_F(MoreAppsTest, AnUpdateReplacesStaleIconsAndTheCache) {
     std::ofstream(iconFile(1)) << "stale";
     server.answer("/a.png", {200, pngBytes(8, 8)});
     server.answer("/b.png", {200, pngBytes(16, 16)});
-    const std::string body = list({app("A", server.url("/a.png"), "com.a"), app("B", server.url("/b.png"), "com.b")}, 3);
+    const std::string body =
+        list({app("A", server.url("/a.png"), "com.a"), app("B", server.url("/b.png"), "com.b")}, 3);
     descriptor(body);
     start();
     EXPECT_FALSE(logged("info", "MoreAppsPage: First time file load"));
@@ -93,22 +94,33 @@ const std::vector<std::string> parseErrors = {"MoreAppsPage: Json parse error",
 INSTANTIATE_TEST_SUITE_P(
     MoreApps, DescriptorFailure,
     testing::Values(
-        FailureCase{"MalformedJson", [](MoreAppsTest&, LoopbackServer& s) { s.answer("/apps.json", {200, "{\"Version\": 1, "}); },
-                    parseErrors},
-        FailureCase{"OnlyTheOtherPlatformsList",
-                    [](MoreAppsTest&, LoopbackServer& s) { s.answer("/apps.json", {200, R"({"Version": 1, "AppsList-iOS": []})"}); },
-                    parseErrors},
-        FailureCase{"AWrongTypedField",
+        FailureCase{"MalformedJson",
                     [](MoreAppsTest&, LoopbackServer& s) {
-                        s.answer("/apps.json", {200, R"({"Version": 1, "AppsList-Android": [{"AppTitle": 5, "IconUrl": "", "Id": "a"}]})"});
+                        s.answer("/apps.json", {200, "{\"Version\": 1, "});
                     },
                     parseErrors},
+        FailureCase{"OnlyTheOtherPlatformsList",
+                    [](MoreAppsTest&, LoopbackServer& s) {
+                        s.answer("/apps.json", {200, R"({"Version": 1, "AppsList-iOS": []})"});
+                    },
+                    parseErrors},
+        FailureCase{
+            "AWrongTypedField",
+            [](MoreAppsTest&, LoopbackServer& s) {
+                s.answer("/apps.json",
+                         {200, R"({"Version": 1, "AppsList-Android": [{"AppTitle": 5, "IconUrl": "", "Id": "a"}]})"});
+            },
+            parseErrors},
         FailureCase{"NotFound", [](MoreAppsTest&, LoopbackServer&) {}, {"MoreAppsPage: WWW error: HTTP 404"}},
         FailureCase{"ClosedPort",
-                    [](MoreAppsTest& t, LoopbackServer&) { t.useSettings(R"({"moreAppsConfigUrl": "http://127.0.0.1:9/apps.json"})"); },
+                    [](MoreAppsTest& t, LoopbackServer&) {
+                        t.useSettings(R"({"moreAppsConfigUrl": "http://127.0.0.1:9/apps.json"})");
+                    },
                     {"MoreAppsPage: WWW error: "}},
         FailureCase{"FiftyMegabytes",
-                    [](MoreAppsTest&, LoopbackServer& s) { s.answer("/apps.json", {200, std::string(50u << 20, ' ')}); },
+                    [](MoreAppsTest&, LoopbackServer& s) {
+                        s.answer("/apps.json", {200, std::string(50u << 20, ' ')});
+                    },
                     {"MoreAppsPage: WWW error: the response body is larger than 1048576 bytes"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -154,14 +166,13 @@ std::string hugePngHeader() {
     return png;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MoreApps, BadIcon,
-    testing::Values(IconCase{"Missing", "/none.png", {404, ""}},
-                    IconCase{"NotAPng", "/junk.png", {200, "<html>hello</html>"}},
-                    IconCase{"ClaimsThirtyThousandPixels", "/huge.png", {200, hugePngHeader()}},
-                    IconCase{"OverTwoMegabytes", "/big.png", {200, std::string(3u << 20, 'x')}},
-                    IconCase{"AFileUrl", "file:///etc/passwd", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MoreApps, BadIcon,
+                         testing::Values(IconCase{"Missing", "/none.png", {404, ""}},
+                                         IconCase{"NotAPng", "/junk.png", {200, "<html>hello</html>"}},
+                                         IconCase{"ClaimsThirtyThousandPixels", "/huge.png", {200, hugePngHeader()}},
+                                         IconCase{"OverTwoMegabytes", "/big.png", {200, std::string(3u << 20, 'x')}},
+                                         IconCase{"AFileUrl", "file:///etc/passwd", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoreAppsTest, ParsesStrictlyAndIgnoresOtherKeys) {
     auto d = MoreAppsHandler::parseResponse(
@@ -174,7 +185,8 @@ TEST_F(MoreAppsTest, ParsesStrictlyAndIgnoresOtherKeys) {
 }
 
 TEST(MoreAppsIds, OnlyPlainPackageNamesGoIntoAStoreLink) {
-    for (const char* ok : {"com.quorvel.babycare", "a_b.C9"}) EXPECT_TRUE(MoreAppsHandler::isPlainPackageName(ok)) << ok;
+    for (const char* ok : {"com.quorvel.babycare", "a_b.C9"})
+        EXPECT_TRUE(MoreAppsHandler::isPlainPackageName(ok)) << ok;
     for (const char* bad : {"", "com.a&x=1", "com.a/../b", "com a", "com.a?id=b", "com.\xc3\xa9"})
         EXPECT_FALSE(MoreAppsHandler::isPlainPackageName(bad)) << bad;
 }

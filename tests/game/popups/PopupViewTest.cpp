@@ -97,7 +97,8 @@ TEST_P(PopupAnswer, LogsItsLineAndOpensItsLink) {
     step(2);
     EXPECT_FALSE(popups().showing());
     EXPECT_TRUE(logged(c.line)) << c.line;
-    EXPECT_EQ(urls().opened(), std::string(c.opened).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
+    EXPECT_EQ(urls().opened(),
+              std::string(c.opened).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
     ASSERT_EQ(events("popup_answer").size(), 1u);
 }
 

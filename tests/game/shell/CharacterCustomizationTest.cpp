@@ -155,7 +155,8 @@ TEST_F(Shop, PreviewThenYesOwnsAndWearsTheItemAndAsksForAVideo) {
     pick("ShirtsBtnFun", 3);
     ASSERT_TRUE(shop->call("UnlockYesFunction"));
     EXPECT_EQ(writes(), (std::vector<std::string>{"ShirtOwn3=1", "ShirtNo=3"}));
-    EXPECT_EQ(testsupport::unflushedWrites(trace()), "") << "owned from the press, also if the game is killed in the video";
+    EXPECT_EQ(testsupport::unflushedWrites(trace()), "")
+        << "owned from the press, also if the game is killed in the video";
     EXPECT_EQ(screens().back(), "3 Shirts");
     EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Rewarded_Ads"});
     EXPECT_FALSE(unlockShown());

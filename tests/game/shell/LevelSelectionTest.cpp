@@ -107,7 +107,8 @@ TEST_P(LevelListUnlocked, ButtonsOpenUpToTheUnlockedLevelAndTheNextOneShowsItsBa
 }
 INSTANTIATE_TEST_SUITE_P(LevelLists, LevelListUnlocked, testing::ValuesIn(unlockedCases()), [](const auto& info) {
     int u = info.param.unlocked;
-    return std::string(info.param.ep->scene) + "Unlocked" + (u < 0 ? "Minus" + std::to_string(-(long long)u) : std::to_string(u));
+    return std::string(info.param.ep->scene) + "Unlocked" +
+           (u < 0 ? "Minus" + std::to_string(-(long long)u) : std::to_string(u));
 });
 
 TEST_F(LevelLists, EpisodeOneWritesTheUnlockedLevelToTheLog) {

@@ -25,9 +25,9 @@ protected:
         // The more-apps page has no server to reach here.
         std::ofstream(dir / "settings.json") << R"({"moreAppsConfigUrl": ""})";
         std::string cmd = std::string(FAMILYDAY_BINARY) + " --headless --seconds 24 --settings " +
-                          (dir / "settings.json").string() + " --data-dir " +
-                          (dir / "data").string() + " --trace " + (dir / "t.jsonl").string() + " --script " +
-                          MENU_FLOW_SCRIPT + " >" + (dir / "out.txt").string() + " 2>&1";
+                          (dir / "settings.json").string() + " --data-dir " + (dir / "data").string() + " --trace " +
+                          (dir / "t.jsonl").string() + " --script " + MENU_FLOW_SCRIPT + " >" +
+                          (dir / "out.txt").string() + " 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         std::ifstream in(dir / "t.jsonl");
         for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
@@ -94,7 +94,8 @@ TEST_F(MenuRun, ScriptedPlayerGoesFromTheMenuThroughTheShopIntoALevel) {
             EXPECT_NE(e["level"], "error") << e["text"];
         }
         if (e["type"] != "http_request") continue;
-        if (std::string url = e["url"]; url.find("t=appview") != std::string::npos) screens.push_back(testsupport::screenOf(url));
+        if (std::string url = e["url"]; url.find("t=appview") != std::string::npos)
+            screens.push_back(testsupport::screenOf(url));
     }
     EXPECT_EQ(screens, (std::vector<std::string>{"Lumadel android Main Menu", "Mode Selection", "EP 1 Selected",
                                                  "Customization", "1 Hats", "Level Selection EP1"}));

@@ -111,7 +111,8 @@ TEST_P(MainMenuButton, ShowsTheOverlayWaitsThenLoadsWithTheBarAndPercentageFilli
     EXPECT_EQ(store().read(ProgressKeys::epv), 0);
 }
 INSTANTIATE_TEST_SUITE_P(MenuTest, MainMenuButton,
-                         testing::Values(MenuExit{"Play", "LevelSelectionEp2"}, MenuExit{"SelectEpisode", "Mode Selection"}),
+                         testing::Values(MenuExit{"Play", "LevelSelectionEp2"},
+                                         MenuExit{"SelectEpisode", "Mode Selection"}),
                          [](const auto& info) { return std::string(info.param.operation); });
 
 TEST_F(MenuTest, MainMenuLinksGoThroughTheAdFacade) {
@@ -189,8 +190,8 @@ TEST_P(EpisodeSelectionButton, LeavesThroughTheLoadingRoutine) {
     EXPECT_EQ(screens(), c.screens);
     EXPECT_EQ(store().read(ProgressKeys::epv), 0);
 }
-INSTANTIATE_TEST_SUITE_P(MenuTest, EpisodeSelectionButton,
-                         testing::Values(EpisodeSelectionExit{"LoadEpisode1", "Customization",
-                                                              {"Mode Selection", "EP 1 Selected"}},
-                                         EpisodeSelectionExit{"Back", "Main Menu", {"Mode Selection"}}),
-                         [](const auto& info) { return std::string(info.param.operation); });
+INSTANTIATE_TEST_SUITE_P(
+    MenuTest, EpisodeSelectionButton,
+    testing::Values(EpisodeSelectionExit{"LoadEpisode1", "Customization", {"Mode Selection", "EP 1 Selected"}},
+                    EpisodeSelectionExit{"Back", "Main Menu", {"Mode Selection"}}),
+    [](const auto& info) { return std::string(info.param.operation); });

@@ -1,15 +1,15 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "game/ads/AdSettings.h"
-#include "game/moreapps/MoreAppsSettings.h"
-#include "game/popups/PopupView.h"
+#include "game/ads/AddsCalling.h"
 #include "game/analytics/AnalyticsLogger.h"
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/analytics/GoogleAnalytics.h"
-#include "game/ads/AddsCalling.h"
 #include "game/core/AdFacade.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
+#include "game/moreapps/MoreAppsSettings.h"
+#include "game/popups/PopupView.h"
 #include "tests/support/AnalyticsHits.h"
 #include "tests/support/EngineTest.h"
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 void stepFrames(eng::Engine& e, int n) {
     for (int i = 0; i < n; ++i) e.step(1.0 / 60);

@@ -34,7 +34,8 @@ TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndLeaveTheElementOut) {
     };
     const Case cases[] = {
         {{{"type", "button"}, {"name", "B"}, {"operation", "NoSuchOperation"}},
-         "elements[0].operation: 'NoSuchOperation'", true},
+         "elements[0].operation: 'NoSuchOperation'",
+         true},
         {{{"type", "button"}, {"name", "B"}, {"operation", "PlayLevel"}, {"arg", "three"}}, "elements[0].arg", false},
         {{{"type", "panel"}, {"color", "#12"}}, "elements[0].color", false},
         {{{"type", "panel"}, {"color", "noSuchColour"}}, "elements[0].color", false},
@@ -42,7 +43,8 @@ TEST_F(MenuTest, BadLayoutFieldsAreOneErrorNamingThePathAndLeaveTheElementOut) {
         {{{"type", "text"}, {"textSize", "big"}}, "elements[0].textSize", false},
         {{{"type", "wobble"}}, "elements[0].type", false},
         {{{"type", "group"}, {"active", "no"}}, "elements[0].active", false},
-        {{{"type", "group"}, {"children", {{{"type", "text"}, {"colour", "ink"}}}}}, "elements[0].children[0].colour",
+        {{{"type", "group"}, {"children", {{{"type", "text"}, {"colour", "ink"}}}}},
+         "elements[0].children[0].colour",
          true},
         {{{"type", "button"}, {"name", "B"}, {"hides", {"Nowhere"}}}, "'Nowhere'", true},
     };

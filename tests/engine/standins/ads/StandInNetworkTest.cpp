@@ -1,13 +1,13 @@
 #include "tests/engine/standins/ads/StandInsFixture.h"
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/standins/ads/BannerPlugin.h"
 #include "engine/standins/ads/InterstitialAd.h"
 #include "engine/standins/ads/InterstitialNetwork.h"
 #include "engine/standins/ads/MediationNetwork.h"
 #include "engine/standins/ads/VideoAdNetwork.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/CaseName.h"
 
 #include <functional>
