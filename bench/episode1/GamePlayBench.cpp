@@ -1,3 +1,4 @@
+#include "bench/support/HeadlessLevel.h"
 #include "content/GamePlayScene.h"
 #include "content/GameSettings.h"
 #include "engine/core/Engine.h"
@@ -17,44 +18,15 @@
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerTurn.h"
-#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-constexpr double frameSeconds = 1.0 / 60;
-
-// What a headless run has around "Game Play": physics, navigation, the render system with the
-// null renderer, the UI, a store and the analytics logger (over a fake HTTP service).
-struct Headless {
-    testsupport::TestEngine engine{testsupport::traceOff};
-    eng::RenderSystem graphics{engine};
-    eng::PhysicsWorld physics{engine};
-    eng::Navigation navigation{engine};
-    eng::UiSystem ui{engine};
-    eng::render::NullRenderer renderer{graphics.resources()};
-
-    explicit Headless(int level) {
-        eng::Log::setQuiet(true);
-        declareGameSettings(engine.settings);
-        engine.store.write(ProgressKeys::CurentLevel, level);
-        ui.setScreenSize({1280, 720});
-        ui.setTargetFrame(&graphics.frame());
-        addAnalyticsObjects(engine);
-        engine.scenes().add("Splash", 0, [](eng::Engine&) {});
-        engine.scenes().add("Game Play", 1, buildGamePlayScene);
-    }
-
-    void frame() {
-        engine.step(frameSeconds);
-        renderer.render(graphics.frame());
-    }
-    void load() {
-        engine.loadScene("Game Play");
-        frame();
-    }
+// "Game Play" at a level, headless.
+struct Headless : benchsupport::HeadlessLevel {
+    explicit Headless(int level) : HeadlessLevel("Game Play", buildGamePlayScene, ProgressKeys::CurentLevel, level) {}
 };
 
 // One frame of a level in play: the countdown running, the mother walking in a circle (walk and

@@ -1,3 +1,4 @@
+#include "bench/support/HeadlessLevel.h"
 #include "content/Episode2Scene.h"
 #include "content/GameSettings.h"
 #include "engine/core/Engine.h"
@@ -10,44 +11,16 @@
 #include "game/analytics/AnalyticsSetup.h"
 #include "game/core/ProgressKeys.h"
 #include "game/episode2/Episode2_Manager.h"
-#include "tests/support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-constexpr double frameSeconds = 1.0 / 60;
-
-// What a headless run has around "GameEpisode2": physics, navigation, the render system with the
-// null renderer, the UI, a store and the analytics logger (over a fake HTTP service).
-struct Headless {
-    testsupport::TestEngine engine{testsupport::traceOff};
-    eng::RenderSystem graphics{engine};
-    eng::PhysicsWorld physics{engine};
-    eng::Navigation navigation{engine};
-    eng::UiSystem ui{engine};
-    eng::render::NullRenderer renderer{graphics.resources()};
-
-    explicit Headless(int level) {
-        eng::Log::setQuiet(true);
-        declareGameSettings(engine.settings);
-        engine.store.write(ProgressKeys::Ep2_currentLvl, level);
-        ui.setScreenSize({1280, 720});
-        ui.setTargetFrame(&graphics.frame());
-        addAnalyticsObjects(engine);
-        engine.scenes().add("Splash", 0, [](eng::Engine&) {});
-        engine.scenes().add("GameEpisode2", 1, buildEpisode2Scene);
-    }
-
-    void frame() {
-        engine.step(frameSeconds);
-        renderer.render(graphics.frame());
-    }
-    void load() {
-        engine.loadScene("GameEpisode2");
-        frame();
-    }
+// "GameEpisode2" at a level, headless.
+struct Headless : benchsupport::HeadlessLevel {
+    explicit Headless(int level)
+        : HeadlessLevel("GameEpisode2", buildEpisode2Scene, ProgressKeys::Ep2_currentLvl, level) {}
 };
 
 // One frame of the delivery (level 1) with its labour cutscene playing: the timeline moving the
