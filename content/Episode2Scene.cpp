@@ -61,17 +61,6 @@ constexpr const char* dialoguesFile = "dialogues/episode2.json";
 constexpr int levelCount = 10;
 constexpr int targetChildren = 8;  // a level's children 0 to 7; the task script shows 2 to 7
 
-glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
-template <class Step>
-void orLeaveOut(Step&& step) {
-    try {
-        step();
-    } catch (const eng::DataError& e) {
-        eng::logDataError(e);
-    }
-}
-
 // The mother on foot, with the pram or a load, and while she talks.
 std::shared_ptr<const eng::AnimatorController> motherPoses() {
     using C = eng::AnimCondition;
@@ -82,14 +71,6 @@ std::shared_ptr<const eng::AnimatorController> motherPoses() {
     c->add(eng::Pose::CarryBaby, {{"Holding", C::Test::True}});
     c->add(eng::Pose::CarryBaby, {{"useObj", C::Test::True}});
     return c;
-}
-
-void bindHold(eng::Object* o, eng::Behaviour* target, const std::string& operation, eng::OpArg press,
-              eng::OpArg release) {
-    if (!o || !target) return;
-    auto* b = o->addComponent<eng::HoldButton>();
-    b->bindPress(target, operation, std::move(press));
-    b->bindRelease(target, operation, std::move(release));
 }
 
 class Episode2Build {

@@ -61,19 +61,6 @@ constexpr float trailSpacing = 0.9f;  // metres between trail markers
 // A strong blue reads on the white floors, the grass and the road alike.
 constexpr glm::vec4 trailColour{0.12f, 0.55f, 1.0f, 1};
 
-glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
-// Runs one step of the build; a bad piece of data is one error line and the scene goes on without
-// that piece.
-template <class Step>
-void orLeaveOut(Step&& step) {
-    try {
-        step();
-    } catch (const eng::DataError& e) {
-        eng::logDataError(e);
-    }
-}
-
 struct Start {
     glm::vec3 at{0};
     float yaw = 0;
@@ -99,13 +86,6 @@ std::shared_ptr<const eng::AnimatorController> motherPoses() {
 }
 
 eng::HoldButton* holdButton(eng::Object& o) { return o.addComponent<eng::HoldButton>(); }
-
-void bindHold(eng::HoldButton* b, eng::Behaviour* target, const std::string& operation, eng::OpArg press,
-              eng::OpArg release) {
-    if (!b || !target) return;
-    b->bindPress(target, operation, std::move(press));
-    b->bindRelease(target, operation, std::move(release));
-}
 
 // The floating marker over a target, seen from afar.
 eng::Object* marker(eng::Engine& engine, eng::Object& parent) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
+#include "engine/ui/HoldButton.h"
 
 eng::Camera* addCameraAndLight(eng::Engine& engine) {
     eng::Object* cameraObject = engine.createObject("Main Camera");
@@ -26,4 +27,17 @@ eng::Camera* addCameraAndLight(eng::Engine& engine) {
 
 void addBackKey(eng::Engine& engine, std::vector<BackKey::Step> steps) {
     engine.createObject("BackKey")->addComponent<BackKey>()->steps = std::move(steps);
+}
+
+void bindHold(eng::HoldButton* b, eng::Behaviour* target, const std::string& operation, eng::OpArg press,
+              eng::OpArg release) {
+    if (!b || !target) return;
+    b->bindPress(target, operation, std::move(press));
+    b->bindRelease(target, operation, std::move(release));
+}
+
+void bindHold(eng::Object* o, eng::Behaviour* target, const std::string& operation, eng::OpArg press,
+              eng::OpArg release) {
+    if (!o || !target) return;
+    bindHold(o->addComponent<eng::HoldButton>(), target, operation, std::move(press), std::move(release));
 }

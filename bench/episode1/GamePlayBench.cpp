@@ -45,25 +45,9 @@ void BM_GamePlayFrame(benchmark::State& state) {
 BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // Loading "Game Play" again (as Next and Restart do): the build and the first frame, with the
-// navigation mesh already cached from the load before.
-void BM_GamePlayLoad(benchmark::State& state) {
-    Headless run(0);
-    run.load();
-    for (auto _ : state) run.load();
-}
+// Its reload (as Next and Restart do) and the first load of a run, with the navigation mesh built.
+void BM_GamePlayLoad(benchmark::State& state) { benchsupport::reloads<Headless>(state); }
 BENCHMARK(BM_GamePlayLoad)->Unit(benchmark::kMillisecond);
-
-// The first load of a run, which also builds the navigation mesh.
-void BM_GamePlayFirstLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = std::make_unique<Headless>(0);
-        state.ResumeTiming();
-        run->load();
-        state.PauseTiming();
-        run.reset();
-        state.ResumeTiming();
-    }
-}
+void BM_GamePlayFirstLoad(benchmark::State& state) { benchsupport::firstLoads<Headless>(state); }
 BENCHMARK(BM_GamePlayFirstLoad)->Unit(benchmark::kMillisecond);
 }  // namespace

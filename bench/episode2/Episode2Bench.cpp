@@ -40,25 +40,9 @@ void BM_Episode2FrameWithACutscene(benchmark::State& state) {
 }
 BENCHMARK(BM_Episode2FrameWithACutscene)->Unit(benchmark::kMicrosecond);
 
-// Loading "GameEpisode2" again (as Next and Restart do), with the navigation mesh cached.
-void BM_Episode2Load(benchmark::State& state) {
-    Headless run(0);
-    run.load();
-    for (auto _ : state) run.load();
-}
+// Its reload (as Next and Restart do) and the first load of a run, with the navigation mesh built.
+void BM_Episode2Load(benchmark::State& state) { benchsupport::reloads<Headless>(state); }
 BENCHMARK(BM_Episode2Load)->Unit(benchmark::kMillisecond);
-
-// The first load of a run, which also builds the navigation mesh.
-void BM_Episode2FirstLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = std::make_unique<Headless>(0);
-        state.ResumeTiming();
-        run->load();
-        state.PauseTiming();
-        run.reset();
-        state.ResumeTiming();
-    }
-}
+void BM_Episode2FirstLoad(benchmark::State& state) { benchsupport::firstLoads<Headless>(state); }
 BENCHMARK(BM_Episode2FirstLoad)->Unit(benchmark::kMillisecond);
 }  // namespace

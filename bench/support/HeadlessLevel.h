@@ -10,6 +10,9 @@
 #include "game/analytics/AnalyticsSetup.h"
 #include "tests/support/TestServices.h"
 
+#include <benchmark/benchmark.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,5 +51,27 @@ struct HeadlessLevel {
         frame();
     }
 };
+
+// Loading the scene again (as Next and Restart do), with the navigation mesh cached from before.
+template <class Headless>
+void reloads(benchmark::State& state) {
+    Headless run(0);
+    run.load();
+    for (auto _ : state) run.load();
+}
+
+// The first load of a run, which also builds the navigation mesh.
+template <class Headless>
+void firstLoads(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Headless>(0);
+        state.ResumeTiming();
+        run->load();
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+}
 
 }  // namespace benchsupport
