@@ -1,4 +1,4 @@
-#include "Episode1Fixture.h"
+#include "RealGamePlayTest.h"
 
 #include "content/Assets.h"
 #include "content/GamePlayScene.h"
@@ -16,23 +16,8 @@ using namespace ep1_test;
 // The real "Game Play" from assets/episode1, played by following the game's own guides: turn
 // toward the next glowing trail dot (or the arrow's target past the trail), walk, and press the
 // button that shows; in the car, steer toward the arrow's target.
-class GamePlaySceneTest : public Episode1Test {
+class GamePlaySceneTest : public RealGamePlayTest {
 protected:
-    void openReal(int level) {
-        world.emplace(*engine);
-        nav.emplace(*engine);
-        engine->scenes().add("Splash", 0, [](eng::Engine&) {});
-        engine->scenes().add("Main Menu", 1, [](eng::Engine&) {});
-        engine->scenes().add("Game Play", 2, buildGamePlayScene);
-        store().write(ProgressKeys::CurentLevel, level);
-        engine->loadScene("Game Play");
-        step();
-    }
-    void TearDown() override {
-        nav.reset();
-        Episode1Test::TearDown();
-    }
-
     // Two dots on from the dot of the showing stretch nearest to her, or the arrow's target past
     // the stretch's end.
     glm::vec3 waypoint(const glm::vec3& from) const {
@@ -109,8 +94,6 @@ protected:
         }
         return -1;
     }
-
-    std::optional<eng::Navigation> nav;
 };
 
 namespace {

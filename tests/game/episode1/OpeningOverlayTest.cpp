@@ -1,7 +1,4 @@
-#include "Episode1Fixture.h"
-
-#include "content/GamePlayScene.h"
-#include "engine/nav/Navigation.h"
+#include "RealGamePlayTest.h"
 #include "engine/ui/UiSystem.h"
 #include "game/shell/load.h"
 
@@ -9,49 +6,42 @@ using namespace ep1_test;
 
 // The real "Game Play" opens with an overlay over the world that its `load` lifts three seconds
 // of game time later; it lies under the rest of the HUD, so the brief is pressable all along.
-class OpeningOverlayTest : public Episode1Test {
+class OpeningOverlayTest : public RealGamePlayTest {
 protected:
     void open(int level) {
-        world.emplace(*engine);
-        nav.emplace(*engine);
         ui.emplace(*engine);
         ui->setScreenSize({1920, 1080});
-        engine->scenes().add("Splash", 0, [](eng::Engine&) {});
-        engine->scenes().add("Game Play", 1, buildGamePlayScene);
-        store().write(ProgressKeys::CurentLevel, level);
-        engine->loadScene("Game Play");
-        step();
+        openReal(level);
     }
     void TearDown() override {
         ui.reset();
-        nav.reset();
-        Episode1Test::TearDown();
+        RealGamePlayTest::TearDown();
     }
     eng::Object* opening() const { return engine->find("Opening"); }  // while it is active
 
-    std::optional<eng::Navigation> nav;
     std::optional<eng::UiSystem> ui;
 };
 
-TEST_F(OpeningOverlayTest, CoversTheFirstThreeSecondsUnderTheHudInEveryLevel) {
-    for (int level : {0, 4, 9}) {
-        SCOPED_TRACE(level);
-        SetUp();
-        open(level);
-        eng::Object* overlay = opening();
-        ASSERT_NE(overlay, nullptr);
-        EXPECT_NE(overlay->getComponent<load>(), nullptr);
-        EXPECT_TRUE(overlay->activeSelf());
-        ASSERT_NE(overlay->parent(), nullptr);
-        EXPECT_EQ(overlay->parent()->child(0), overlay) << "drawn first: everything else of the HUD is above it";
+class OpeningOverlayLevel : public OpeningOverlayTest, public testing::WithParamInterface<int> {};
 
-        run(load::overlaySeconds - 0.1);
-        EXPECT_TRUE(overlay->activeSelf()) << "still up just before three seconds";
-        run(0.2);
-        EXPECT_FALSE(overlay->activeSelf()) << "gone at three seconds";
-        TearDown();
-    }
+TEST_P(OpeningOverlayLevel, CoversTheFirstThreeSecondsUnderTheHud) {
+    const int level = GetParam();
+    open(level);
+    eng::Object* overlay = opening();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(overlay->getComponent<load>(), nullptr);
+    EXPECT_TRUE(overlay->activeSelf());
+    ASSERT_NE(overlay->parent(), nullptr);
+    EXPECT_EQ(overlay->parent()->child(0), overlay) << "drawn first: everything else of the HUD is above it";
+
+    run(load::overlaySeconds - 0.1);
+    EXPECT_TRUE(overlay->activeSelf()) << "still up just before three seconds";
+    run(0.2);
+    EXPECT_FALSE(overlay->activeSelf()) << "gone at three seconds";
 }
+
+INSTANTIATE_TEST_SUITE_P(OpeningOverlayTest, OpeningOverlayLevel, testing::Values(0, 4, 9),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(OpeningOverlayTest, TheBriefIsPressableWhileItShows) {
     open(2);

@@ -1,33 +1,15 @@
-#include "Episode1Fixture.h"
-
-#include "content/GamePlayScene.h"
-#include "engine/nav/Navigation.h"
+#include "RealGamePlayTest.h"
 
 using namespace ep1_test;
 
 // In the real "Game Play", the son gets into the car with her in both car levels; before she
 // drives he follows her on foot.
-class SonRidesAlongTest : public Episode1Test, public testing::WithParamInterface<int> {
+class SonRidesAlongTest : public RealGamePlayTest, public testing::WithParamInterface<int> {
 protected:
-    void open(int level) {
-        world.emplace(*engine);
-        nav.emplace(*engine);
-        engine->scenes().add("Splash", 0, [](eng::Engine&) {});
-        engine->scenes().add("Game Play", 1, buildGamePlayScene);
-        store().write(ProgressKeys::CurentLevel, level);
-        engine->loadScene("Game Play");
-        step();
-    }
-    void TearDown() override {
-        nav.reset();
-        Episode1Test::TearDown();
-    }
-
-    std::optional<eng::Navigation> nav;
 };
 
 TEST_P(SonRidesAlongTest, GetsIntoTheCarWhenSheDrivesOff) {
-    open(GetParam());
+    openReal(GetParam());
     gm().Task_Ok_Press();
     step();
     eng::Object* son = engine->find("Son");
