@@ -90,7 +90,7 @@ int runApp(const CommandLine& options) {
 
     std::unique_ptr<DesktopWindow> window;
     if (!options.headless) {
-        window = DesktopWindow::open();
+        window = DesktopWindow::open(options.gles ? eng::render::GlProfile::Es30 : eng::render::GlProfile::Core33);
         if (!window) eng::Log::error("cannot open the game window; running without one (as --headless)");
         if (window) {
             device.setKeepAwakeHook([w = window.get()](bool on) { w->keepScreenAwake(on); });

@@ -32,7 +32,7 @@ std::optional<AutoplayRequest> parseAutoplay(const std::string& text) {
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: familyday [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--settings FILE]\n"
+    return "usage: familyday [--headless] [--gles] [--frames N] [--seconds S] [--data-dir DIR] [--settings FILE]\n"
            "                 [--script FILE] [--trace FILE] [--screenshot FILE] [--autoplay "
            "ep1:N|ep1:all|ep2:N|ep2:all|all]\n";
 }
@@ -52,6 +52,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         std::string v;
         if (a == "--headless") {
             c.headless = true;
+        } else if (a == "--gles") {
+            c.gles = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--frames") {

@@ -14,6 +14,7 @@ struct AutoplayRequest {
 // The options of `familyday`.
 struct CommandLine {
     bool headless = false;
+    bool gles = false;              // draw through an OpenGL ES 3.0 context, the phone's renderer
     std::optional<long> frames;     // end after this many frames
     std::optional<double> seconds;  // end after this much run time (unscaled: pauses count)
     std::string dataDir;            // empty: the default data folder

@@ -11,8 +11,9 @@ namespace {
 constexpr SDL_AudioDeviceID maxAudioDeviceId = 16;
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open() {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(eng::render::GlProfile profile) {
     eng::render::WindowOptions options;  // 1280x720, resizable, vsync
+    options.profile = profile;
     auto window = eng::render::Window::create(options);
     if (!window) return nullptr;
     return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(window)));

@@ -13,7 +13,8 @@ class Input;
 // window is minimised.
 class DesktopWindow {
 public:
-    static std::unique_ptr<DesktopWindow> open();  // null (and an error line) when it cannot
+    // Null (and an error line) when it cannot.
+    static std::unique_ptr<DesktopWindow> open(eng::render::GlProfile profile);
     ~DesktopWindow();
 
     // Handles every waiting event; false once the player closed the window.

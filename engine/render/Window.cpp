@@ -46,7 +46,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o) {
     w->setVsync(o.vsync);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::info(std::string("window: OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+    // An ES context's version string already starts with "OpenGL ES".
+    std::string shown = version ? version : "?";
+    if (shown.rfind("OpenGL", 0) != 0) shown = "OpenGL " + shown;
+    Log::info("window: " + shown + " on " + (renderer ? renderer : "?"));
     return w;
 }
 

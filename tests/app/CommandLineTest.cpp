@@ -39,3 +39,9 @@ TEST(CommandLine, AutoplayTakesOneEpisodeOneLevelOrAll) {
     EXPECT_FALSE(CommandLine::parse({"--autoplay"}, error));
     EXPECT_FALSE(CommandLine::parse({}, error)->autoplay);
 }
+
+TEST(CommandLine, GlesAsksForThePhonesContext) {
+    std::string error;
+    EXPECT_TRUE(CommandLine::parse({"--gles"}, error)->gles);
+    EXPECT_FALSE(CommandLine::parse({}, error)->gles);
+}

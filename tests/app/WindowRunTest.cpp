@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -77,3 +78,41 @@ TEST_F(WindowRun, F11InAScriptTogglesFullscreenAsTheKeyDoes) {
     ASSERT_NE(on, std::string::npos) << out;
     EXPECT_NE(out.find("fullscreen off", on), std::string::npos) << out;
 }
+
+// A level drawn through each context the game can ask for: the desktop's GL 3.3 core and the
+// phone's GL ES 3.0 (Mesa gives one on the desktop).
+class LevelInAWindow : public WindowRun, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LevelInAWindow, IsAScenePicture) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under Xvfb)";
+    const bool gles = std::string(GetParam()) == "--gles";
+    fs::path shot = dir / "level.png";
+    fs::path trace = dir / "trace.json";
+    // The splash takes 8 s; 13 s end the run inside the level, too early to win it, so the exit
+    // code says "not completed".
+    run(std::string(GetParam()) + " --autoplay ep1:3 --seconds 13 --trace " + trace.string() + " --screenshot " +
+        shot.string());
+    std::ifstream traceIn(trace);
+    std::stringstream traced;
+    traced << traceIn.rdbuf();
+    ASSERT_NE(traced.str().find(R"("name":"Game Play","time")"), std::string::npos) << "the level never loaded";
+    EXPECT_EQ(output().find("window: OpenGL ES") != std::string::npos, gles) << output();
+    eng::render::Image image;
+    ASSERT_TRUE(eng::render::loadPng(shot.string(), image)) << output();
+    std::map<uint32_t, int> colours;
+    int samples = 0;
+    for (int y = 0; y < image.height; y += 8)
+        for (int x = 0; x < image.width; x += 8, ++samples) {
+            const uint8_t* p = image.at(x, y);
+            ++colours[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
+        }
+    EXPECT_GE(colours.size(), 200u) << "the level looks blank";
+    int commonest = 0;
+    for (const auto& [colour, count] : colours) commonest = std::max(commonest, count);
+    EXPECT_LT(commonest, samples / 2) << "one colour fills half the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, LevelInAWindow, testing::Values("", "--gles"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).empty() ? "Gl33Core" : "Gles30";
+                         });
