@@ -20,6 +20,7 @@
 #include "game/core/ProgressKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
+#include "game/episode1/CarMove.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
@@ -182,12 +183,13 @@ inline void buildScene(eng::Engine& e, const SceneOptions& options) {
     gm->CarTemplate = "FixtureCar";
 }
 
-// The car of levels 4 and 6: a box with its conditioner and the arrow over it; with physics a
-// body that the test moves by hand (kinematic).
+// The car of levels 4 and 6: a box with its conditioner, the arrow over it and the drive-off that
+// waits for the level's end; with physics a body that the test moves by hand (kinematic).
 inline void registerCar(eng::Engine& e, bool physics) {
     e.registerTemplate("FixtureCar", [physics](eng::Engine& en) {
         eng::Object* car = en.createObject("Car");
         auto* conditioner = car->addComponent<CarConditioner>();
+        car->addComponent<CarMove>()->setEnabled(false);
         eng::Object* arrow = en.createObject("CarArrow", car);
         arrow->addComponent<ArrowLookAt>();
         conditioner->arrow = arrow;
