@@ -72,5 +72,6 @@ TEST_F(DriveOffTest, ParkingAtTheSchoolSendsTheCarAwayAndCompletesTheLevelOnce) 
     EXPECT_FALSE(car) << "gone 10 seconds after it set off";
     EXPECT_EQ(store().read(ProgressKeys::Points), 400);
     EXPECT_EQ(completions(), 1);
+    EXPECT_EQ(adRequests(), std::vector<std::string>{"Show_Ads"}) << "one win panel, one interstitial";
     EXPECT_EQ(gm().outcome(), GameManager::Outcome::Completed);
 }

@@ -27,6 +27,7 @@
 #include "game/episode1/addsonthis.h"
 #include "tests/support/AnalyticsHits.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingAdFacade.h"
 
 #include <gtest/gtest.h>
 
@@ -207,13 +208,13 @@ class Episode1Test : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // The interstitial path, as a start-up leaves it; without an adapter each request is a
-        // warning line naming it.
+        // The interstitial path, as a start-up leaves it; the requests are recorded on their way
+        // to the real facade, which finds no adapter and skips them.
         store().write(ProgressKeys::Show_Ads, 1);
         declareAnalyticsSettings(settings());
         declareAdSettings(settings());
         settings().loadString("{}", "test settings");
-        AdFacade::use(&AddsCalling::facade());
+        AdFacade::use(&ads);
         engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
     }
 
@@ -258,6 +259,7 @@ protected:
     std::vector<std::string> screens() { return testsupport::screensOf(http().requestedUrls()); }
 
     std::optional<eng::PhysicsWorld> world;
+    testsupport::RecordingAdFacade ads{AddsCalling::facade()};
 };
 
 }  // namespace ep1_test
