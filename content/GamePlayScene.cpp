@@ -33,12 +33,14 @@
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
 #include "game/episode1/CarKeys.h"
+#include "game/episode1/CarMove.h"
 #include "game/episode1/FollowAi.h"
 #include "game/episode1/FollowCamera.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/PlayerTurn.h"
+#include "game/episode1/SceneLookup.h"
 #include "game/episode1/Trail.h"
 #include "game/shell/load.h"
 
@@ -46,6 +48,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -114,11 +117,39 @@ struct CarPedals {
     eng::Ref<eng::HoldButton> steerLeft, steerRight, brake, gas;
 };
 
+// What the level plays when the car has filled its parking bar, if anything.
+using ClosingAction = std::function<void(eng::Object& car)>;
+
+// The closing picture of a drive-off, seen before the win panel covers it: the driving controls,
+// the parking bar and the guides go, the hint says why, and the car camera stops following and
+// stands in front of the car, so the car backs away from it down the road instead of running
+// under it.
+constexpr float driveOffShotSeconds = 3;
+
+void watchDriveOff(GameManager& gm, eng::Object& car) {
+    ep1::setActive(gm.CarControls.get(), false);
+    if (eng::Image* bar = gm.ParkFill.get()) bar->object().setActive(false);
+    if (auto* conditioner = car.getComponent<CarConditioner>()) ep1::setActive(conditioner->arrow.get(), false);
+    if (gm.currentLevel >= 0 && gm.currentLevel < static_cast<int>(gm.Trails.size()))
+        ep1::setActive(gm.Trails[gm.currentLevel].get(), false);
+    gm.hint("Well parked! Off you go.");
+    eng::Object* camera = gm.CarCam.get();
+    if (!camera) return;
+    if (auto* follow = camera->getComponent<eng::CarCamera>()) follow->setTarget(nullptr);
+    glm::vec3 ahead = car.transform().forward();
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+    glm::vec3 at = car.transform().position();
+    camera->transform().setPosition(at + ahead * 9.0f + glm::vec3(0, 3.0f, 0));
+    camera->transform().lookAt(at + glm::vec3(0, 0.8f, 0));
+}
+
 // The family car, instantiated by the drive step: a body, four wheels and its arrow, parked until
-// she gets in. `car` is the "car" member of props.json, kept alive by the template.
+// she gets in, and the drive-off that a level's end can send it on. `car` is the "car" member of
+// props.json, kept alive by the template.
 void registerCar(eng::Engine& engine, const Palette& palette, const eng::DataNode& car, const eng::DataNode& arrow,
-                 CarPedals pedals) {
-    engine.registerTemplate(carTemplate, [palette, car, arrow, pedals](eng::Engine& e) {
+                 CarPedals pedals, ClosingAction closing) {
+    engine.registerTemplate(carTemplate, [palette, car, arrow, pedals, closing](eng::Engine& e) {
         PartKit kit(e, palette);
         eng::Object* o = e.createObject("FamilyCar");
         auto* shell = o->addComponent<eng::BoxCollider>();
@@ -130,6 +161,13 @@ void registerCar(eng::Engine& engine, const Palette& palette, const eng::DataNod
         controller->setAcceptInput(false);
         o->addComponent<CarKeys>();
         auto* conditioner = o->addComponent<CarConditioner>();
+        o->addComponent<CarMove>()->setEnabled(false);
+        if (closing) {
+            eng::Ref<eng::Object> self = o;
+            conditioner->parked.push_back([closing, self] {
+                if (eng::Object* parkedCar = self.get()) closing(*parkedCar);
+            });
+        }
         orLeaveOut([&] {
             kit.parts(*o, car["body"]);
             std::vector<eng::DataNode> wheels = car["wheels"].items();
@@ -298,8 +336,9 @@ private:
             std::string task, info;
             try {
                 const eng::DataNode& level = list[l];
-                level.allowOnly({"task", "info", "start", "targets", "decor", "trail"});
+                level.allowOnly({"task", "info", "start", "targets", "decor", "trail", "endFunctionOnPark"});
                 task = level["task"].asString();
+                if (l == stored_) endFunctionOnPark_ = level.boolOr("endFunctionOnPark", false);
                 info = level["info"].asString();
                 buildLevel(*root, level);
                 buildTrail(*trail, level["trail"]);
@@ -559,7 +598,21 @@ private:
                                    {&CarPedals::brake, "CarControls/Brake"},
                                    {&CarPedals::gas, "CarControls/Gas"}})
             if (eng::Object* o = find(path)) pedals.*field = holdButton(*o);
-        orLeaveOut([&] { registerCar(engine_, kit_.palette(), props_["car"], props_["arrow"], pedals); });
+        orLeaveOut(
+            [&] { registerCar(engine_, kit_.palette(), props_["car"], props_["arrow"], pedals, closingAction()); });
+    }
+
+    // A level whose parking is its closing action: the drive-off shot, then the level's end hook;
+    // the win panel waits for the shot.
+    ClosingAction closingAction() {
+        if (!endFunctionOnPark_) return {};
+        gm_->winPanelDelay = driveOffShotSeconds;
+        eng::Ref<Move> move = move_;
+        eng::Ref<GameManager> gm = gm_;
+        return [move, gm](eng::Object& car) {
+            if (GameManager* g = gm.get()) watchDriveOff(*g, car);
+            if (Move* m = move.get()) m->EndFunction();
+        };
     }
 
     void bindPanels() {
@@ -574,6 +627,7 @@ private:
     PartKit kit_;
     eng::DataNode levelsData_, props_, library_;
     int stored_ = 0;
+    bool endFunctionOnPark_ = false;  // the stored level's
     eng::Camera* camera_ = nullptr;
     eng::Object* env_ = nullptr;
     eng::Object* player_ = nullptr;

@@ -26,7 +26,11 @@ void CarConditioner::onTriggerStay(eng::Collider& other) {
     float before = fill->fillAmount();
     fill->setFillAmount(before + fillPerSecond * static_cast<float>(eng::Time::fixedDeltaTime));
     // Once per fill: the bar stays full while the car stays in the zone.
-    if (before < 1 && fill->fillAmount() >= 1) GameManager::instance->LevelCompletefunction();
+    if (before < 1 && fill->fillAmount() >= 1) {
+        for (const auto& listener : parked) listener();
+        GameManager* gm = GameManager::instance.get();
+        if (gm && gm->inPlay()) gm->LevelCompletefunction();
+    }
 }
 
 void CarConditioner::onTriggerExit(eng::Collider& other) {

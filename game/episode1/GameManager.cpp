@@ -167,7 +167,10 @@ void GameManager::LevelCompletefunction() {
     Progress::unlockNextOnCompletion(store, ProgressKeys::CurentLevel, ProgressKeys::UnlockedLevel);
     // What was earned survives a kill from here on.
     store.flush();
-    LevelCompleteStuff();
+    if (winPanelDelay > 0)
+        invoke("LevelCompleteStuff", winPanelDelay);
+    else
+        LevelCompleteStuff();
 }
 
 bool GameManager::settle(Outcome o) {

@@ -62,6 +62,9 @@ public:
     std::vector<eng::Ref<eng::Object>> Trails;  // per level the trail root; its children are the stretches
     // Run when she is really in the car, whichever input (button or key) asked for it.
     std::vector<std::function<void()>> drivingStarted;
+    // Set by the scene where a completion has a closing picture to show (the car driving off):
+    // the win panel, which stops time and covers the world, waits this many game seconds.
+    float winPanelDelay = 0;
 
     void onCreated() override;
     void onStarted() override;

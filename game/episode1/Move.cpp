@@ -76,14 +76,20 @@ void Move::EndFunction() {
         eng::Log::error("Move.EndFunction: no GameManager in the scene");
         return;
     }
+    // One outcome per attempt: a level already won, lost, skipped or left plays no closing picture.
+    if (!gm->inPlay()) {
+        eng::Log::info("Move.EndFunction: the level is already decided; nothing drives off");
+        return;
+    }
     if (services().store().read(ProgressKeys::CurentLevel) == 4) {
         eng::Object* level = ep1::childAt(gm->levels.get(), 4, who, "the levels root");
         ep1::setActive(ep1::childAt(level, 3, who, "level 4"), false);
-        eng::Object* vehicle = ep1::childAt(level, 1, who, "level 4");
+        // The vehicle waiting at child 1 is the car the controller placed there at the start.
+        eng::Object* vehicle = gm->CarClone.get();
         if (CarMove* drive = vehicle ? vehicle->getComponent<CarMove>() : nullptr)
             drive->setEnabled(true);
         else
-            eng::Log::error("Move.EndFunction: child 1 of level 4 has no CarMove to drive off");
+            eng::Log::error("Move.EndFunction: level 4 has no car with a CarMove to drive off");
     }
     gm->LevelCompletefunction();
 }

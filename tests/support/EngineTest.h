@@ -96,14 +96,10 @@ protected:
         for (const auto& e : events("scene_loaded")) out.push_back(e["name"]);
         return out;
     }
-    // The ad facade's requests, by operation: without an ad adapter each one is a warning line
-    // naming the operation ("AddsCalling.Show_Ads: ...").
+    // The ad requests made so far, by operation, as a RecordingAdFacade saw them.
     std::vector<std::string> adRequests() const {
         std::vector<std::string> out;
-        for (const auto& e : events("log")) {
-            std::string text = e["text"];
-            if (text.starts_with("AddsCalling.")) out.push_back(text.substr(12, text.find(':') - 12));
-        }
+        for (const auto& e : events("ad_request")) out.push_back(e["op"]);
         return out;
     }
 

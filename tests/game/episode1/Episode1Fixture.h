@@ -20,12 +20,14 @@
 #include "game/core/ProgressKeys.h"
 #include "game/episode1/ArrowLookAt.h"
 #include "game/episode1/CarConditioner.h"
+#include "game/episode1/CarMove.h"
 #include "game/episode1/GameManager.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerConditioner.h"
 #include "game/episode1/addsonthis.h"
 #include "tests/support/AnalyticsHits.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingAdFacade.h"
 
 #include <gtest/gtest.h>
 
@@ -182,12 +184,13 @@ inline void buildScene(eng::Engine& e, const SceneOptions& options) {
     gm->CarTemplate = "FixtureCar";
 }
 
-// The car of levels 4 and 6: a box with its conditioner and the arrow over it; with physics a
-// body that the test moves by hand (kinematic).
+// The car of levels 4 and 6: a box with its conditioner, the arrow over it and the drive-off that
+// waits for the level's end; with physics a body that the test moves by hand (kinematic).
 inline void registerCar(eng::Engine& e, bool physics) {
     e.registerTemplate("FixtureCar", [physics](eng::Engine& en) {
         eng::Object* car = en.createObject("Car");
         auto* conditioner = car->addComponent<CarConditioner>();
+        car->addComponent<CarMove>()->setEnabled(false);
         eng::Object* arrow = en.createObject("CarArrow", car);
         arrow->addComponent<ArrowLookAt>();
         conditioner->arrow = arrow;
@@ -205,13 +208,13 @@ class Episode1Test : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // The interstitial path, as a start-up leaves it; without an adapter each request is a
-        // warning line naming it.
+        // The interstitial path, as a start-up leaves it; the requests are recorded on their way
+        // to the real facade, which finds no adapter and skips them.
         store().write(ProgressKeys::Show_Ads, 1);
         declareAnalyticsSettings(settings());
         declareAdSettings(settings());
         settings().loadString("{}", "test settings");
-        AdFacade::use(&AddsCalling::facade());
+        AdFacade::use(&ads);
         engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
     }
 
@@ -256,6 +259,7 @@ protected:
     std::vector<std::string> screens() { return testsupport::screensOf(http().requestedUrls()); }
 
     std::optional<eng::PhysicsWorld> world;
+    testsupport::RecordingAdFacade ads{AddsCalling::facade()};
 };
 
 }  // namespace ep1_test

@@ -88,26 +88,41 @@ INSTANTIATE_TEST_SUITE_P(MovementTest, MovementFirstWalk,
                              return "Level" + std::to_string(c.level);
                          });
 
-TEST_F(MovementTest, EndFunctionInLevelFourSendsTheVehicleOffAndCompletes) {
+TEST_F(MovementTest, EndFunctionInLevelFourSendsTheCarOffWhileTheWinPanelHoldsTime) {
     open(4);
-    eng::Object& vehicle = levelChild(4, 1);
-    auto* drive = vehicle.addComponent<CarMove>();
-    drive->setEnabled(false);
+    eng::Ref<eng::Object> car = gm().CarClone;
+    ASSERT_TRUE(car);
+    levelChild(4, 3).setActive(true);
     run(1);
-    glm::vec3 parked = vehicle.transform().position();
+    glm::vec3 parked = car->transform().position();
     mover().EndFunction();
     EXPECT_FALSE(levelChild(4, 3).activeSelf());
     EXPECT_TRUE(shown(gm().gameWinDailog));
     EXPECT_EQ(store().read(ProgressKeys::Points), 400);
-    gm().gameWinDailog->setActive(false);
     run(2);
-    glm::vec3 moved = vehicle.transform().position() - parked;
-    EXPECT_NEAR(moved.z, -10, 0.2) << "backwards at 5 units a second";
-    eng::Ref<eng::Object> gone = &vehicle;
+    ASSERT_EQ(engine->time().timeScale, 0) << "the win panel stops game time";
+    glm::vec3 moved = car->transform().position() - parked;
+    EXPECT_NEAR(moved.z, -10, 0.2) << "backwards at 5 units a second, in real time";
+    EXPECT_NEAR(moved.x, 0, 0.01);
     run(7.5);
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(car);
     run(0.6);
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(car) << "gone 10 seconds after it set off";
+    EXPECT_EQ(store().read(ProgressKeys::Points), 400);
+}
+
+TEST_F(MovementTest, EndFunctionOnADecidedLevelDrivesNothingOffAndScoresOnce) {
+    open(4);
+    eng::Ref<eng::Object> car = gm().CarClone;
+    ASSERT_TRUE(car);
+    levelChild(4, 3).setActive(true);
+    gm().LevelCompletefunction();
+    glm::vec3 parked = car->transform().position();
+    mover().EndFunction();
+    run(1);
+    EXPECT_EQ(car->transform().position(), parked);
+    EXPECT_TRUE(levelChild(4, 3).activeSelf());
+    EXPECT_EQ(store().read(ProgressKeys::Points), 400);
 }
 
 TEST_F(MovementTest, EndFunctionElsewhereOnlyCompletes) {

@@ -429,6 +429,22 @@ TEST_F(ParkingTest, LeavingTheZoneLosesTheProgressAndFourSecondsInsideCompleteOn
     EXPECT_EQ(store().read(ProgressKeys::Points), 400) << "a full bar does not complete again";
 }
 
+TEST_F(ParkingTest, TheClosingActionPlaysFirstAndCompletesInsteadOfTheParking) {
+    ASSERT_NE(car, nullptr);
+    bool undecided = false;
+    car->getComponent<CarConditioner>()->parked.push_back([&] {
+        undecided = gm().inPlay();
+        gm().player->getComponent<Move>()->EndFunction();
+    });
+    park(true);
+    run(4.1);
+    EXPECT_TRUE(undecided) << "the closing action plays while the level is still undecided";
+    EXPECT_TRUE(won());
+    EXPECT_EQ(store().read(ProgressKeys::Points), 400);
+    for (const std::string& line : logLines("info"))
+        EXPECT_EQ(line.find("ignored"), std::string::npos) << "completed once, not twice: " << line;
+}
+
 TEST_F(ParkingTest, TimeStoodStillFillsNothing) {
     park(true);
     run(1);

@@ -16,6 +16,8 @@ protected:
         MenuTest::SetUp();
         ui.emplace(*engine);
         registerGameScenes(*engine);
+        // The registration wires in the real facade; its requests still pass the recorder first.
+        AdFacade::use(&ads);
     }
     void TearDown() override {
         ui.reset();
@@ -123,7 +125,9 @@ TEST_F(MenuFlow, FromTheMainMenuThroughTheShopIntoAnEpisodeOneLevel) {
     auto ads = trace().capturedOfType("ad");
     ASSERT_FALSE(ads.empty());
     EXPECT_EQ(ads[0]["op"], "show") << "Play shows an ad at the press: " << ads[0].dump();
-    EXPECT_TRUE(adRequests().empty()) << "the splash's ad adapter served every request";
+    EXPECT_FALSE(adRequests().empty()) << "the level list asks for an interstitial";
+    for (const std::string& line : logLines("warning"))
+        EXPECT_FALSE(line.starts_with("AddsCalling.")) << "the splash's ad adapter serves every request: " << line;
     EXPECT_EQ(errorsBefore("Game Play"), std::vector<std::string>{});
 }
 

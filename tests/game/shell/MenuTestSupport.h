@@ -12,6 +12,7 @@
 #include "game/popups/PopupView.h"
 #include "tests/support/AnalyticsHits.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingAdFacade.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ namespace menu_test {
 
 // Every test: an empty progress store with the ad switches a start-up writes, a fake HTTP service
 // and URL opener, a device, an engine whose catalogue holds every scene name (empty unless the
-// test gives a builder) and a live analytics logger. The trace keeps everything.
+// test gives a builder), a live analytics logger and the real ad facade with its requests recorded.
+// The trace keeps everything.
 class MenuTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
@@ -37,7 +39,7 @@ protected:
         declareMoreAppsSettings(settings());
         declarePopupSettings(settings());
         settings().loadString("{}", "test settings");
-        AdFacade::use(&AddsCalling::facade());
+        AdFacade::use(&ads);
         engine->createObject("Analytics")->addComponent<GoogleAnalytics>();
         trace().clearCaptured();
     }
@@ -69,6 +71,8 @@ protected:
         }
         return out;
     }
+
+    testsupport::RecordingAdFacade ads{AddsCalling::facade()};
 };
 
 }  // namespace menu_test
