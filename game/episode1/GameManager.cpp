@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AdFacade.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
@@ -127,6 +129,7 @@ eng::Routine GameManager::Timer() {
         if (t <= 0) {
             if (!settle(Outcome::Failed)) co_return;
             showObject(gameOverDailog, true);
+            eng::Events::of(engine()).send(GameEvents::failPanel);
             showObject(moretime, false);
             co_return;
         }
@@ -176,6 +179,7 @@ bool GameManager::settle(Outcome o) {
                        " after it was already " + (leaving_ ? "left" : outcomeName(outcome_)) + "; ignored");
         return false;
     }
+    if (driving()) eng::Events::of(engine()).send(GameEvents::drivingStopped);
     outcome_ = o;
     // A completion ends the countdown; a failure comes from the countdown's own last tick.
     if (o != Outcome::Failed) stopRoutine(timerHandle);
@@ -185,6 +189,7 @@ bool GameManager::settle(Outcome o) {
 }
 
 void GameManager::leaveLevel() {
+    if (driving() && inPlay()) eng::Events::of(engine()).send(GameEvents::drivingStopped);
     leaving_ = true;
     cancelInvoke();
     stopAllRoutines();
@@ -198,7 +203,10 @@ void GameManager::leaveLevel() {
     }
 }
 
-void GameManager::LevelCompleteStuff() { showObject(gameWinDailog, true); }
+void GameManager::LevelCompleteStuff() {
+    showObject(gameWinDailog, true);
+    eng::Events::of(engine()).send(GameEvents::winPanel);
+}
 
 void GameManager::Next() {
     cancelInvoke("Next");
@@ -321,6 +329,8 @@ void GameManager::advanceTrail(int hide, int show) {
     eng::Object* trail = Trails[stored].get();
     ep1::setActive(ep1::childAt(trail, hide, who, "the level's trail"), false);
     ep1::setActive(ep1::childAt(trail, show, who, "the level's trail"), true);
+    // Every step of a level's chores moves its trail on: the one place that knows a step is done.
+    eng::Events::of(engine()).send(GameEvents::taskDone);
 }
 
 void GameManager::pointAhead() {
@@ -358,6 +368,7 @@ void GameManager::ActionBtnFun() {
         if (anim) anim->setBool("Activity", true);
         pointAhead();
         hint("Now take your baby Girl to the baby Cot");
+        eng::Events::of(engine()).send(GameEvents::babyPickedUp);
         ep1::setActive(ep1::childAt(step, 0, who, name), false);
         step->setActive(false);
         advanceTrail();
@@ -438,6 +449,7 @@ void GameManager::DriveBtnFun() {
         setArrowTarget(conditioner->arrow.get(), levelChild(2));
     showObject(DriveBtn, false);
     advanceTrail();
+    eng::Events::of(engine()).send(GameEvents::drivingStarted);
     for (const auto& listener : drivingStarted) listener();
 }
 
@@ -477,6 +489,8 @@ void GameManager::ActionContinueCancleFun() {
 }
 
 void GameManager::onUpdate() {
+    // A player who went to another window finds the level paused, and resumes it herself.
+    if (engine().input().focusLost() && inPlay() && !(pauseDailog && pauseDailog->activeInHierarchy())) Pause();
     if (!ActionFilling || !ActionFill || !inPlay()) return;
     ActionFill->setFillAmount(ActionFill->fillAmount() + fillPerSecond * static_cast<float>(engine().time().deltaTime));
     if (ActionFill->fillAmount() < 1) return;
