@@ -175,6 +175,8 @@ int runApp(const CommandLine& options) {
                 if (!window->pumpEvents(engine.input())) break;
                 graphics.setScreenSize(window->drawableSize());
                 ui.setScreenSize(graphics.screenSize());
+                // The banner placement and the analytics' screen read the device's size.
+                device.setScreenSize(graphics.screenSize().x, graphics.screenSize().y);
                 Uint64 now = SDL_GetPerformanceCounter();
                 frameSeconds = double(now - lastTick) / double(SDL_GetPerformanceFrequency());
                 lastTick = now;
