@@ -9,12 +9,15 @@
 namespace {
 // SDL numbers open audio devices from 1 (the legacy device) upward; the game opens few.
 constexpr SDL_AudioDeviceID maxAudioDeviceId = 16;
+// The window resizes freely down to where the menus' type stays readable.
+constexpr int minimumWidth = 480, minimumHeight = 270;
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open() {
     eng::render::WindowOptions options;  // 1280x720, resizable, vsync
     auto window = eng::render::Window::create(options);
     if (!window) return nullptr;
+    SDL_SetWindowMinimumSize(window->sdlWindow(), minimumWidth, minimumHeight);
     // Controllers already plugged in arrive as device-added events at the first pump.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         eng::Log::warning(std::string("no game controllers: ") + SDL_GetError());

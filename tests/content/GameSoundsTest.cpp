@@ -3,6 +3,7 @@
 #include "content/GameSounds.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SoundCues.h"
+#include "game/episode2/Episode2_Manager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,6 +126,30 @@ TEST_F(GameSoundsTest, TheTimeOutPanelPlaysTheFailSoundOnce) {
     ASSERT_TRUE(GameManager::instance->gameOverDailog->activeInHierarchy());
     EXPECT_EQ(effects("sounds/fail.ogg"), 1);
     EXPECT_EQ(effects("sounds/win.ogg"), 0);
+}
+
+TEST_F(GameSoundsTest, TheSecondEpisodesBabiesCarChoresAndPanelsHaveTheirSounds) {
+    build("GameEpisode2", 3);
+    Episode2_Manager& gm = *Episode2_Manager::instance;
+    gm.BedBaby_CryTrue();
+    EXPECT_EQ(effects("sounds/baby_cry.ogg"), 1);
+    gm.Set_Player_Parent(true);
+    run(3);
+    EXPECT_EQ(effects("sounds/car_horn.ogg"), 1);
+    EXPECT_GE(effects("sounds/car_engine.ogg"), 2);
+    gm.Set_Player_Parent(false);
+    const long parked = effects("sounds/car_engine.ogg");
+    run(3);
+    EXPECT_EQ(effects("sounds/car_engine.ogg"), parked) << "out of the car, the engine is off";
+    gm.LevelCompletefunction();
+    step();
+    EXPECT_EQ(effects("sounds/win.ogg"), 1);
+
+    build("GameEpisode2", 3);
+    Episode2_Manager::instance->times[3] = 1;
+    run(1.5);
+    ASSERT_TRUE(Episode2_Manager::instance->gameOverDailog->activeInHierarchy());
+    EXPECT_EQ(effects("sounds/fail.ogg"), 1);
 }
 
 TEST_F(GameSoundsTest, ACueFileWithABadFieldIsOneErrorLineAndSilence) {
