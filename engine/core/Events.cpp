@@ -10,10 +10,6 @@ const char hubKey = 0;  // the engine's static slot of its hub
 
 Events& Events::of(Engine& engine) { return engine.staticValue<Events>(&hubKey); }
 
-void Events::emit(const std::string& name) {
-    if (Engine::exists()) of(Engine::current()).send(name);
-}
-
 void Events::listen(const void* owner, Listener listener) {
     if (listener) listeners_.emplace_back(owner, std::move(listener));
 }

@@ -8,7 +8,7 @@ namespace eng {
 
 class Engine;
 
-// Named moments of the game ("button_click", "level_won") for whoever listens, such as the sound
+// Named moments of the game ("button_click", "win_panel") for whoever listens, such as the sound
 // cues: an emitter never knows its listeners. One hub per engine, made on first use; it dies with
 // the engine, and listeners are removed by owner before the owner goes.
 class Events {
@@ -16,8 +16,6 @@ public:
     using Listener = std::function<void(const std::string& name)>;
 
     static Events& of(Engine& engine);
-    // The hub of the running engine, when there is one; emitting with none is a no-op.
-    static void emit(const std::string& name);
 
     void listen(const void* owner, Listener listener);
     void removeListeners(const void* owner);
