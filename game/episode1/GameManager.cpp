@@ -113,6 +113,10 @@ void GameManager::onStarted() {
             if (!CarClone) eng::Log::error(std::string(who) + ": no car template named '" + CarTemplate + "'");
         }
     }
+    // A level that starts with the baby to fetch starts with her calling for her mother.
+    if (eng::Object* l = levels ? levels->child(stored) : nullptr;
+        l && l->childCount() > 1 && l->child(1)->name() == "baby")
+        eng::Events::of(engine()).send(GameEvents::babyCries);
     ScreenLogger::current().LogScreen("Ep 1, Level : " + levelNumber(currentLevel) + " Start");
 }
 

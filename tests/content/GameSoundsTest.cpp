@@ -82,6 +82,14 @@ TEST_F(GameSoundsTest, EachButtonClickPlaysOneClick) {
     EXPECT_EQ(effects("sounds/click.ogg"), 2);
 }
 
+TEST_F(GameSoundsTest, TheBabyCriesAtTheStartOfTheLevelsWhereSheIsFetched) {
+    for (int level : {0, 1, 4, 8}) {
+        build("Game Play", level);
+        step();
+    }
+    EXPECT_EQ(effects("sounds/baby_cry.ogg"), 2) << "levels 1 and 9 send her to the baby";
+}
+
 TEST_F(GameSoundsTest, TheBabysCooAndEachStepDoneHaveTheirSounds) {
     GameManager& gm = startLevel(0);
     EXPECT_EQ(effects("sounds/chore_done.ogg"), 0);
