@@ -6,7 +6,9 @@
 #include "content/Assets.h"
 #include "content/GameScenes.h"
 #include "content/GameSettings.h"
+#include "content/GameSounds.h"
 #include "engine/audio/MixerAudio.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -26,6 +28,7 @@
 #include "engine/ui/UiFrameBridge.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/AddIds.h"
+#include "game/core/PlayerSettings.h"
 
 #include <SDL.h>
 
@@ -95,8 +98,11 @@ int runApp(const CommandLine& options) {
         if (window) {
             device.setKeepAwakeHook([w = window.get()](bool on) { w->keepScreenAwake(on); });
             if (device.keepAwake()) window->keepScreenAwake(true);
+            device.setFullscreenHook([w = window.get()](bool on) { w->setFullscreen(on); });
         }
     }
+    // The player's volumes, speech switch and fullscreen, as the settings panel stored them.
+    PlayerSettings::load(store).apply(services);
     const bool headless = !window;
     if (headless && !options.screenshotFile.empty())
         eng::Log::info("no window: nothing to capture for the screenshot " + options.screenshotFile);
@@ -125,6 +131,7 @@ int runApp(const CommandLine& options) {
         ui.setScreenSize(graphics.screenSize());
         if (eng::render::Font* font = graphics.resources().font({})) ui.setTextMeasure(eng::fontTextMeasure(*font));
         registerGameScenes(engine);
+        eng::SoundCues sounds(engine, loadSoundCues());
         engine.onSceneChanged([&](const std::string& name) {
             store.flush();
             if (headless) std::printf("scene %-18s at %6.2f s\n", ("\"" + name + "\"").c_str(), engine.time().time);
@@ -168,6 +175,8 @@ int runApp(const CommandLine& options) {
                 if (!window->pumpEvents(engine.input())) break;
                 graphics.setScreenSize(window->drawableSize());
                 ui.setScreenSize(graphics.screenSize());
+                // The banner placement and the analytics' screen read the device's size.
+                device.setScreenSize(graphics.screenSize().x, graphics.screenSize().y);
                 Uint64 now = SDL_GetPerformanceCounter();
                 frameSeconds = double(now - lastTick) / double(SDL_GetPerformanceFrequency());
                 lastTick = now;
@@ -180,6 +189,8 @@ int runApp(const CommandLine& options) {
             script.beforeFrame(engine);
             // A real F11 never reaches the input (the window handles it), so this is a script's.
             if (window && engine.input().keyDown("F11")) window->toggleFullscreen();
+            // F11 switches the window itself; the settings panel shows what it did.
+            if (window) device.noteFullscreen(window->fullscreen());
             engine.step(frameSeconds);
             if (window && window->minimised()) {
                 std::this_thread::sleep_for(minimisedFrame);

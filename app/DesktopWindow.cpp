@@ -9,6 +9,8 @@
 namespace {
 // SDL numbers open audio devices from 1 (the legacy device) upward; the game opens few.
 constexpr SDL_AudioDeviceID maxAudioDeviceId = 16;
+// The window resizes freely down to where the menus' type stays readable.
+constexpr int minimumWidth = 480, minimumHeight = 270;
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(eng::render::GlProfile profile) {
@@ -16,6 +18,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(eng::render::GlProfile profil
     options.profile = profile;
     auto window = eng::render::Window::create(options);
     if (!window) return nullptr;
+    SDL_SetWindowMinimumSize(window->sdlWindow(), minimumWidth, minimumHeight);
+    // Controllers already plugged in arrive as device-added events at the first pump.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        eng::Log::warning(std::string("no game controllers: ") + SDL_GetError());
     return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(window)));
 }
 
@@ -27,13 +33,40 @@ void DesktopWindow::keepScreenAwake(bool on) {
     eng::Log::info(std::string("screen saver and dimming ") + (SDL_IsScreenSaverEnabled() ? "allowed" : "kept off"));
 }
 
-void DesktopWindow::toggleFullscreen() {
-    window_->toggleFullscreen();
+void DesktopWindow::toggleFullscreen() { setFullscreen(!window_->isFullscreen()); }
+
+void DesktopWindow::setFullscreen(bool on) {
+    if (on == window_->isFullscreen()) return;
+    window_->setFullscreen(on);
     eng::Log::info(std::string("fullscreen ") + (window_->isFullscreen() ? "on" : "off"));
 }
 
 DesktopWindow::~DesktopWindow() {
     if (!cursorShown_) SDL_ShowCursor(SDL_ENABLE);
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void DesktopWindow::controllerAdded(int deviceIndex) {
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        eng::Log::warning(std::string("a game controller could not be opened: ") + SDL_GetError());
+        return;
+    }
+    for (SDL_GameController* open : controllers_)
+        if (open == c) return;  // SDL hands out the same one twice: once is enough
+    controllers_.push_back(c);
+    const char* name = SDL_GameControllerName(c);
+    eng::Log::info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void DesktopWindow::controllerRemoved(int instanceId) {
+    std::erase_if(controllers_, [instanceId](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instanceId) return false;
+        SDL_GameControllerClose(c);
+        eng::Log::info("game controller disconnected");
+        return true;
+    });
 }
 
 bool DesktopWindow::pumpEvents(eng::Input& input) {
@@ -47,11 +80,21 @@ bool DesktopWindow::pumpEvents(eng::Input& input) {
             open = false;
             continue;
         }
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            controllerAdded(e.cdevice.which);
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            controllerRemoved(e.cdevice.which);
+            continue;
+        }
         if (window_->handleEvent(e)) continue;  // resize, minimise, F11
         applyInputEvent(e, input, pixelsPerPoint, pixels);
     }
     if (bool now = window_->isMinimised(); now != wasMinimised_) {
         wasMinimised_ = now;
+        // Some window managers minimise without a focus event: a minimised game has none either way.
+        if (now) input.setFocused(false);
         eng::Log::info(now ? "window minimised: drawing and audio paused" : "window restored");
         pauseAudio(now);
     }

@@ -4,6 +4,7 @@
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
+#include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -134,6 +135,8 @@ private:
         gm_->CarControls = hud("Gameplay/CarControls");
         gm_->skipBtn = hud("Gameplay/Skip");
         gm_->pauseDailog = hud("PausePanel");
+        if (eng::Object* pause = gm_->pauseDailog.get())
+            addSettingsButton(*pause, addSettingsPanel(engine_), "pausePanel");
         gm_->gameWinDailog = hud("GameWin");
         gm_->gameOverDailog = hud("GameOver");
         gm_->skipDailog = hud("SkipPanel");

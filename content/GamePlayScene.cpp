@@ -5,6 +5,7 @@
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
+#include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -617,6 +618,8 @@ private:
 
     void bindPanels() {
         gm_->pauseDailog = find("PausePanel");
+        if (eng::Object* pause = gm_->pauseDailog.get())
+            addSettingsButton(*pause, addSettingsPanel(engine_), "pausePanel");
         gm_->controllsDailog = find("Controls");
         // Their ad behaviours come with the layout.
         gm_->gameWinDailog = find("GameWin");

@@ -2,6 +2,7 @@
 
 #include "content/SceneBasics.h"
 #include "content/menus/MoreAppsPage.h"
+#include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@ void buildMainMenuScene(eng::Engine& engine) {
     auto* menu = canvas->addComponent<MainMenu>();
     layout.buildScreen(*canvas, menu);
     buildMoreAppsPage(*canvas);
+    addSettingsButton(*canvas, addSettingsPanel(engine), "mainMenu");
 
     eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
     menu->loading = overlay;

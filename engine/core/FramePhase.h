@@ -32,11 +32,13 @@ constexpr int urlOpenerPoll = 1;  // after the transfers
 constexpr int physicsWorld = 0;   // after the behaviours' physics-step callbacks
 constexpr int uiInput = 0;
 constexpr int navigation = 0;
+constexpr int soundCues = -1;  // before the starts: a new scene's music starts with it
 // Before the frame updates, the modal layers take the back key from the screens under them: a
 // popup (drawn above everything) first, then an ad card.
 constexpr int popupBackKey = -20;
 constexpr int adCardBackKey = -10;
-constexpr int audioVolume = 0;  // after the late updates: the engine's audio volume to the mixer
+constexpr int settingsBackKey = -5;  // a settings panel over the screen, under any ad card
+constexpr int audioVolume = 0;       // after the late updates: the engine's audio volume to the mixer
 constexpr int uiDraw = 0;
 constexpr int render = 0;
 constexpr int guiOpen = -10;   // opens the GUI pass, before the behaviours' GUI callbacks

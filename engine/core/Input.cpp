@@ -46,7 +46,17 @@ void Input::setTouch(int id, glm::vec2 position, Touch::Phase phase) {
     if (phase == Touch::Phase::Ended || it->phase != Touch::Phase::Began) it->phase = phase;
 }
 
+void Input::setFocused(bool focused) {
+    if (focused_ && !focused) {
+        focusLost_ = true;
+        for (const auto& name : held_) up_.insert(name);
+        held_.clear();
+    }
+    focused_ = focused;
+}
+
 void Input::endFrame() {
+    focusLost_ = false;
     down_.clear();
     up_.clear();
     mouseDelta_ = {0, 0};

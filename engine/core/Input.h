@@ -29,8 +29,14 @@ public:
     // "Mouse X", "Mouse Y" (pixels moved this frame, Y up) and "Mouse ScrollWheel"; others read 0.
     float axis(const std::string& name) const;
 
+    // The window has the keyboard; focusLost() is true in the frame it went to another window.
+    bool focused() const { return focused_; }
+    bool focusLost() const { return focusLost_; }
+
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    // Losing the focus lets go of the held keys: their releases go to the other window.
+    void setFocused(bool focused);
 
     // Front end side.
     void setKey(const std::string& name, bool down);
@@ -54,6 +60,7 @@ private:
     float scroll_ = 0;
     std::vector<Touch> touches_;
     bool cursorVisible_ = true;
+    bool focused_ = true, focusLost_ = false;
 };
 
 }  // namespace eng

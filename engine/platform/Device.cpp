@@ -80,4 +80,11 @@ void Device::setKeepAwake(bool on) {
     if (keepAwakeHook_) keepAwakeHook_(on);
 }
 
+void Device::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    fullscreen_ = on;
+    if (trace_ && trace_->enabled()) trace_->emit("fullscreen", {{"value", on}});
+    if (fullscreenHook_) fullscreenHook_(on);
+}
+
 }  // namespace eng

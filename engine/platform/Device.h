@@ -46,6 +46,13 @@ public:
     // disables the screen saver there); setting the current value again does nothing.
     void setKeepAwake(bool on);
     void setKeepAwakeHook(std::function<void(bool)> hook) { keepAwakeHook_ = std::move(hook); }
+    bool fullscreen() const { return fullscreen_; }
+    // A change is a `fullscreen` trace event and a call of the hook (the desktop front end
+    // switches its window there); setting the current value again does nothing.
+    void setFullscreen(bool on);
+    void setFullscreenHook(std::function<void(bool)> hook) { fullscreenHook_ = std::move(hook); }
+    // The front end's own switch (F11): the state only, no hook.
+    void noteFullscreen(bool on) { fullscreen_ = on; }
     void setTrace(Trace* trace) { trace_ = trace; }  // Services wires the run's trace in
 
 private:
@@ -56,6 +63,8 @@ private:
     ScreenSize screen_;
     bool keepAwake_ = false;
     std::function<void(bool)> keepAwakeHook_;
+    bool fullscreen_ = false;
+    std::function<void(bool)> fullscreenHook_;
 };
 
 }  // namespace eng

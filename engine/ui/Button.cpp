@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Events.h"
 #include "engine/core/Services.h"
 
 namespace eng {
@@ -21,6 +22,7 @@ void Button::click() {
     services().trace().emit(
         "button",
         {{"operation", binding_.operation}, {"arg", describeArg(binding_.argument)}, {"object", object().name()}});
+    Events::of(engine()).send("button_click");
     // A listener may remove the listeners, rebind the button or destroy its object: run a copy,
     // and check the button is still there before calling the binding.
     Handle self = handle();

@@ -35,6 +35,13 @@ inline constexpr std::string_view PAK = "PAK";
 inline constexpr std::string_view POP = "POP";
 inline constexpr std::string_view Show_Ads = "Show_Ads";
 
+// The player's settings (game/core/PlayerSettings): volumes in percent, 0 to 100, and switches 0 or 1.
+inline constexpr std::string_view Settings_MusicVolume = "Settings_MusicVolume";
+inline constexpr std::string_view Settings_SoundVolume = "Settings_SoundVolume";
+inline constexpr std::string_view Settings_SpeechVolume = "Settings_SpeechVolume";
+inline constexpr std::string_view Settings_Speech = "Settings_Speech";
+inline constexpr std::string_view Settings_Fullscreen = "Settings_Fullscreen";
+
 // The ownership key of item `index` of a category: the prefix and the index in decimal ("HatOwn2").
 inline std::string ownershipKey(std::string_view prefix, int index) {
     return std::string(prefix) + std::to_string(index);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AdFacade.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
@@ -111,6 +113,10 @@ void GameManager::onStarted() {
             if (!CarClone) eng::Log::error(std::string(who) + ": no car template named '" + CarTemplate + "'");
         }
     }
+    // A level that starts with the baby to fetch starts with her calling for her mother.
+    if (eng::Object* l = levels ? levels->child(stored) : nullptr;
+        l && l->childCount() > 1 && l->child(1)->name() == "baby")
+        eng::Events::of(engine()).send(GameEvents::babyCries);
     ScreenLogger::current().LogScreen("Ep 1, Level : " + levelNumber(currentLevel) + " Start");
 }
 
@@ -127,6 +133,7 @@ eng::Routine GameManager::Timer() {
         if (t <= 0) {
             if (!settle(Outcome::Failed)) co_return;
             showObject(gameOverDailog, true);
+            eng::Events::of(engine()).send(GameEvents::failPanel);
             showObject(moretime, false);
             co_return;
         }
@@ -179,6 +186,7 @@ bool GameManager::settle(Outcome o) {
                        " after it was already " + (leaving_ ? "left" : outcomeName(outcome_)) + "; ignored");
         return false;
     }
+    if (driving()) eng::Events::of(engine()).send(GameEvents::drivingStopped);
     outcome_ = o;
     // A completion ends the countdown; a failure comes from the countdown's own last tick.
     if (o != Outcome::Failed) stopRoutine(timerHandle);
@@ -188,6 +196,7 @@ bool GameManager::settle(Outcome o) {
 }
 
 void GameManager::leaveLevel() {
+    if (driving() && inPlay()) eng::Events::of(engine()).send(GameEvents::drivingStopped);
     leaving_ = true;
     cancelInvoke();
     stopAllRoutines();
@@ -201,7 +210,10 @@ void GameManager::leaveLevel() {
     }
 }
 
-void GameManager::LevelCompleteStuff() { showObject(gameWinDailog, true); }
+void GameManager::LevelCompleteStuff() {
+    showObject(gameWinDailog, true);
+    eng::Events::of(engine()).send(GameEvents::winPanel);
+}
 
 void GameManager::Next() {
     cancelInvoke("Next");
@@ -324,6 +336,8 @@ void GameManager::advanceTrail(int hide, int show) {
     eng::Object* trail = Trails[stored].get();
     ep1::setActive(ep1::childAt(trail, hide, who, "the level's trail"), false);
     ep1::setActive(ep1::childAt(trail, show, who, "the level's trail"), true);
+    // Every step of a level's chores moves its trail on: the one place that knows a step is done.
+    eng::Events::of(engine()).send(GameEvents::taskDone);
 }
 
 void GameManager::pointAhead() {
@@ -361,6 +375,7 @@ void GameManager::ActionBtnFun() {
         if (anim) anim->setBool("Activity", true);
         pointAhead();
         hint("Now take your baby Girl to the baby Cot");
+        eng::Events::of(engine()).send(GameEvents::babyPickedUp);
         ep1::setActive(ep1::childAt(step, 0, who, name), false);
         step->setActive(false);
         advanceTrail();
@@ -441,6 +456,7 @@ void GameManager::DriveBtnFun() {
         setArrowTarget(conditioner->arrow.get(), levelChild(2));
     showObject(DriveBtn, false);
     advanceTrail();
+    eng::Events::of(engine()).send(GameEvents::drivingStarted);
     for (const auto& listener : drivingStarted) listener();
 }
 
@@ -480,6 +496,8 @@ void GameManager::ActionContinueCancleFun() {
 }
 
 void GameManager::onUpdate() {
+    // A player who went to another window finds the level paused, and resumes it herself.
+    if (engine().input().focusLost() && inPlay() && !(pauseDailog && pauseDailog->activeInHierarchy())) Pause();
     if (!ActionFilling || !ActionFill || !inPlay()) return;
     ActionFill->setFillAmount(ActionFill->fillAmount() + fillPerSecond * static_cast<float>(engine().time().deltaTime));
     if (ActionFill->fillAmount() < 1) return;

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/BlendShapes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AdFacade.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Progress.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneNames.h"
@@ -203,6 +205,8 @@ std::string Episode2_Manager::timerLabel(float seconds) {
 }
 
 void Episode2_Manager::onUpdate() {
+    // A player who went to another window finds the level paused, and resumes it herself.
+    if (engine().input().focusLost() && !levelOver() && !(pauseDailog && pauseDailog->activeInHierarchy())) Pause();
     if (Gameover && !completed && currentLvl < static_cast<int>(times.size())) {
         float& t = times[currentLvl];
         const bool winShowing = gameWinDailog && gameWinDailog->activeInHierarchy();
@@ -231,6 +235,7 @@ void Episode2_Manager::GameOver() {
     if (completed || !Gameover) return;
     engine().setTimeScale(pausedTimeScale);
     ep2::setActive(gameOverDailog, true);
+    eng::Events::of(engine()).send(GameEvents::failPanel);
     ScreenLogger::current().LogScreen("EP 2 Level " + levelNumber(currentLvl) + " Failed");
 }
 
@@ -276,6 +281,7 @@ void Episode2_Manager::LevelCompleteAfterTime() {
 
 void Episode2_Manager::LevelCompleteStuff() {
     ep2::setActive(gameWinDailog, true);
+    eng::Events::of(engine()).send(GameEvents::winPanel);
     engine().setTimeScale(1);
     ScreenLogger::current().LogScreen("Lumadel android  Level " + levelNumber(currentLvl) + " Completed");
 }
@@ -404,9 +410,11 @@ void Episode2_Manager::Set_Player_Parent(bool car) {
         placePlayer(sit);
         setMarkersCamera(CarCam);
         if (auto* controller = PlayerCar->getComponent<eng::CarController>()) controller->setAcceptInput(true);
+        eng::Events::of(engine()).send(GameEvents::drivingStarted);
     } else {
         player->setParent(nullptr);
         setMarkersCamera(PlayerCam);
+        eng::Events::of(engine()).send(GameEvents::drivingStopped);
     }
 }
 
@@ -527,6 +535,7 @@ void Episode2_Manager::ActionBtnFunc() {
         playCutscene(Cutscene::Fade2);
     }
     ep2::setActive(ActionBtn, false);
+    eng::Events::of(engine()).send(GameEvents::taskDone);
     // At level index 4 the toy box is used twice, so what was acted on stays.
     if (currentLvl != 4) step->setActive(false);
 }
@@ -569,7 +578,10 @@ void Episode2_Manager::Play_BabyBathTimelines(int i) {
         playCutscene(Cutscene::BabiesBath3_Finished);
 }
 
-void Episode2_Manager::BedBaby_CryTrue() { setBool(bedBaby1, "Cry", true); }
+void Episode2_Manager::BedBaby_CryTrue() {
+    setBool(bedBaby1, "Cry", true);
+    eng::Events::of(engine()).send(GameEvents::babyCries);
+}
 
 void Episode2_Manager::PramBabies_Sad() {
     if (currentLvl != 8) return;

@@ -74,3 +74,98 @@ TEST(SdlInput, FingersBecomeTouchesInPixels) {
     in.endFrame();
     EXPECT_TRUE(in.touches().empty());
 }
+
+namespace {
+SDL_Event padButton(Uint8 which, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = which;
+    return e;
+}
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+}  // namespace
+
+// Each controller input presses and releases what its keyboard key does, under the same name,
+// so every screen and level reads the controller through the keys it already knows.
+TEST(SdlInput, AControllerPressesTheKeysOfTheSameOperations) {
+    struct Case {
+        const char* what;
+        SDL_Event press, release;
+        SDL_Keycode keyboard;
+        const char* name;
+    } cases[] = {
+        {"A acts", padButton(SDL_CONTROLLER_BUTTON_A, true), padButton(SDL_CONTROLLER_BUTTON_A, false), SDLK_e, "E"},
+        {"X holds", padButton(SDL_CONTROLLER_BUTTON_X, true), padButton(SDL_CONTROLLER_BUTTON_X, false), SDLK_SPACE,
+         "Space"},
+        {"B is back", padButton(SDL_CONTROLLER_BUTTON_B, true), padButton(SDL_CONTROLLER_BUTTON_B, false), SDLK_ESCAPE,
+         "Escape"},
+        {"Start pauses", padButton(SDL_CONTROLLER_BUTTON_START, true), padButton(SDL_CONTROLLER_BUTTON_START, false),
+         SDLK_ESCAPE, "Escape"},
+        {"the stick forward walks", padAxis(SDL_CONTROLLER_AXIS_LEFTY, -30000), padAxis(SDL_CONTROLLER_AXIS_LEFTY, 0),
+         SDLK_w, "W"},
+        {"the stick back reverses", padAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000), padAxis(SDL_CONTROLLER_AXIS_LEFTY, 0),
+         SDLK_s, "S"},
+        {"the stick left turns left", padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768), padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0),
+         SDLK_a, "A"},
+        {"the stick right turns right", padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767),
+         padAxis(SDL_CONTROLLER_AXIS_LEFTX, 2000), SDLK_d, "D"},
+        {"the d-pad walks", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true),
+         padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false), SDLK_w, "W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Input pad, keyboard;
+        EXPECT_TRUE(applyInputEvent(c.press, pad, oneToOne, screen));
+        applyInputEvent(key(c.keyboard, true), keyboard, oneToOne, screen);
+        EXPECT_TRUE(pad.keyDown(c.name) && pad.key(c.name));
+        EXPECT_EQ(pad.keyDown(c.name), keyboard.keyDown(c.name));
+        pad.endFrame();
+        keyboard.endFrame();
+        applyInputEvent(c.release, pad, oneToOne, screen);
+        applyInputEvent(key(c.keyboard, false), keyboard, oneToOne, screen);
+        EXPECT_TRUE(pad.keyUp(c.name) && !pad.key(c.name));
+        EXPECT_EQ(pad.keyUp(c.name), keyboard.keyUp(c.name));
+    }
+}
+
+TEST(SdlInput, TheStickPressesPastAThirdAndLetsGoUnderASixthWithoutChattering) {
+    eng::Input in;
+    applyInputEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, -9000), in, oneToOne, screen);
+    EXPECT_FALSE(in.key("W")) << "a light touch is not a step";
+    applyInputEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, -12000), in, oneToOne, screen);
+    EXPECT_TRUE(in.keyDown("W"));
+    in.endFrame();
+    applyInputEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, -9000), in, oneToOne, screen);
+    applyInputEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, -12000), in, oneToOne, screen);
+    EXPECT_TRUE(in.key("W"));
+    EXPECT_FALSE(in.keyUp("W") || in.keyDown("W")) << "wobbling near the threshold keeps the one press";
+    applyInputEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 12000), in, oneToOne, screen);
+    EXPECT_TRUE(in.keyUp("W") && in.keyDown("S")) << "straight from forward to back";
+}
+
+TEST(SdlInput, LosingTheFocusIsAnEdgeAndLetsGoOfTheHeldKeys) {
+    eng::Input in;
+    applyInputEvent(key(SDLK_w, true), in, oneToOne, screen);
+    in.endFrame();
+    EXPECT_TRUE(applyInputEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), in, oneToOne, screen));
+    EXPECT_TRUE(in.focusLost());
+    EXPECT_FALSE(in.focused());
+    EXPECT_TRUE(in.keyUp("W") && !in.key("W")) << "its release would go to the other window";
+    in.endFrame();
+    EXPECT_FALSE(in.focusLost());
+    applyInputEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), in, oneToOne, screen);
+    EXPECT_TRUE(in.focused());
+    EXPECT_FALSE(in.focusLost());
+}

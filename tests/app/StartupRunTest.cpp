@@ -118,3 +118,20 @@ TEST_F(StartupRun, SigintAndSigtermStopAHeadlessRunAndSaveTheStore) {
         EXPECT_TRUE(said);
     }
 }
+
+// The settings panel's stored choices hold from the first frame of the next run.
+TEST_F(StartupRun, TheStoredSettingsAreAppliedAtStartUp) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json") << R"({"Settings_Fullscreen": 1, "Settings_MusicVolume": 250})";
+    ASSERT_EQ(run("--frames 2"), 0);
+    int fullscreen = 0;
+    for (const auto& e : trace())
+        if (e["type"] == "fullscreen") {
+            EXPECT_EQ(e["value"], true);
+            EXPECT_EQ(e["frame"], 0) << "before the first frame";
+            ++fullscreen;
+        }
+    EXPECT_EQ(fullscreen, 1);
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    EXPECT_EQ(nlohmann::json::parse(prefs)["Settings_MusicVolume"], 250) << "reading a bad value leaves it stored";
+}

@@ -23,6 +23,7 @@ const std::vector<Reader>& readers() {
         {"menus/customization.json", {"Customization"}},
         {"menus/level_selection_ep1.json", {"LevelSelection"}},
         {"menus/level_selection_ep2.json", {"LevelSelectionEp2"}},
+        {"menus/settings.json", {"Main Menu", "Game Play", "GameEpisode2"}},
         {"characters/mother.json", {"Customization", "Game Play"}},
         {"episode1/levels.json", {"Game Play"}},
         {"episode1/props.json", {"Game Play"}},
@@ -62,8 +63,10 @@ const std::vector<Reader>& readers() {
     return table;
 }
 
-// Files that no scene reads yet; tests/game/episode2 binds and plays them on their fixture scenes.
-const std::vector<const char*> readByTheirOwnTests{"cutscenes/demo_morning_walk.json", "dialogues/demo_morning.json"};
+// Files that no scene reads: tests/game/episode2 binds and plays the demos on their fixture scenes;
+// the front end reads the sound cues at start-up (GameSoundsTest).
+const std::vector<const char*> readByTheirOwnTests{"cutscenes/demo_morning_walk.json", "dialogues/demo_morning.json",
+                                                   "sounds/cues.json"};
 
 TEST(AssetFiles, EveryDataFileHasALoaderInTheTable) {
     std::set<std::string> known(readByTheirOwnTests.begin(), readByTheirOwnTests.end());
@@ -188,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                "Game Play",
                "levels[3].trail[1][0]",
                "[x, y]"},
+        Broken{"SettingsOpener", "menus/settings.json", "/openers/pausePanel/at", "left", "Game Play",
+               "openers.pausePanel.at", "[x, y]"},
+        Broken{"SettingsElement", "menus/settings.json", "/elements/0/children/0/size", 3, "Main Menu",
+               "elements[0].children[0].size", "[x, y]"},
         Broken{"HeldProp", "episode1/props.json", "/held/Bag/0/color", "plaid", "Game Play", "held.Bag[0].color",
                "a colour"},
         Broken{"HudElement", "episode1/hud.json", "/elements/0/size", "big", "Game Play", "elements[0].size", "[x, y]"},

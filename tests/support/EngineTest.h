@@ -28,7 +28,7 @@ protected:
         ui.reset();
         engine.reset();
         doubles.reset();
-        doubles.emplace();
+        doubles.emplace(true, servicesAudio);
         newEngine();
     }
     void TearDown() override {
@@ -103,6 +103,7 @@ protected:
         return out;
     }
 
+    eng::Audio* servicesAudio = nullptr;          // set before SetUp: the sound of the test's services
     mutable std::optional<TestServices> doubles;  // mutable: const readers of a test see its services
     std::optional<eng::Engine> engine;
     std::optional<eng::UiSystem> ui;

@@ -19,9 +19,11 @@ inline constexpr std::string_view testDeviceId = "6f1c2b3a-9d4e-4f5a-8b6c-7d8e9f
 
 // A test's services, in one line: a trace that keeps every event in memory, default settings, an
 // empty memory store, a device that keeps nothing on disk, fake HTTP and a fake URL opener; no
-// sound and no speech (silent: a test that listens builds its own Services with the doubles).
+// speech, and no sound unless given one (a test that listens passes a RecordingAudio).
 struct TestServices {
-    explicit TestServices(bool captureTrace = true) { trace.captureInMemory(captureTrace); }
+    explicit TestServices(bool captureTrace = true, eng::Audio* audio = nullptr) : audio(audio) {
+        trace.captureInMemory(captureTrace);
+    }
 
     eng::Trace trace;
     eng::Log::ToTrace logToTrace{trace};
@@ -30,7 +32,8 @@ struct TestServices {
     eng::Device device{std::string(testDeviceId), settings};
     eng::FakeHttpService http;
     eng::FakeUrlOpener urls;
-    eng::Services services{{trace, settings, store, device, http, urls}};
+    eng::Audio* audio;
+    eng::Services services{{trace, settings, store, device, http, urls, audio}};
 };
 
 // Benchmarks run as a game without --trace does.
