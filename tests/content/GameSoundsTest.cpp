@@ -120,7 +120,7 @@ TEST_F(GameSoundsTest, TheCarHootsAndItsEngineRunsWhileSheDrivesAndNotWhilePause
     run(2.1);
     EXPECT_GT(effects("sounds/car_engine.ogg"), driven);
     gm.LevelCompletefunction();
-    step();
+    run(gm.winPanelDelay + 0.1);  // level 4's win panel waits for the car's drive-off shot
     EXPECT_EQ(effects("sounds/win.ogg"), 1);
     const long atWin = effects("sounds/car_engine.ogg");
     gm.Resume();  // time runs again under the panel: the engine must stay off anyway
