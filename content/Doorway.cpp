@@ -11,7 +11,7 @@
 namespace {
 using eng::render::PrimitiveType;
 
-constexpr float wallHalfThickness = 0.1f, leafThickness = 0.05f, leafHeight = 2.0f, doorHeight = 2.1f;
+constexpr float wallHalfThickness = 0.1f, wallHeight = 2.4f, leafThickness = 0.05f, leafHeight = 2.0f;
 // Short of a half turn, so the swing always goes the same way round and the open leaf lies almost
 // flat on the wall.
 constexpr float foldedBack = 175;
@@ -30,10 +30,10 @@ eng::Object* buildDoorway(const PartKit& kit, eng::Object& parent, const eng::Da
 
     const glm::vec4 frame{0.79f, 0.64f, 0.49f, 1}, leafColour{0.71f, 0.51f, 0.35f, 1}, knob{0.86f, 0.71f, 0.42f, 1};
     const float half = width / 2;
+    // No lintel: the camera looks down over the walls from behind her, and a beam across the top
+    // would hide her in every doorway.
     for (float x : {-half, half})
-        kit.primitive(doorway, "Jamb", PrimitiveType::Box, frame, {x, doorHeight / 2, 0}, {0.1f, doorHeight, 0.26f});
-    kit.primitive(doorway, "Lintel", PrimitiveType::Box, frame, {0, doorHeight + 0.15f, 0},
-                  {width + 0.1f, 0.3f, 0.26f});
+        kit.primitive(doorway, "Jamb", PrimitiveType::Box, frame, {x, wallHeight / 2, 0}, {0.1f, wallHeight, 0.26f});
 
     const float face = side * (wallHalfThickness + 0.03f), leafWidth = half - 0.07f;
     for (float hand : {-1.f, 1.f}) {
