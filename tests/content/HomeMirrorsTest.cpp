@@ -21,8 +21,8 @@ protected:
         build(GetParam().scene);
     }
     void TearDown() override {
+        graphics.reset();  // before the engine, as a front end does
         ContentTest::TearDown();
-        graphics.reset();
     }
     std::optional<eng::RenderSystem> graphics;
 };
