@@ -50,10 +50,12 @@ eng::Object* buildDoorway(const PartKit& kit, eng::Object& parent, const eng::Da
         for (float z : {-1.f, 1.f})
             kit.primitive(hinge, "Knob", PrimitiveType::Sphere, knob,
                           {-hand * (leafWidth - 0.1f), 1.0f, z * (leafThickness / 2 + 0.03f)}, glm::vec3(0.07f));
-        // The hand is near anywhere in the doorway and a step either side of it.
+        // The hand is near anywhere in the doorway and within an arm's length either side of it, so
+        // E at a task spot a little way into the room does not also swing the door. Centred on the
+        // hinge, the box covers the same ground whether the leaf is shut or folded back.
         auto* reach = hinge->addComponent<eng::BoxCollider>();
         reach->setTrigger(true);
-        reach->setSize({2.6f, 2.2f, 2.6f});
+        reach->setSize({2.4f, 2.2f, 1.2f});
         reach->setCenter({0, 1.1f, 0});
         auto* door = hinge->addComponent<openable_door>();
         // Folding back through the side the leaves hang on: the left leaf turns one way, the right

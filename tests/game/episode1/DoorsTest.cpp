@@ -9,6 +9,14 @@ using namespace ep1_test;
 
 namespace {
 
+// The two leaves of a doorway.
+std::vector<openable_door*> doorsOf(eng::Object& doorway) {
+    std::vector<openable_door*> out;
+    for (int i = 0; i < doorway.childCount(); ++i)
+        if (auto* d = doorway.child(i)->getComponent<openable_door>()) out.push_back(d);
+    return out;
+}
+
 // The real house, with the mother put in the hallway facing the bathroom's doorway.
 class HouseDoors : public RealGamePlayTest {
 protected:
@@ -18,15 +26,14 @@ protected:
         gm().Task_Ok_Press();
         eng::Object* doorway = engine->find("BathroomDoor");
         ASSERT_NE(doorway, nullptr);
-        for (int i = 0; i < doorway->childCount(); ++i)
-            if (auto* d = doorway->child(i)->getComponent<openable_door>()) doors.push_back(d);
+        doors = doorsOf(*doorway);
         ASSERT_EQ(doors.size(), 2u) << "a double door";
         place({0, 0, -0.8f});
     }
 
-    void place(const glm::vec3& at) {
+    void place(const glm::vec3& at, float yaw = 180) {
         gm().player->transform().setPosition(at);
-        gm().player->transform().setEulerAngles({0, 180, 0});
+        gm().player->transform().setEulerAngles({0, yaw, 0});
         step(2);
     }
     void tapE() {
@@ -68,7 +75,7 @@ TEST_F(HouseDoors, TheyStandOpenFoldedBackAndIgnoreEUntilHerHandIsNear) {
 }
 
 TEST_F(HouseDoors, WalkingUpToTheDoorwayLetsEShutTheDoorsAndShutTheyStopHer) {
-    walkSouth(300, -3.0f);
+    walkSouth(300, -3.2f);
     for (openable_door* d : doors) EXPECT_TRUE(d->enter) << "her hand reached the doorway";
     tapE();
     for (openable_door* d : doors) EXPECT_FALSE(d->open);
@@ -84,7 +91,7 @@ TEST_F(HouseDoors, WalkingUpToTheDoorwayLetsEShutTheDoorsAndShutTheyStopHer) {
 }
 
 TEST_F(HouseDoors, LeavingTheDoorwayKeepsTheDoorsAsTheyAre) {
-    walkSouth(300, -3.0f);
+    walkSouth(300, -3.2f);
     tapE();
     place({0, 0, 3});
     for (openable_door* d : doors) {
@@ -93,6 +100,19 @@ TEST_F(HouseDoors, LeavingTheDoorwayKeepsTheDoorsAsTheyAre) {
     }
     tapE();
     for (openable_door* d : doors) EXPECT_FALSE(d->open) << "out of reach, E does nothing";
+}
+
+// E there hands the school bag over; it must not also swing the front door beside it.
+TEST_F(HouseDoors, TheBagDropByTheFrontDoorIsOutOfTheDoorsReach) {
+    eng::Object* level = gm().levels->child(3);
+    eng::Object* bagDrop = nullptr;
+    for (int i = 0; i < level->childCount(); ++i)
+        if (level->child(i)->name() == "dropPointBag") bagDrop = level->child(i);
+    ASSERT_NE(bagDrop, nullptr);
+    place(bagDrop->transform().position(), 90);
+    eng::Object* front = engine->find("FrontDoor");
+    ASSERT_NE(front, nullptr);
+    for (openable_door* d : doorsOf(*front)) EXPECT_FALSE(d->enter);
 }
 
 }  // namespace
