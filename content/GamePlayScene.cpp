@@ -2,6 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/CeilingFan.h"
+#include "content/Doorway.h"
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
@@ -232,7 +233,7 @@ private:
         env_ = engine_.createObject("Environment");
         orLeaveOut([&] {
             eng::DataNode world = Assets::load(worldFile);
-            world.allowOnly({"sky", "blocks", "fans"});
+            world.allowOnly({"sky", "blocks", "fans", "doors"});
             camera_->backgroundColor = kit_.palette().colour(world["sky"]);
             kit_.parts(*env_, world["blocks"]);
             if (auto fans = world.find("fans"))
@@ -240,6 +241,8 @@ private:
                     fan.allowOnly({"at", "on"});
                     buildCeilingFan(kit_, *env_, fan["at"].asVec3(), fan.boolOr("on", true));
                 }
+            if (auto doors = world.find("doors"))
+                for (const eng::DataNode& door : doors->items()) orLeaveOut([&] { buildDoorway(kit_, *env_, door); });
         });
     }
 
@@ -263,6 +266,13 @@ private:
         capsule->setRadius(0.3f);
         capsule->setHeight(1.7f);
         capsule->setCenter({0, 0.85f, 0});
+        // What a door feels for: near her hands, a little ahead of her.
+        eng::Object* hand = engine_.createObject("Hand", player_);
+        hand->setTag("Hand");
+        hand->transform().setLocalPosition({0, 1.0f, 0.35f});
+        auto* reach = hand->addComponent<eng::SphereCollider>();
+        reach->setRadius(0.2f);
+        reach->setTrigger(true);
         player_->addComponent<eng::Animator>()->setController(motherPoses());
         auto* pc = player_->addComponent<PlayerConditioner>();
         move_ = player_->addComponent<Move>();

@@ -10,6 +10,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/effects/SmoothCameraAdvanced.h"
 #include "game/shell/CharacterCustomization.h"
 
 #include <string>
@@ -27,11 +28,41 @@ eng::Object* pose(eng::Engine& engine, const std::string& name, eng::Object* par
     return o;
 }
 
+LimitedFloat bounds(const eng::DataNode& node) {
+    std::vector<eng::DataNode> range = node.items();
+    if (range.size() != 2 || range[0].asFloat() > range[1].asFloat()) node.fail("[min, max]");
+    return {range[0].asFloat(), range[0].asFloat(), range[1].asFloat()};
+}
+
+// The follow camera on the mother: the wheel zooms, a drag with the left button pans sideways and
+// swings the camera up and down. It keeps whatever pose the shop gives it (a category's), so the
+// two never pull against each other, and the player's input starts from that pose.
+void addFollowCamera(eng::Engine& engine, eng::Object& cameraObject, const eng::DataNode& node) {
+    node.allowOnly({"distance", "height", "panX", "zoomStep", "dragStep", "damping"});
+    // The mother faces the camera; the follow camera sits behind its target, so it follows a
+    // point at her feet turned to face away.
+    eng::Object* pivot = engine.createObject("CameraTarget");
+    pivot->transform().setEulerAngles({0, 180, 0});
+    auto* follow = cameraObject.addComponent<SmoothCameraAdvanced>();
+    follow->distance = bounds(node["distance"]);
+    follow->height = bounds(node["height"]);
+    follow->panX = bounds(node["panX"]);
+    follow->panY = {0, 0, 0};
+    follow->damping = node.floatOr("damping", follow->damping);
+    float zoom = node.floatOr("zoomStep", 0.15f), drag = node.floatOr("dragStep", 0.0025f);
+    CameraControl dragAcross(TargetEnum::PanX, MouseCodeEnum::X, drag);
+    CameraControl dragUpDown(TargetEnum::Height, MouseCodeEnum::Y, -drag);
+    dragAcross.mouseButton = dragUpDown.mouseButton = 0;
+    follow->controls = {{TargetEnum::Distance, MouseCodeEnum::ScrollWheel, zoom}, dragAcross, dragUpDown};
+    follow->adoptPlacements = true;
+    follow->setTarget(pivot);
+}
+
 // The shop's camera at its first pose, and one pose per category to move to.
 eng::Object* buildShopCamera(eng::Engine& engine, const PartKit& kit, const eng::DataNode& data,
                              CharacterCustomization& shop) {
     eng::DataNode camera = data["camera"];
-    camera.allowOnly({"initial", "categories", "fieldOfView"});
+    camera.allowOnly({"initial", "categories", "fieldOfView", "follow"});
     std::vector<eng::DataNode> poses = camera["categories"].items();
     if (poses.size() != CharacterCustomization::itemsPerCategory)
         camera["categories"].fail("five camera poses, one per category");
@@ -53,6 +84,7 @@ eng::Object* buildShopCamera(eng::Engine& engine, const PartKit& kit, const eng:
     shop.Camera = cameraObject;
     shop.CamMovePoints = points;
     shop.CamInitialPoint = initial;
+    if (auto follow = camera.find("follow")) addFollowCamera(engine, *cameraObject, *follow);
     return cameraObject;
 }
 

@@ -23,6 +23,7 @@ public:
     bool backKeyUp() const { return keyUp("Escape"); }
 
     glm::vec2 mousePosition() const { return mouse_; }  // pixels, origin top-left
+    bool mouseButton(int button) const { return button >= 0 && button < 3 && buttons_[button]; }  // held now
     bool mouseButtonDown(int button) const { return button >= 0 && button < 3 && buttonsDown_[button]; }
     bool mouseButtonUp(int button) const { return button >= 0 && button < 3 && buttonsUp_[button]; }
     const std::vector<Touch>& touches() const { return touches_; }

@@ -6,7 +6,8 @@ bool CameraControl::IsPressed(const eng::Input& input) const { return !keyCode.e
 
 float CameraControl::Value(const eng::Input& input, float dt) const {
     float v = 0;
-    switch (mouseCode) {
+    bool axisLive = mouseButton < 0 || input.mouseButton(mouseButton);
+    switch (axisLive ? mouseCode : MouseCodeEnum::None) {
         // Reversed: scrolling forward brings the camera in.
         case MouseCodeEnum::ScrollWheel: v = input.axis("Mouse ScrollWheel") * stepSize * -100 * dt; break;
         case MouseCodeEnum::X: v = input.axis("Mouse X") * stepSize * 100 * dt; break;

@@ -15,7 +15,8 @@ public:
     TargetEnum target = TargetEnum::Distance;
     float stepSize = 1;
     MouseCodeEnum mouseCode = MouseCodeEnum::None;
-    std::string keyCode;  // a key name ("Left"); empty: no key
+    std::string keyCode;   // a key name ("Left"); empty: no key
+    int mouseButton = -1;  // the mouse axis counts only while this button is held (a drag); -1: always
 
     CameraControl() = default;
     CameraControl(TargetEnum t, std::string key, float step) : target(t), stepSize(step), keyCode(std::move(key)) {}

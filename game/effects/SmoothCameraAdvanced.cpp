@@ -104,8 +104,35 @@ void SmoothCameraAdvanced::resetPosition() {
 
 void SmoothCameraAdvanced::onUpdate() {
     float dt = float(engine().time().deltaTime);
+    eng::Transform& cam = CameraTransform();
+    if (adoptPlacements)
+        if (eng::Object* t = target.get();
+            t && (!placed_ || glm::distance(cam.localPosition(), placedPosition_) > 1e-5f ||
+                  std::abs(glm::dot(cam.localRotation(), placedRotation_)) < 1 - 1e-6f))
+            adoptPose(t->transform());
     updateControls(dt);
     updatePose(dt);
+    placed_ = true;
+    placedPosition_ = cam.localPosition();
+    placedRotation_ = cam.localRotation();
+}
+
+void SmoothCameraAdvanced::adoptPose(const eng::Transform& tt) {
+    const eng::Transform& cam = CameraTransform();
+    glm::mat4 toTarget = tt.worldToLocal();
+    glm::vec3 at = glm::vec3(toTarget * glm::vec4(cam.position(), 1));
+    glm::vec3 ahead = glm::vec3(toTarget * glm::vec4(cam.forward(), 0));
+    panX.setCurrent(at.x);
+    height.setCurrent(at.y);
+    distance.setCurrent(-at.z);
+    // The point it looks at: where its view crosses the target's own upright plane, or straight
+    // ahead at its distance when it looks along that plane or away from it.
+    float along = glm::length(ahead);
+    if (along < 1e-6f) return;
+    ahead /= along;
+    float reach = ahead.z > 1e-3f ? -at.z / ahead.z : distance.current;
+    if (reach <= 0) reach = distance.current;
+    lookAtOffset = at + ahead * reach - glm::vec3(panX.current, panY.current, 0);
 }
 
 void SmoothCameraAdvanced::updateControls(float dt) {

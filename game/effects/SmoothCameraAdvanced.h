@@ -5,6 +5,7 @@
 #include "game/effects/LimitedFloat.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     LimitedFloat panY{0, 0, 2};
     float damping = 5;
     float rotationDamping = 10;
+    // A pose that other code gives the camera (a shop moving it to a category) becomes the one it
+    // keeps: height, distance, horizontal pan and look-at point are taken from that pose, so the
+    // camera stays there instead of easing back, and the player's input goes on from it.
+    bool adoptPlacements = false;
 
     static std::vector<CameraControl> defaultControls();
 
@@ -49,7 +54,12 @@ private:
     void resetPosition();
     void updateControls(float dt);
     void updatePose(float dt);
+    void adoptPose(const eng::Transform& targetTransform);
 
     bool cameraKnown_ = false;
+    // The local pose the camera left itself in last frame; another is a placement from outside.
+    bool placed_ = false;
+    glm::vec3 placedPosition_{0};
+    glm::quat placedRotation_{1, 0, 0, 0};
     static inline eng::Ref<SmoothCameraAdvanced> instance_;
 };

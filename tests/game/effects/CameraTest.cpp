@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -175,6 +176,60 @@ TEST_F(FollowCamera, TheBumperIgnoresTheTargetItsChildrenAndTheCamera) {
     run(3);
     EXPECT_FALSE(camera->bumper.hitObject);
     EXPECT_LT(glm::distance(cameraAt(), glm::vec3(0, 1, -3)), 1e-3f);
+}
+
+// Other code places the camera (a shop's category pose): with adoptPlacements it keeps that pose,
+// follows the target from it and takes the player's input from it; without, it eases back.
+TEST_F(FollowCamera, APlacementFromOutsideIsKeptAndFollowedOnlyWhenAdopted) {
+    const glm::vec3 placed{0.5f, 2, -4};
+    for (bool adopt : {false, true}) {
+        SCOPED_TRACE(adopt);
+        target->transform().setPosition({0, 0, 0});
+        camera->adoptPlacements = adopt;
+        camera->object().transform().setPosition(placed);
+        camera->object().transform().lookAt({0.5f, 1.5f, 0});
+        glm::quat facing = camera->object().transform().rotation();
+        run(60);
+        if (!adopt) {
+            EXPECT_GT(glm::distance(cameraAt(), placed), 0.5f) << "pulled back toward (0, 1, -3)";
+            continue;
+        }
+        EXPECT_LT(glm::distance(cameraAt(), placed), 1e-4f);
+        EXPECT_LT(glm::degrees(glm::angle(glm::inverse(facing) * camera->object().transform().rotation())), 0.01f);
+        EXPECT_NEAR(camera->distance.current, 4, 1e-4f);
+        EXPECT_NEAR(camera->height.current, 2, 1e-4f);
+        EXPECT_NEAR(camera->panX.current, 0.5f, 1e-4f);
+
+        target->transform().setPosition({3, 0, 0});
+        run(600);
+        EXPECT_LT(glm::distance(cameraAt(), placed + glm::vec3(3, 0, 0)), 1e-3f) << "it follows, not re-placed";
+        e.input().addScroll(0.5f);
+        run(600);
+        EXPECT_NEAR(camera->distance.current, 4 - 2 * 100 * 0.5f * float(frame), 1e-4f);
+        EXPECT_NEAR(camera->height.current, 2 - 1 * 100 * 0.5f * float(frame), 1e-4f);
+        glm::vec3 wanted{3.5f, camera->height.current, -camera->distance.current};
+        EXPECT_LT(glm::distance(cameraAt(), wanted), 1e-3f) << "the wheel goes on from the adopted pose";
+    }
+}
+
+// A drag binding reads its mouse axis only while its button is held.
+TEST_F(FollowCamera, ADragBindingMovesOnlyWhileItsButtonIsHeld) {
+    CameraControl drag(TargetEnum::PanX, MouseCodeEnum::X, 0.01f);
+    drag.mouseButton = 0;
+    camera->controls = {drag};
+    eng::Input& input = e.input();
+    input.setMousePosition({100, 0});
+    run(1);
+    EXPECT_FLOAT_EQ(camera->panX.current, 0);
+    input.setMouseButton(0, true);
+    run(1);
+    input.setMousePosition({130, 0});
+    run(1);
+    EXPECT_NEAR(camera->panX.current, 30 * 0.01f * 100 * float(frame), 1e-5f);
+    input.setMouseButton(0, false);
+    input.setMousePosition({0, 0});
+    run(1);
+    EXPECT_NEAR(camera->panX.current, 30 * 0.01f * 100 * float(frame), 1e-5f);
 }
 
 }  // namespace
