@@ -13,6 +13,7 @@
 #include "game/ads/AddsCalling.h"
 #include "game/core/AdFacade.h"
 #include "game/core/SceneNames.h"
+#include "game/shell/ProgressSaveNotice.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 void registerGameScenes(eng::Engine& engine) {
     AdFacade::use(&AddsCalling::facade());
+    ProgressSaveNotice::watch(engine);
     auto& scenes = engine.scenes();
     scenes.add("Splash", 0, buildSplashScene);
     // In build order, after the splash.

@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace eng {
@@ -23,9 +24,12 @@ long asideNumber(const std::string& name, const std::string& prefix) {
 
 }  // namespace
 
-FilePrefStore::FilePrefStore(std::filesystem::path folder) : file_(std::move(folder) / "prefs.json") { load(); }
+FilePrefStore::FilePrefStore(std::filesystem::path folder, FileWriter& writer)
+    : file_(std::move(folder) / "prefs.json"), writer_(writer) {
+    load();
+}
 
-std::string FilePrefStore::setAside(bool keepOriginal) {
+FilePrefStore::Aside FilePrefStore::setAside(bool keepOriginal) {
     namespace fs = std::filesystem;
     const std::string prefix = file_.filename().string() + ".bad-";
     std::vector<long> taken;
@@ -38,14 +42,18 @@ std::string FilePrefStore::setAside(bool keepOriginal) {
     std::error_code error;
     if (keepOriginal)
         fs::copy(file_, aside, fs::copy_options::recursive, error);
-    else
-        fs::rename(file_, aside, error);
+    else if (writer_.rename(file_, aside) != 0)
+        error = std::error_code(errno, std::generic_category());
+    // Nothing is there (any more) that a flush could replace.
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return {true, "there is nothing to keep aside"};
     if (error)
-        return std::string("could not ") + (keepOriginal ? "copy" : "move") + " it aside (" + error.message() + ")";
+        return {false,
+                std::string("could not ") + (keepOriginal ? "copy" : "move") + " it aside (" + error.message() + ")"};
     // The newest few are kept; a copy is never overwritten by a later one.
     for (long n : taken)
         if (n <= next - keptAside) fs::remove_all(file_.parent_path() / (prefix + std::to_string(n)), error);
-    return std::string(keepOriginal ? "copied" : "moved") + " it to " + aside.string();
+    return {true, std::string(keepOriginal ? "copied" : "moved") + " it to " + aside.string()};
 }
 
 void FilePrefStore::load() {
@@ -64,7 +72,9 @@ void FilePrefStore::load() {
     }
     if (!problem.empty()) {
         // Moved, not left: the first flush would otherwise replace what could still be recovered.
-        Log::error("Prefs: " + file_.string() + " cannot be used: " + problem + "; " + setAside(false) +
+        Aside aside = setAside(false);
+        asideOwed_ = !aside.done;
+        Log::error("Prefs: " + file_.string() + " cannot be used: " + problem + "; " + aside.said +
                    " and starting on defaults");
         return;
     }
@@ -79,8 +89,11 @@ void FilePrefStore::load() {
     if (dropped.empty()) return;
     std::string reasons;
     for (const std::string& why : dropped) reasons += (reasons.empty() ? "" : "; ") + why;
+    Aside aside = setAside(true);
+    asideOwed_ = !aside.done;
+    asideKeepsOriginal_ = true;
     Log::error("Prefs: " + file_.string() + ": " + reasons + "; dropped " +
-               (dropped.size() == 1 ? "that key" : "those keys") + ", kept the others and " + setAside(true));
+               (dropped.size() == 1 ? "that key" : "those keys") + ", kept the others and " + aside.said);
 }
 
 std::optional<int32_t> FilePrefStore::lookup(std::string_view key) const {
@@ -96,17 +109,31 @@ void FilePrefStore::doWrite(std::string_view key, int32_t value) {
     dirty_ = true;
 }
 
-void FilePrefStore::doFlush() {
-    if (!dirty_) return;
+bool FilePrefStore::doFlush() {
+    if (!dirty_) return true;
     nlohmann::json document(values_);
     // `replace`: a key that is not UTF-8 must not throw out of a flush at exit.
     std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string error = writeFileAtomically(file_, text);
-    if (!error.empty()) {
-        Log::error("Prefs: flush failed, " + error + "; the values stay pending for the next flush");
-        return;
+    std::string error;
+    // A file this store could not use is never replaced before a copy of it is kept.
+    if (asideOwed_) {
+        Aside aside = setAside(asideKeepsOriginal_);
+        if (aside.done) Log::info("Prefs: " + file_.string() + " that could not be used: " + aside.said);
+        asideOwed_ = !aside.done;
+        if (!aside.done) error = file_.string() + " that could not be used is still there and " + aside.said;
     }
+    if (error.empty()) error = writeFileAtomically(file_, text, writer_);
+    if (!error.empty()) {
+        // The game flushes after every outcome: one line per kind of failure, not one per flush.
+        if (failuresSaid_.insert(error).second)
+            Log::error("Prefs: progress cannot be saved, " + error +
+                       "; the values are kept in memory and every flush tries again");
+        return false;
+    }
+    if (!failuresSaid_.empty()) Log::info("Prefs: progress is saved again to " + file_.string());
+    failuresSaid_.clear();
     dirty_ = false;
+    return true;
 }
 
 }  // namespace eng

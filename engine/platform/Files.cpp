@@ -1,10 +1,11 @@
 #include "engine/platform/Files.h"
 
+#include "engine/platform/FileWriter.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-#include <utility>
 
 namespace eng {
 namespace {
@@ -19,29 +20,19 @@ struct Fd {
     ~Fd() {
         if (fd >= 0) ::close(fd);
     }
-    int release() { return std::exchange(fd, -1); }
 };
 
-bool writeAll(int fd, std::string_view data) {
+bool writeAll(FileWriter& writer, int fd, std::string_view data) {
     while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
+        ssize_t n = writer.write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // a write that makes no progress would otherwise loop for ever
             return false;
         }
         data.remove_prefix(static_cast<size_t>(n));
     }
     return true;
-}
-
-std::string syncFolderOf(const std::filesystem::path& file) {
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd < 0) return describe("cannot open folder", folder, errno);
-    // EINVAL: the file system cannot sync folders; the rename is then as durable as it can be.
-    if (::fsync(dir.fd) != 0 && errno != EINVAL) return describe("cannot sync folder", folder, errno);
-    return {};
 }
 
 }  // namespace
@@ -70,26 +61,31 @@ FileRead readFile(const std::filesystem::path& file) {
     return result;
 }
 
-std::string writeFileAtomically(const std::filesystem::path& file, std::string_view contents) {
+std::string writeFileAtomically(const std::filesystem::path& file, std::string_view contents, FileWriter& writer) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
-    Fd out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-    if (out.fd < 0) return describe("cannot create", temporary, errno);
+    int fd = writer.create(temporary);
+    if (fd < 0) return describe("cannot create", temporary, errno);
 
     std::string error;
-    if (!writeAll(out.fd, contents))
+    if (!writeAll(writer, fd, contents))
         error = describe("cannot write", temporary, errno);
-    else if (::fsync(out.fd) != 0)
+    else if (writer.sync(fd) != 0)
         error = describe("cannot sync", temporary, errno);
-    else if (::close(out.release()) != 0)
-        error = describe("cannot close", temporary, errno);
-    else if (::rename(temporary.c_str(), file.c_str()) != 0)
+    int closed = writer.close(fd);
+    if (error.empty() && closed != 0) error = describe("cannot close", temporary, errno);
+    if (error.empty() && writer.rename(temporary, file) != 0)
         error = describe("cannot rename " + temporary.string() + " over", file, errno);
-    else
-        return syncFolderOf(file);
-
-    ::unlink(temporary.c_str());
-    return error;
+    if (!error.empty()) {
+        // A torn or empty temporary must not be left for anyone to take for the file.
+        writer.remove(temporary);
+        return error;
+    }
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    // EINVAL: the file system cannot sync folders; the rename is then as durable as it can be.
+    if (writer.syncFolder(folder) != 0 && errno != EINVAL) return describe("cannot sync folder", folder, errno);
+    return {};
 }
 
 std::optional<nlohmann::json> parseJson(std::string_view text, std::string& error) {

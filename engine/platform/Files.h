@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/platform/FileWriter.h"
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,8 +21,10 @@ FileRead readFile(const std::filesystem::path& file);
 
 // Replaces `file` with `contents` so that a crash at any moment leaves either the old file or the
 // new one, never a torn one: write `file`.tmp beside it, fsync it, rename it over `file`, fsync
-// the folder. Returns the error text, empty on success.
-std::string writeFileAtomically(const std::filesystem::path& file, std::string_view contents);
+// the folder. Every call goes through `writer`. Returns the error text, empty on success; after a
+// failure before the rename no temporary is left and `file` is as it was.
+std::string writeFileAtomically(const std::filesystem::path& file, std::string_view contents,
+                                FileWriter& writer = FileWriter::posix());
 
 // Parses JSON text; on failure returns nullopt and puts the parser's reason in `error`.
 std::optional<nlohmann::json> parseJson(std::string_view text, std::string& error);

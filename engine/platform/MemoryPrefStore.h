@@ -18,7 +18,10 @@ public:
 protected:
     std::optional<int32_t> lookup(std::string_view key) const override;
     void doWrite(std::string_view key, int32_t value) override;
-    void doFlush() override { ++flushCount_; }
+    bool doFlush() override {
+        ++flushCount_;
+        return true;
+    }
 
 private:
     std::map<std::string, int32_t, std::less<>> values_;
