@@ -379,14 +379,28 @@ private:
         box->setTrigger(true);
         if (markerLayer_) {
             eng::Object* pin = engine_.createObject(name + "Marker", markerLayer_);
+            // A round target badge: an orange disc with a white ring and centre, reading the same
+            // at any turn the marker takes at the screen's edge.
             auto* image = pin->addComponent<eng::Image>();
-            image->setColor({1.0f, 0.72f, 0.19f, 1});
+            image->setColor({1.0f, 0.62f, 0.11f, 1});
+            image->setCornerRadius(32);
+            image->setShadow(10);
             image->setRaycastTarget(false);
-            pin->addComponent<eng::RectTransform>()->place({0, 0}, {0, 0}, {56, 56});
+            pin->addComponent<eng::RectTransform>()->place({0, 0}, {0, 0}, {64, 64});
+            for (auto [size, colour] : {std::pair{44.0f, glm::vec4(1)}, {30.0f, glm::vec4(1.0f, 0.72f, 0.19f, 1)},
+                                        {12.0f, glm::vec4(1)}}) {
+                eng::Object* ring = engine_.createObject("Ring", pin);
+                ring->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {size, size});
+                auto* disc = ring->addComponent<eng::Image>();
+                disc->setColor(colour);
+                disc->setCornerRadius(size / 2);
+                disc->setRaycastTarget(false);
+            }
             auto* marker = t->addComponent<eng::NavigationMarker>();
             marker->setMarker(image);
             marker->setTarget(&t->transform());
-            marker->targetOffset = {0, 2.4f, 0};
+            // Just over a person's head at the spot, so it marks the place, not the sky above it.
+            marker->targetOffset = {0, 1.9f, 0};
         }
         t->setActive(active);
         return t;

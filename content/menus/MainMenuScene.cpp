@@ -1,6 +1,7 @@
 #include "content/menus/MainMenuScene.h"
 
 #include "content/SceneBasics.h"
+#include "content/menus/HomeBackdrop.h"
 #include "content/menus/MoreAppsPage.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Slider.h"
@@ -17,6 +18,7 @@ void buildMainMenuScene(eng::Engine& engine) {
     auto* menu = canvas->addComponent<MainMenu>();
     layout.buildScreen(*canvas, menu);
     buildMoreAppsPage(*canvas);
+    buildHomeBackdrop(engine);
 
     eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
     menu->loading = overlay;

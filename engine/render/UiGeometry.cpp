@@ -121,6 +121,12 @@ void UiGeometry::addSolidRect(const UiRect& rect, int page) {
 
 void UiGeometry::appendRect(const UiRect& rect, const UiTextureRef& tex, bool solid) {
     if (rect.color.a <= 0.0f) return;
+    bool rounded = rect.radius > 0 || rect.feather > 0;
+    if (rounded && (solid || rect.texture.isNone()) && rect.fill != FillMethod::Vertical &&
+        rect.fill != FillMethod::Radial360) {
+        appendRounded(rect, tex);
+        return;
+    }
     pos_.clear();
     uv_.clear();
     idx_.clear();
@@ -135,6 +141,48 @@ void UiGeometry::appendRect(const UiRect& rect, const UiTextureRef& tex, bool so
         vertices.push_back({pos_[i].x, pos_[i].y, uv_[i].x, uv_[i].y, c[0], c[1], c[2], c[3]});
     for (uint32_t i : idx_) indices.push_back(base + i);
     batches.back().indexCount += uint32_t(idx_.size());
+}
+
+void UiGeometry::appendRounded(const UiRect& rect, const UiTextureRef& tex) {
+    Rect q = rect.rect;
+    if (rect.fill == FillMethod::Horizontal) {
+        float amount = std::clamp(rect.fillAmount, 0.0f, 1.0f);
+        if (rect.fillOrigin == 1) q.x += q.w * (1 - amount);
+        q.w *= amount;
+    }
+    if (q.w <= 0 || q.h <= 0) return;
+    // Corner centres sit `d` in from the edges; the solid core ends half the feather inside the
+    // rect's edge and fades to nothing half the feather outside it, so edges stay smooth.
+    float feather = std::max(rect.feather, 1.0f);
+    float half = std::min(q.w, q.h) * 0.5f;
+    float d = std::min(std::max(rect.radius, feather * 0.5f), half);
+    float inner = std::max(d - feather * 0.5f, 0.0f), outer = d + feather * 0.5f;
+    int steps = std::clamp(int(outer / 3.0f), 2, 12);
+    glm::vec2 centres[4] = {{q.x + q.w - d, q.y + q.h - d}, {q.x + d, q.y + q.h - d}, {q.x + d, q.y + d},
+                            {q.x + q.w - d, q.y + d}};
+    ++rects;
+    beginBatch(tex, rect.clip);
+    uint32_t base = uint32_t(vertices.size());
+    uint8_t c[4] = {toByte(rect.color.r), toByte(rect.color.g), toByte(rect.color.b), toByte(rect.color.a)};
+    auto vertex = [&](glm::vec2 p, uint8_t alpha) {
+        vertices.push_back({p.x, p.y, GlyphAtlas::kSolidUv, GlyphAtlas::kSolidUv, c[0], c[1], c[2], alpha});
+    };
+    vertex({q.x + q.w * 0.5f, q.y + q.h * 0.5f}, c[3]);
+    // Corners in screen order: bottom right, bottom left, top left, top right (y down).
+    for (int k = 0; k < 4; ++k)
+        for (int s = 0; s <= steps; ++s) {
+            float a = glm::half_pi<float>() * (float(k) + float(s) / float(steps));
+            glm::vec2 dir(std::cos(a), std::sin(a));
+            vertex(centres[k] + dir * inner, c[3]);
+            vertex(centres[k] + dir * outer, 0);
+        }
+    auto ring = uint32_t(4 * (steps + 1));
+    for (uint32_t i = 0; i < ring; ++i) {
+        uint32_t j = (i + 1) % ring;
+        uint32_t in0 = base + 1 + 2 * i, out0 = in0 + 1, in1 = base + 1 + 2 * j, out1 = in1 + 1;
+        indices.insert(indices.end(), {base, in0, in1, in0, out0, out1, in0, out1, in1});
+    }
+    batches.back().indexCount += ring * 9;
 }
 
 void UiGeometry::addText(const UiText& text, Font& font) {

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// A control's caption that shows only while the control's own picture does: when the game turns a
+// button's image off (the walk button while she sits at the guitar), its label goes with it.
+class ShowsWithParent : public eng::Behaviour {
+public:
+    void onLateUpdate() override;
+
+    static void describe(eng::ClassInfo& c) { c.name = "ShowsWithParent"; }
+};
