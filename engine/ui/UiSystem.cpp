@@ -322,14 +322,17 @@ void UiSystem::drawFade() {
     fadeLeft_ -= float(engine_.time().unscaledDeltaTime);
 }
 
-std::vector<std::pair<const Selectable*, PixelRect>> UiSystem::interactableRects() const {
-    std::vector<std::pair<const Selectable*, PixelRect>> out;
+std::vector<std::pair<const Selectable*, PixelRect>> UiSystem::interactableRects() {
+    if (stale_) layout();
+    std::vector<std::pair<const Selectable*, PixelRect>> candidates, out;
     for (const Node& n : nodes_) {
         Selectable* s = n.selectable;
         if (!s || !s->isInteractable() || !n.raycastTarget || n.alpha <= 0) continue;
         if (&s->object() != n.object) continue;  // a label or an inner part: the button's own rect counts
-        out.emplace_back(s, n.rect);
+        candidates.emplace_back(s, n.rect);
     }
+    for (const auto& [s, rect] : candidates)
+        if (selectableAt(rect.centre()) == s) out.emplace_back(s, rect);
     return out;
 }
 

@@ -61,9 +61,10 @@ public:
 
     // Lays out now; the scripted presses and tests use it to read fresh rects.
     void layout();
-    // Every interactable button, hold button and slider of the last layout with its pixel rect,
-    // bottom first: what a layout check looks at.
-    std::vector<std::pair<const Selectable*, PixelRect>> interactableRects() const;
+    // Every interactable button, hold button and slider of the last layout that a pointer at its
+    // centre reaches (nothing covers it), with its pixel rect, bottom first: what a player can
+    // press on this screen, for layout checks.
+    std::vector<std::pair<const Selectable*, PixelRect>> interactableRects();
 
     // Each new scene fades in from `colour` over `seconds` of real time (0: no fade, the default).
     void setSceneFade(float seconds, const glm::vec4& colour);
