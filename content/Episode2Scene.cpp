@@ -4,6 +4,7 @@
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
+#include "content/ui/TaskSparkle.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -128,6 +129,12 @@ private:
         gm_->moretime = hud("Gameplay/MoreTime/moretime");
         gm_->MissionBrief = hudComponent<eng::Text>("Gameplay/Brief/MissionBrief");
         if (eng::Object* brief = hud("Gameplay/Brief")) brief->addComponent<eng::Animator>();
+        // A finished step bursts into stars at once, and the brief swells with the next line.
+        if (eng::Object* sparkle = hud("Gameplay/Sparkle")) {
+            auto* burst = sparkle->addComponent<TaskSparkle>();
+            burst->watch = gm_->MissionBrief;
+            burst->pop = hud("Gameplay/Brief");
+        }
         gm_->MainTaskPanel = hud("Gameplay/MainTaskPanel");
         gm_->ActionBtn = hud("Gameplay/ActionBtn");
         gm_->runBtn = hud("Gameplay/OnFoot/Run");
