@@ -92,6 +92,6 @@ void buildHomeBackdrop(eng::Engine& engine) {
 
     auto* drift = camera->object().addComponent<HomeDrift>();
     // Looked at from a little to her left, so the family stands left of the menus' buttons.
-    drift->pivot = at + glm::vec3(0.8f, 0.8f, -0.5f);
-    drift->offset = {3.8f, 3.3f, 5.6f};
+    drift->pivot = at + glm::vec3(-0.45f, 0.8f, 0.3f);
+    drift->offset = {4.2f, 3.6f, 6.2f};
 }

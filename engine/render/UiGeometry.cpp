@@ -25,6 +25,22 @@ bool sameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
 
 uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+constexpr int kMaxCornerSteps = 8;
+
+// Unit directions of a quarter circle in `steps` segments, from 0 to 90 degrees: made once per
+// count, as every rounded rect of every frame walks them.
+const std::vector<glm::vec2>& quarterCircle(int steps) {
+    static std::vector<glm::vec2> tables[kMaxCornerSteps + 1];
+    std::vector<glm::vec2>& t = tables[steps];
+    if (t.empty())
+        for (int s = 0; s <= steps; ++s) {
+            float a = glm::half_pi<float>() * float(s) / float(steps);
+            t.emplace_back(std::cos(a), std::sin(a));
+        }
+    return t;
+}
+
+
 }  // namespace
 
 void buildRectGeometry(const UiRect& r, std::vector<glm::vec2>& positions, std::vector<glm::vec2>& uvs,
@@ -157,30 +173,35 @@ void UiGeometry::appendRounded(const UiRect& rect, const UiTextureRef& tex) {
     float half = std::min(q.w, q.h) * 0.5f;
     float d = std::min(std::max(rect.radius, feather * 0.5f), half);
     float inner = std::max(d - feather * 0.5f, 0.0f), outer = d + feather * 0.5f;
-    int steps = std::clamp(int(outer / 3.0f), 2, 12);
+    int steps = std::clamp(int(outer / 4.0f), 2, kMaxCornerSteps);
+    const std::vector<glm::vec2>& arc = quarterCircle(steps);
     glm::vec2 centres[4] = {{q.x + q.w - d, q.y + q.h - d}, {q.x + d, q.y + q.h - d}, {q.x + d, q.y + d},
                             {q.x + q.w - d, q.y + d}};
     ++rects;
     beginBatch(tex, rect.clip);
-    uint32_t base = uint32_t(vertices.size());
-    uint8_t c[4] = {toByte(rect.color.r), toByte(rect.color.g), toByte(rect.color.b), toByte(rect.color.a)};
-    auto vertex = [&](glm::vec2 p, uint8_t alpha) {
-        vertices.push_back({p.x, p.y, GlyphAtlas::kSolidUv, GlyphAtlas::kSolidUv, c[0], c[1], c[2], alpha});
-    };
-    vertex({q.x + q.w * 0.5f, q.y + q.h * 0.5f}, c[3]);
-    // Corners in screen order: bottom right, bottom left, top left, top right (y down).
-    for (int k = 0; k < 4; ++k)
-        for (int s = 0; s <= steps; ++s) {
-            float a = glm::half_pi<float>() * (float(k) + float(s) / float(steps));
-            glm::vec2 dir(std::cos(a), std::sin(a));
-            vertex(centres[k] + dir * inner, c[3]);
-            vertex(centres[k] + dir * outer, 0);
-        }
+    auto base = uint32_t(vertices.size());
     auto ring = uint32_t(4 * (steps + 1));
-    for (uint32_t i = 0; i < ring; ++i) {
-        uint32_t j = (i + 1) % ring;
-        uint32_t in0 = base + 1 + 2 * i, out0 = in0 + 1, in1 = base + 1 + 2 * j, out1 = in1 + 1;
-        indices.insert(indices.end(), {base, in0, in1, in0, out0, out1, in0, out1, in1});
+    uint8_t c[4] = {toByte(rect.color.r), toByte(rect.color.g), toByte(rect.color.b), toByte(rect.color.a)};
+    constexpr float uv = GlyphAtlas::kSolidUv;
+    vertices.resize(base + 1 + 2 * ring);
+    UiVertex* v = &vertices[base];
+    *v++ = {q.x + q.w * 0.5f, q.y + q.h * 0.5f, uv, uv, c[0], c[1], c[2], c[3]};
+    // Corners in screen order: bottom right, bottom left, top left, top right (y down); each
+    // quarter turns the arc by 90 degrees.
+    for (int k = 0; k < 4; ++k)
+        for (glm::vec2 a : arc) {
+            glm::vec2 dir = k == 0 ? a : k == 1 ? glm::vec2(-a.y, a.x) : k == 2 ? -a : glm::vec2(a.y, -a.x);
+            glm::vec2 in = centres[k] + dir * inner, out = centres[k] + dir * outer;
+            *v++ = {in.x, in.y, uv, uv, c[0], c[1], c[2], c[3]};
+            *v++ = {out.x, out.y, uv, uv, c[0], c[1], c[2], 0};
+        }
+    size_t first = indices.size();
+    indices.resize(first + ring * 9);
+    uint32_t* i = &indices[first];
+    for (uint32_t r = 0; r < ring; ++r) {
+        uint32_t next = (r + 1) % ring;
+        uint32_t in0 = base + 1 + 2 * r, out0 = in0 + 1, in1 = base + 1 + 2 * next, out1 = in1 + 1;
+        for (uint32_t n : {base, in0, in1, in0, out0, out1, in0, out1, in1}) *i++ = n;
     }
     batches.back().indexCount += ring * 9;
 }
