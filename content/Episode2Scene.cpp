@@ -393,7 +393,9 @@ private:
             image->setCornerRadius(32);
             image->setShadow(10);
             image->setRaycastTarget(false);
-            pin->addComponent<eng::RectTransform>()->place({0, 0}, {0, 0}, {64, 64});
+            auto* pinRect = pin->addComponent<eng::RectTransform>();
+            pinRect->place({0, 0}, {0, 0}, {64, 64});
+            pinRect->setPivot({0.5f, 0.5f});  // centred on the spot, and whole at the screen's edge
             for (auto [size, colour] : {std::pair{44.0f, glm::vec4(1)}, {30.0f, glm::vec4(1.0f, 0.72f, 0.19f, 1)},
                                         {12.0f, glm::vec4(1)}}) {
                 eng::Object* ring = engine_.createObject("Ring", pin);
@@ -403,6 +405,9 @@ private:
                 disc->setCornerRadius(size / 2);
                 disc->setRaycastTarget(false);
             }
+            // Hidden until its marker places it: a target that starts inactive would leave it
+            // lying in the corner of the screen.
+            image->setEnabled(false);
             auto* marker = t->addComponent<eng::NavigationMarker>();
             marker->setMarker(image);
             marker->setTarget(&t->transform());
