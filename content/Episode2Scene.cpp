@@ -4,6 +4,7 @@
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
+#include "content/ui/ShowsWithParent.h"
 #include "content/ui/TaskSparkle.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
@@ -404,6 +405,7 @@ private:
                 disc->setColor(colour);
                 disc->setCornerRadius(size / 2);
                 disc->setRaycastTarget(false);
+                ring->addComponent<ShowsWithParent>();
             }
             // Hidden until its marker places it: a target that starts inactive would leave it
             // lying in the corner of the screen.

@@ -16,8 +16,9 @@ void TaskSparkle::onStarted() {
         o->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {90, 90});
         auto* text = o->addComponent<eng::Text>();
         text->setText(i % 3 == 0 ? "\u2605" : "\u2726");
-        text->setFontSize(i % 2 ? 64 : 46);
-        text->setColor(i % 2 ? glm::vec4(1.0f, 0.78f, 0.2f, 1) : glm::vec4(1, 1, 1, 1));
+        text->setFontSize(i % 2 ? 84 : 60);
+        // Gold and coral read on the pale floors and on the grass alike.
+        text->setColor(i % 2 ? glm::vec4(1.0f, 0.72f, 0.12f, 1) : glm::vec4(0.94f, 0.44f, 0.49f, 1));
         text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
         text->setWrap(false);
         text->setRaycastTarget(false);
