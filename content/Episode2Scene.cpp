@@ -397,8 +397,8 @@ private:
             auto* pinRect = pin->addComponent<eng::RectTransform>();
             pinRect->place({0, 0}, {0, 0}, {64, 64});
             pinRect->setPivot({0.5f, 0.5f});  // centred on the spot, and whole at the screen's edge
-            for (auto [size, colour] : {std::pair{44.0f, glm::vec4(1)}, {30.0f, glm::vec4(1.0f, 0.72f, 0.19f, 1)},
-                                        {12.0f, glm::vec4(1)}}) {
+            for (auto [size, colour] :
+                 {std::pair{44.0f, glm::vec4(1)}, {30.0f, glm::vec4(1.0f, 0.72f, 0.19f, 1)}, {12.0f, glm::vec4(1)}}) {
                 eng::Object* ring = engine_.createObject("Ring", pin);
                 ring->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {size, size});
                 auto* disc = ring->addComponent<eng::Image>();

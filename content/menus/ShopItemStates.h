@@ -25,7 +25,7 @@ public:
     };
     struct Category {
         std::string selectedKey, ownershipPrefix;
-        int freeItem = 0;             // -1: none is free (hats)
+        int freeItem = 0;               // -1: none is free (hats)
         bool selectedNeedsKey = false;  // hats: no hat is worn until one was chosen
         std::vector<Row> rows;
     };

@@ -14,8 +14,8 @@ class Text;
 // at once and in real time, so it also plays over a paused win panel's first frame.
 class TaskSparkle : public eng::Behaviour {
 public:
-    eng::Ref<eng::Text> watch;   // the hint label whose change means a task was finished
-    eng::Ref<eng::Object> pop;   // swells for a moment (the hint card)
+    eng::Ref<eng::Text> watch;  // the hint label whose change means a task was finished
+    eng::Ref<eng::Object> pop;  // swells for a moment (the hint card)
     static constexpr int stars = 10;
 
     bool playing() const { return age_ < duration; }

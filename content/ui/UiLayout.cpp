@@ -126,8 +126,8 @@ eng::Object* UiLayout::element(eng::Object& parent, const eng::DataNode& node, e
     eng::Object* o = nullptr;
     try {
         if (!node.isObject()) node.fail("an element object");
-        node.allowOnly({"type",  "name",         "at",    "anchor",   "size",      "fill",      "active", "children",
-                        "color", "blocks",       "text",  "textSize", "align",     "label",     "style",  "operation",
+        node.allowOnly({"type",  "name",         "at",    "anchor",   "size",      "fill",       "active", "children",
+                        "color", "blocks",       "text",  "textSize", "align",     "label",      "style",  "operation",
                         "arg",   "interactable", "shows", "hides",    "fillColor", "behaviours", "radius", "shadow"});
         std::string type = node["type"].asString();
         o = parent.engine().createObject(node.stringOr("name", type), &parent);

@@ -40,7 +40,6 @@ const std::vector<glm::vec2>& quarterCircle(int steps) {
     return t;
 }
 
-
 }  // namespace
 
 void buildRectGeometry(const UiRect& r, std::vector<glm::vec2>& positions, std::vector<glm::vec2>& uvs,
@@ -175,8 +174,8 @@ void UiGeometry::appendRounded(const UiRect& rect, const UiTextureRef& tex) {
     float inner = std::max(d - feather * 0.5f, 0.0f), outer = d + feather * 0.5f;
     int steps = std::clamp(int(outer / 4.0f), 2, kMaxCornerSteps);
     const std::vector<glm::vec2>& arc = quarterCircle(steps);
-    glm::vec2 centres[4] = {{q.x + q.w - d, q.y + q.h - d}, {q.x + d, q.y + q.h - d}, {q.x + d, q.y + d},
-                            {q.x + q.w - d, q.y + d}};
+    glm::vec2 centres[4] = {
+        {q.x + q.w - d, q.y + q.h - d}, {q.x + d, q.y + q.h - d}, {q.x + d, q.y + d}, {q.x + q.w - d, q.y + d}};
     ++rects;
     beginBatch(tex, rect.clip);
     auto base = uint32_t(vertices.size());

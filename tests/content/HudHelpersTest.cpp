@@ -88,15 +88,14 @@ class ShopRows : public ContentTest {
 protected:
     std::string badge(const std::string& panel, int item) {
         eng::Object* canvas = engine->find("Customization UI");
-        eng::Object* label = canvas ? canvas->findPath("otherPanels/" + panel + "/Item " + std::to_string(item) +
-                                                       "/State/Label")
-                                    : nullptr;
+        eng::Object* label =
+            canvas ? canvas->findPath("otherPanels/" + panel + "/Item " + std::to_string(item) + "/State/Label")
+                   : nullptr;
         return label ? label->getComponent<eng::Text>()->text() : "(missing)";
     }
     bool locked(const std::string& panel, int item) {
         eng::Object* canvas = engine->find("Customization UI");
-        eng::Object* lock =
-            canvas->findPath("otherPanels/" + panel + "/Item " + std::to_string(item) + "/Padlock");
+        eng::Object* lock = canvas->findPath("otherPanels/" + panel + "/Item " + std::to_string(item) + "/Padlock");
         return lock && lock->activeSelf();
     }
 };

@@ -91,8 +91,8 @@ TEST(UiLook, AFittingCanvasKeepsTheWholeReferenceOnScreen) {
     };
     eng::Canvas canvas;
     canvas.setFitsReference(true);
-    for (const Case& c : {Case{{1280, 720}, 2.0f / 3}, Case{{1440, 1080}, 0.75f}, Case{{2560, 1080}, 1},
-                          Case{{1080, 2340}, 0.5625f}}) {
+    for (const Case& c :
+         {Case{{1280, 720}, 2.0f / 3}, Case{{1440, 1080}, 0.75f}, Case{{2560, 1080}, 1}, Case{{1080, 2340}, 0.5625f}}) {
         EXPECT_FLOAT_EQ(canvas.scaleFor(c.screen), c.scale);
         glm::vec2 size = canvas.sizeFor(c.screen);
         EXPECT_GE(size.x, 1920 - 1e-3f);
