@@ -5,6 +5,8 @@
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
 #include "content/menus/SettingsPanelLayout.h"
+#include "content/ui/ShowsWithParent.h"
+#include "content/ui/TaskSparkle.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -129,6 +131,12 @@ private:
         gm_->moretime = hud("Gameplay/MoreTime/moretime");
         gm_->MissionBrief = hudComponent<eng::Text>("Gameplay/Brief/MissionBrief");
         if (eng::Object* brief = hud("Gameplay/Brief")) brief->addComponent<eng::Animator>();
+        // A finished step bursts into stars at once, and the brief swells with the next line.
+        if (eng::Object* sparkle = hud("Gameplay/Sparkle")) {
+            auto* burst = sparkle->addComponent<TaskSparkle>();
+            burst->watch = gm_->MissionBrief;
+            burst->pop = hud("Gameplay/Brief");
+        }
         gm_->MainTaskPanel = hud("Gameplay/MainTaskPanel");
         gm_->ActionBtn = hud("Gameplay/ActionBtn");
         gm_->runBtn = hud("Gameplay/OnFoot/Run");
@@ -382,14 +390,34 @@ private:
         box->setTrigger(true);
         if (markerLayer_) {
             eng::Object* pin = engine_.createObject(name + "Marker", markerLayer_);
+            // A round target badge: an orange disc with a white ring and centre, reading the same
+            // at any turn the marker takes at the screen's edge.
             auto* image = pin->addComponent<eng::Image>();
-            image->setColor({1.0f, 0.72f, 0.19f, 1});
+            image->setColor({1.0f, 0.62f, 0.11f, 1});
+            image->setCornerRadius(32);
+            image->setShadow(10);
             image->setRaycastTarget(false);
-            pin->addComponent<eng::RectTransform>()->place({0, 0}, {0, 0}, {56, 56});
+            auto* pinRect = pin->addComponent<eng::RectTransform>();
+            pinRect->place({0, 0}, {0, 0}, {64, 64});
+            pinRect->setPivot({0.5f, 0.5f});  // centred on the spot, and whole at the screen's edge
+            for (auto [size, colour] :
+                 {std::pair{44.0f, glm::vec4(1)}, {30.0f, glm::vec4(1.0f, 0.72f, 0.19f, 1)}, {12.0f, glm::vec4(1)}}) {
+                eng::Object* ring = engine_.createObject("Ring", pin);
+                ring->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {size, size});
+                auto* disc = ring->addComponent<eng::Image>();
+                disc->setColor(colour);
+                disc->setCornerRadius(size / 2);
+                disc->setRaycastTarget(false);
+                ring->addComponent<ShowsWithParent>();
+            }
+            // Hidden until its marker places it: a target that starts inactive would leave it
+            // lying in the corner of the screen.
+            image->setEnabled(false);
             auto* marker = t->addComponent<eng::NavigationMarker>();
             marker->setMarker(image);
             marker->setTarget(&t->transform());
-            marker->targetOffset = {0, 2.4f, 0};
+            // Just over a person's head at the spot, so it marks the place, not the sky above it.
+            marker->targetOffset = {0, 1.9f, 0};
         }
         t->setActive(active);
         return t;

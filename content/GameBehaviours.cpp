@@ -1,5 +1,6 @@
 #include "content/GameBehaviours.h"
 
+#include "content/ui/ShowsWithParent.h"
 #include "game/effects/BigImageController.h"
 #include "game/effects/DestroyThis.h"
 #include "game/effects/DestroyThisObject.h"
@@ -82,6 +83,7 @@ eng::BehaviourRegistry registerAll() {
     add<ReverseNormals>(r);
     add<RotateTornado>(r).field("speed", &RotateTornado::speed);
     add<SetFalse>(r);
+    add<ShowsWithParent>(r);
     add<SmoothCameraAdvanced>(r)
         .field("damping", &SmoothCameraAdvanced::damping)
         .field("rotationDamping", &SmoothCameraAdvanced::rotationDamping)

@@ -7,6 +7,8 @@
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
 #include "content/menus/SettingsPanelLayout.h"
+#include "content/ui/HintBalloon.h"
+#include "content/ui/TaskSparkle.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -60,6 +62,7 @@ constexpr const char* propsFile = "episode1/props.json";
 constexpr const char* worldFile = "episode1/world.json";
 constexpr const char* hudFile = "episode1/hud.json";
 constexpr const char* trailDotFile = "episode1/trail_dot.png";
+constexpr const char* markerPinFile = "episode1/marker_pin.png";
 constexpr const char* carTemplate = "FamilyCar";
 constexpr int levelCount = 10;
 constexpr float trailSpacing = 0.9f;  // metres between trail markers
@@ -92,19 +95,21 @@ std::shared_ptr<const eng::AnimatorController> motherPoses() {
 
 eng::HoldButton* holdButton(eng::Object& o) { return o.addComponent<eng::HoldButton>(); }
 
-// The floating marker over a target, seen from afar.
-eng::Object* marker(eng::Engine& engine, eng::Object& parent) {
+// The floating pin over a target, seen from afar: low over the spot, so it marks the place
+// rather than a patch of sky.
+eng::Object* marker(eng::Engine& engine, eng::Object& parent, eng::render::TextureHandle pin) {
     eng::Object* o = engine.createObject("Marker", &parent);
-    o->transform().setLocalPosition({0, 2.6f, 0});
+    o->transform().setLocalPosition({0, 1.7f, 0});
     auto* sprite = o->addComponent<eng::SpriteRenderer>();
-    sprite->size = {0.8f, 0.8f};
-    sprite->color = {1.0f, 0.72f, 0.19f, 1};
+    sprite->size = {0.7f, 0.7f};
+    sprite->texture = pin;
+    sprite->color = pin.isNone() ? glm::vec4(1.0f, 0.72f, 0.19f, 1) : glm::vec4(1);
     sprite->billboard = eng::render::Billboard::Upright;
     return o;
 }
 
-// The arrow that points her (or the car) at the next target: flat and wide, for the cameras
-// look down on it from behind.
+// The arrow that points her (or the car) at the next target: a flat chevron arrow, for the
+// cameras look down on it from behind.
 eng::Object* arrowOver(eng::Engine& engine, const PartKit& kit, const eng::DataNode& parts, eng::Object& parent,
                        float height, float scale = 1) {
     eng::Object* arrow = engine.createObject("Arrow", &parent);
@@ -285,7 +290,8 @@ private:
         pc->Shoes1 = mother.Shoes1;
         pc->Shoes2 = mother.Shoes2;
         giveHeldItems(*pc);
-        orLeaveOut([&] { pc->arrow = arrowOver(engine_, kit_, props_["arrow"], *player_, 2.35f); });
+        // On the floor just ahead of her feet, where the eye already is, not on her head.
+        orLeaveOut([&] { pc->arrow = arrowOver(engine_, kit_, props_["arrow"], *player_, 0.1f); });
         gm_->player = player_;
     }
 
@@ -404,7 +410,7 @@ private:
         if (auto children = node.find("children"))
             for (const eng::DataNode& c : children->items()) {
                 c.allowOnly({"prop", "marker", "active"});
-                eng::Object* child = c.boolOr("marker", false) ? marker(engine_, *t) : prop(*t, c["prop"]);
+                eng::Object* child = c.boolOr("marker", false) ? marker(engine_, *t, markerPin()) : prop(*t, c["prop"]);
                 child->setActive(c.boolOr("active", true));
             }
         if (auto extra = node.find("props"))
@@ -465,6 +471,13 @@ private:
         wave->NextRound = std::clamp(s->childCount() / 2, 1, wave->NextRound);
     }
 
+    eng::render::TextureHandle markerPin() {
+        if (!markerPin_)
+            if (eng::RenderSystem* renderer = engine_.system<eng::RenderSystem>())
+                markerPin_ = renderer->resources().loadTexture((Assets::folder() / markerPinFile).string());
+        return markerPin_.value_or(eng::render::TextureHandle{});
+    }
+
     eng::render::TextureHandle trailDot() {
         if (!trailDot_)
             if (eng::RenderSystem* renderer = engine_.system<eng::RenderSystem>())
@@ -522,6 +535,7 @@ private:
         bindActionButtons();
         bindCarPedals();
         bindPanels();
+        bindHints();
         gm_->loading = layout.loadingOverlay(*canvas_, false, false);
         // The world settles behind an overlay for the level's first seconds; it lies under the rest
         // of the HUD, so the brief shows and takes presses over it from the start.
@@ -626,6 +640,32 @@ private:
         };
     }
 
+    // Hints pop in when the game shows them (or gives them a new line) and fade after a while,
+    // never over the brief; a finished task bursts into stars around her and the hint card swells
+    // with the next line; the car's hint tells how to drive once she is at the wheel.
+    void bindHints() {
+        eng::Object* brief = find("Brief");
+        for (eng::Object* balloon : {gm_->LeftRightBaloon.get(), gm_->Baloon1.get(), gm_->Baloon2.get()}) {
+            if (!balloon) continue;
+            auto* hint = balloon->addComponent<HintBalloon>();
+            hint->waitFor = brief;
+            if (eng::Object* label = balloon->findChild("Label")) hint->label = label->getComponent<eng::Text>();
+        }
+        if (eng::Object* sparkle = find("Sparkle")) {
+            auto* burst = sparkle->addComponent<TaskSparkle>();
+            burst->watch = findComponent<eng::Text>("MissionBrief2/Hint");
+            burst->pop = gm_->MissionBrief2.get();
+        }
+        auto* driveHint = findComponent<eng::Text>("DriveHint");
+        eng::Ref<eng::Text> hintLabel = findComponent<eng::Text>("MissionBrief2/Hint");
+        if (driveHint) {
+            std::string line = driveHint->text();
+            gm_->drivingStarted.push_back([hintLabel, line] {
+                if (eng::Text* t = hintLabel.get()) t->setText(line);
+            });
+        }
+    }
+
     void bindPanels() {
         gm_->pauseDailog = find("PausePanel");
         if (eng::Object* pause = gm_->pauseDailog.get())
@@ -649,7 +689,7 @@ private:
     GameManager* gm_ = nullptr;
     Move* move_ = nullptr;
     PlayerTurn* turn_ = nullptr;
-    std::optional<eng::render::TextureHandle> trailDot_;
+    std::optional<eng::render::TextureHandle> trailDot_, markerPin_;
 };
 }  // namespace
 

@@ -4,13 +4,17 @@
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
 #include "content/characters/MotherModel.h"
+#include "content/menus/ShopItemStates.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/effects/SmoothCameraAdvanced.h"
+#include "game/core/ProgressKeys.h"
 #include "game/shell/CharacterCustomization.h"
 
 #include <string>
@@ -118,11 +122,75 @@ void buildStage(eng::Engine& engine, const eng::DataNode& data, CharacterCustomi
     shop.Shoes2 = mother.Shoes2;
 }
 
+// A plain picture under `parent`, placed by anchor, offset and size; it never takes a press.
+eng::Image* decoration(eng::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+                       const glm::vec4& colour, float radius) {
+    eng::Object* o = parent.engine().createObject(name, &parent);
+    o->addComponent<eng::RectTransform>()->place(anchor, at, size);
+    auto* image = o->addComponent<eng::Image>();
+    image->setColor(colour);
+    image->setCornerRadius(radius);
+    image->setRaycastTarget(false);
+    return image;
+}
+
+// An item button with room for its state: a padlock on the left while locked, the item's name,
+// and a badge on the right (worn, owned, or what unlocking costs); ShopItemStates fills them in.
+ShopItemStates::Row itemRow(eng::Object& button) {
+    ShopItemStates::Row row;
+    row.back = button.getComponent<eng::Image>();
+    if (eng::Object* label = button.findChild("Label")) {
+        if (auto* r = label->getComponent<eng::RectTransform>()) {
+            constexpr float left = 84, right = 200;
+            r->setAnchors({0, 0}, {1, 1});
+            r->setSizeDelta({-(left + right), -16});
+            r->setAnchoredPosition({(left - right) / 2, 0});
+        }
+        if (auto* t = label->getComponent<eng::Text>()) {
+            t->setAlignment(eng::TextHAlign::Left, eng::TextVAlign::Middle);
+            t->setWrap(false);  // one line, shrunk to fit beside the badge
+        }
+    }
+    const glm::vec4 ink{0.43f, 0.35f, 0.5f, 1};
+    eng::Object* lock = button.engine().createObject("Padlock", &button);
+    // Anchors are also pivots: each part is placed by its own edge nearest the anchor.
+    lock->addComponent<eng::RectTransform>()->place({0, 0.5f}, {24, 0}, {44, 56});
+    decoration(*lock, "Left", {0.5f, 0.5f}, {-13, 10}, {8, 26}, ink, 4);
+    decoration(*lock, "Right", {0.5f, 0.5f}, {13, 10}, {8, 26}, ink, 4);
+    decoration(*lock, "Top", {0.5f, 1}, {0, 0}, {34, 8}, ink, 4);
+    decoration(*lock, "Body", {0.5f, 0}, {0, 0}, {44, 30}, ink, 8);
+    row.padlock = lock;
+    eng::Image* badgeBack = decoration(button, "State", {1, 0.5f}, {-16, 0}, {176, 62}, glm::vec4(1), 31);
+    row.badgeBack = badgeBack;
+    eng::Object* caption = button.engine().createObject("Label", &badgeBack->object());
+    caption->addComponent<eng::RectTransform>()->fill(4);
+    auto* text = caption->addComponent<eng::Text>();
+    text->setFontSize(30);
+    text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
+    text->setWrap(false);
+    text->setBestFit(true, 18);
+    text->setRaycastTarget(false);
+    row.badge = text;
+    return row;
+}
+
+// The store keys behind each category's rows, in chooser order.
+ShopItemStates::Category stateKeys(int category) {
+    using namespace ProgressKeys;
+    switch (category) {
+        case 0: return {std::string(ShirtNo), std::string(ShirtOwn), 0, false, {}};
+        case 1: return {std::string(PentNo), std::string(PentOwn), 0, false, {}};
+        case 2: return {std::string(HairNo), std::string(HairOwn), 0, false, {}};
+        case 3: return {std::string(HatNo), std::string(HatOwn), -1, true, {}};
+        default: return {std::string(ShoeNo), std::string(ShoesOwn), 0, false, {}};
+    }
+}
+
 // One panel per category under `otherPanels`, in category order: a title, one button per item of
 // the model's root (named as the item) and the way back to the chooser.
 eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::DataNode& data,
                              CharacterCustomization& shop, eng::Object* mainPanel,
-                             std::vector<BackKey::Step>& backSteps) {
+                             std::vector<BackKey::Step>& backSteps, ShopItemStates* states) {
     eng::Object* panels =
         layout.element(canvas, {{"type", "group"}, {"name", "otherPanels"}, {"fill", true}}, "otherPanels", &shop);
     eng::DataNode list = data["categories"];
@@ -165,9 +233,12 @@ eng::Object* buildItemPanels(UiLayout& layout, eng::Object& canvas, const eng::D
             if (eng::Object* o = r->get(); o && o->name() == rootName) root = o;
         if (!root) category["root"].fail("the name of one of the model's outfit roots");
         int items = root->childCount();
+        ShopItemStates::Category keys = stateKeys(int(c));
         for (int i = 0; i < items; ++i)
-            layout.button(*panel, "Item " + std::to_string(i), root->child(i)->name(), "item", {0, first + i * step},
-                          itemSize, &shop, operation, i);
+            if (eng::Object* item = layout.button(*panel, "Item " + std::to_string(i), root->child(i)->name(), "item",
+                                                  {0, first + i * step}, itemSize, &shop, operation, i))
+                keys.rows.push_back(itemRow(*item));
+        if (states) states->categories.push_back(std::move(keys));
 
         eng::Object* back =
             layout.button(*panel, "Back", backLabel, "small", {0, backAt}, {420, 100}, &shop, "BackToMainFun");
@@ -215,7 +286,9 @@ void buildCustomizationScene(eng::Engine& engine) {
                                                       if (eng::Object* o = offer.get()) o->setActive(false);
                                                   }}};
     try {
-        if (data) shop->otherPanels = buildItemPanels(layout, *canvas, *data, *shop, shop->MainPanel.get(), back);
+        if (data)
+            shop->otherPanels = buildItemPanels(layout, *canvas, *data, *shop, shop->MainPanel.get(), back,
+                                                canvas->addComponent<ShopItemStates>());
     } catch (const eng::DataError& e) {
         eng::logDataError(e);
     }

@@ -1,6 +1,7 @@
 #include "content/menus/MainMenuScene.h"
 
 #include "content/SceneBasics.h"
+#include "content/menus/HomeBackdrop.h"
 #include "content/menus/MoreAppsPage.h"
 #include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/UiLayout.h"
@@ -19,6 +20,7 @@ void buildMainMenuScene(eng::Engine& engine) {
     layout.buildScreen(*canvas, menu);
     buildMoreAppsPage(*canvas);
     addSettingsButton(*canvas, addSettingsPanel(engine), "mainMenu");
+    buildHomeBackdrop(engine);
 
     eng::Object* overlay = layout.loadingOverlay(*canvas, true, true);
     menu->loading = overlay;

@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -44,6 +45,17 @@ UiLayout::UiLayout(std::string file) : file_(std::move(file)), style_(Assets::re
     }
 }
 
+float UiLayout::lookOf(const char* key) const {
+    auto look = styleMember("look");
+    if (!look) return 0;
+    try {
+        return look->floatOr(key, 0);
+    } catch (const eng::DataError& e) {
+        eng::logDataError(e);
+        return 0;
+    }
+}
+
 std::optional<eng::DataNode> UiLayout::styleMember(const char* key) const {
     if (!style_) return std::nullopt;
     return style_->find(key);
@@ -53,6 +65,7 @@ eng::Object* UiLayout::canvas(eng::Engine& engine, const std::string& name, int 
     eng::Object* root = engine.createObject(name);
     auto* c = root->addComponent<eng::Canvas>();
     c->setReferenceResolution({1920, 1080});
+    c->setFitsReference(true);
     c->setSortingOrder(sortingOrder);
     return root;
 }
@@ -113,9 +126,9 @@ eng::Object* UiLayout::element(eng::Object& parent, const eng::DataNode& node, e
     eng::Object* o = nullptr;
     try {
         if (!node.isObject()) node.fail("an element object");
-        node.allowOnly({"type",  "name",         "at",    "anchor",   "size",      "fill",      "active", "children",
-                        "color", "blocks",       "text",  "textSize", "align",     "label",     "style",  "operation",
-                        "arg",   "interactable", "shows", "hides",    "fillColor", "behaviours"});
+        node.allowOnly({"type",  "name",         "at",    "anchor",   "size",      "fill",       "active", "children",
+                        "color", "blocks",       "text",  "textSize", "align",     "label",      "style",  "operation",
+                        "arg",   "interactable", "shows", "hides",    "fillColor", "behaviours", "radius", "shadow"});
         std::string type = node["type"].asString();
         o = parent.engine().createObject(node.stringOr("name", type), &parent);
         fill(*o, node, target);
@@ -136,6 +149,10 @@ void UiLayout::fill(eng::Object& o, const eng::DataNode& node, eng::Behaviour* t
         auto* image = o.addComponent<eng::Image>();
         image->setColor(colourOr(palette_, node, "color", "panel"));
         image->setRaycastTarget(node.boolOr("blocks", true));
+        // Cards are rounded and float on a soft shadow; a panel over the whole screen is a backdrop.
+        bool backdrop = node.find("fill").has_value();
+        image->setCornerRadius(node.floatOr("radius", backdrop ? 0 : lookOf("panelRadius")));
+        image->setShadow(node.floatOr("shadow", backdrop ? 0 : lookOf("panelShadow")));
     } else if (type == "text") {
         auto* text = o.addComponent<eng::Text>();
         text->setText(node.stringOr("text", ""));
@@ -156,6 +173,9 @@ void UiLayout::fill(eng::Object& o, const eng::DataNode& node, eng::Behaviour* t
         styleButton(o, node.stringOr("style", "primary"), node.stringOr("label", ""), node.floatOr("textSize", 0),
                     node);
         auto* button = o.getComponent<eng::Button>();
+        auto* look = o.getComponent<eng::Image>();
+        if (auto r = node.find("radius")) look->setCornerRadius(r->asFloat());
+        if (auto sh = node.find("shadow")) look->setShadow(sh->asFloat());
         if (!operation.empty()) {
             // An unknown operation is a wrong name, not a wrong shape: the button stays, unbound.
             if (!target || !target->hasOperation(operation))
@@ -169,11 +189,14 @@ void UiLayout::fill(eng::Object& o, const eng::DataNode& node, eng::Behaviour* t
     } else if (type == "slider") {
         auto* back = o.addComponent<eng::Image>();
         back->setColor(colourOr(palette_, node, "color", "barBack"));
+        float radius = node.floatOr("radius", lookOf("barRadius"));
+        back->setCornerRadius(radius);
         glm::vec4 fillColour = colourOr(palette_, node, "fillColor", "barFill");
         eng::Object* fillArea = o.engine().createObject("Fill", &o);
         fillArea->addComponent<eng::RectTransform>()->fill(6);
         auto* fill = fillArea->addComponent<eng::Image>();
         fill->setColor(fillColour);
+        fill->setCornerRadius(std::max(radius - 6, 0.0f));
         fill->setRaycastTarget(false);
         auto* slider = o.addComponent<eng::Slider>();
         slider->setTargetGraphic(back);
@@ -199,6 +222,8 @@ void UiLayout::styleButton(eng::Object& o, const std::string& style, const std::
     if (!look) at.fail("a button style of menus/style.json (no style '" + style + "')");
     auto* image = o.addComponent<eng::Image>();
     image->setColor(colourOr(palette_, *look, "fill", "primary"));
+    image->setCornerRadius(look->floatOr("radius", lookOf("buttonRadius")));
+    image->setShadow(look->floatOr("shadow", lookOf("buttonShadow")));
     auto* button = o.addComponent<eng::Button>();
     // Closed buttons read as closed: grey and see-through.
     button->setTints(glm::vec4(1), glm::vec4(0.85f, 0.85f, 0.85f, 1), glm::vec4(0.55f, 0.55f, 0.6f, 0.55f));

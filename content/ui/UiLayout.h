@@ -21,6 +21,8 @@
 // Element types: "panel" (a colour rectangle), "text", "button" (with "label", "style",
 // "operation" and an int "arg", bound to the screen's behaviour by name; "shows"/"hides" list
 // element paths that its click also switches), "slider" (a progress bar) and "group".
+// Panels that do not fill their parent, buttons and bars are rounded and cast a soft shadow by
+// style.json's "look"; "radius" and "shadow" override it per element.
 // Every element may have "name", "active": false, "children" and "behaviours" (names of the
 // game's registered behaviours, or {"type": name, field: value}; see content/GameBehaviours.h).
 class UiLayout {
@@ -67,6 +69,8 @@ private:
     void styleButton(eng::Object& o, const std::string& style, const std::string& label, float textSize,
                      const eng::DataNode& at);
     std::optional<eng::DataNode> styleMember(const char* key) const;
+    // A number of style.json's "look" (corner radii and shadows in canvas units); 0 when absent.
+    float lookOf(const char* key) const;
 
     std::string file_;
     std::optional<eng::DataNode> style_;

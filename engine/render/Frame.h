@@ -152,6 +152,10 @@ struct UiRect {
     bool fillClockwise = true;   // Radial360
     float rotation = 0;          // degrees about the rect's centre, counter-clockwise on screen
     std::optional<Rect> clip{};  // scissor
+    // Rounded corners (pixels) and a soft edge that fades out over `feather` pixels (shadows);
+    // either one draws the rect as a plain colour, unrotated; a horizontal fill shortens it.
+    float radius = 0;
+    float feather = 0;
 };
 
 struct UiText {

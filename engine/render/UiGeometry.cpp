@@ -25,6 +25,21 @@ bool sameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
 
 uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+constexpr int kMaxCornerSteps = 8;
+
+// Unit directions of a quarter circle in `steps` segments, from 0 to 90 degrees: made once per
+// count, as every rounded rect of every frame walks them.
+const std::vector<glm::vec2>& quarterCircle(int steps) {
+    static std::vector<glm::vec2> tables[kMaxCornerSteps + 1];
+    std::vector<glm::vec2>& t = tables[steps];
+    if (t.empty())
+        for (int s = 0; s <= steps; ++s) {
+            float a = glm::half_pi<float>() * float(s) / float(steps);
+            t.emplace_back(std::cos(a), std::sin(a));
+        }
+    return t;
+}
+
 }  // namespace
 
 void buildRectGeometry(const UiRect& r, std::vector<glm::vec2>& positions, std::vector<glm::vec2>& uvs,
@@ -121,6 +136,12 @@ void UiGeometry::addSolidRect(const UiRect& rect, int page) {
 
 void UiGeometry::appendRect(const UiRect& rect, const UiTextureRef& tex, bool solid) {
     if (rect.color.a <= 0.0f) return;
+    bool rounded = rect.radius > 0 || rect.feather > 0;
+    if (rounded && (solid || rect.texture.isNone()) && rect.fill != FillMethod::Vertical &&
+        rect.fill != FillMethod::Radial360) {
+        appendRounded(rect, tex);
+        return;
+    }
     pos_.clear();
     uv_.clear();
     idx_.clear();
@@ -135,6 +156,53 @@ void UiGeometry::appendRect(const UiRect& rect, const UiTextureRef& tex, bool so
         vertices.push_back({pos_[i].x, pos_[i].y, uv_[i].x, uv_[i].y, c[0], c[1], c[2], c[3]});
     for (uint32_t i : idx_) indices.push_back(base + i);
     batches.back().indexCount += uint32_t(idx_.size());
+}
+
+void UiGeometry::appendRounded(const UiRect& rect, const UiTextureRef& tex) {
+    Rect q = rect.rect;
+    if (rect.fill == FillMethod::Horizontal) {
+        float amount = std::clamp(rect.fillAmount, 0.0f, 1.0f);
+        if (rect.fillOrigin == 1) q.x += q.w * (1 - amount);
+        q.w *= amount;
+    }
+    if (q.w <= 0 || q.h <= 0) return;
+    // Corner centres sit `d` in from the edges; the solid core ends half the feather inside the
+    // rect's edge and fades to nothing half the feather outside it, so edges stay smooth.
+    float feather = std::max(rect.feather, 1.0f);
+    float half = std::min(q.w, q.h) * 0.5f;
+    float d = std::min(std::max(rect.radius, feather * 0.5f), half);
+    float inner = std::max(d - feather * 0.5f, 0.0f), outer = d + feather * 0.5f;
+    int steps = std::clamp(int(outer / 4.0f), 2, kMaxCornerSteps);
+    const std::vector<glm::vec2>& arc = quarterCircle(steps);
+    glm::vec2 centres[4] = {
+        {q.x + q.w - d, q.y + q.h - d}, {q.x + d, q.y + q.h - d}, {q.x + d, q.y + d}, {q.x + q.w - d, q.y + d}};
+    ++rects;
+    beginBatch(tex, rect.clip);
+    auto base = uint32_t(vertices.size());
+    auto ring = uint32_t(4 * (steps + 1));
+    uint8_t c[4] = {toByte(rect.color.r), toByte(rect.color.g), toByte(rect.color.b), toByte(rect.color.a)};
+    constexpr float uv = GlyphAtlas::kSolidUv;
+    vertices.resize(base + 1 + 2 * ring);
+    UiVertex* v = &vertices[base];
+    *v++ = {q.x + q.w * 0.5f, q.y + q.h * 0.5f, uv, uv, c[0], c[1], c[2], c[3]};
+    // Corners in screen order: bottom right, bottom left, top left, top right (y down); each
+    // quarter turns the arc by 90 degrees.
+    for (int k = 0; k < 4; ++k)
+        for (glm::vec2 a : arc) {
+            glm::vec2 dir = k == 0 ? a : k == 1 ? glm::vec2(-a.y, a.x) : k == 2 ? -a : glm::vec2(a.y, -a.x);
+            glm::vec2 in = centres[k] + dir * inner, out = centres[k] + dir * outer;
+            *v++ = {in.x, in.y, uv, uv, c[0], c[1], c[2], c[3]};
+            *v++ = {out.x, out.y, uv, uv, c[0], c[1], c[2], 0};
+        }
+    size_t first = indices.size();
+    indices.resize(first + ring * 9);
+    uint32_t* i = &indices[first];
+    for (uint32_t r = 0; r < ring; ++r) {
+        uint32_t next = (r + 1) % ring;
+        uint32_t in0 = base + 1 + 2 * r, out0 = in0 + 1, in1 = base + 1 + 2 * next, out1 = in1 + 1;
+        for (uint32_t n : {base, in0, in1, in0, out0, out1, in0, out1, in1}) *i++ = n;
+    }
+    batches.back().indexCount += ring * 9;
 }
 
 void UiGeometry::addText(const UiText& text, Font& font) {

@@ -58,6 +58,7 @@ struct UiGeometry {
 private:
     void beginBatch(const UiTextureRef& tex, const std::optional<Rect>& clip);
     void appendRect(const UiRect& rect, const UiTextureRef& tex, bool solid);
+    void appendRounded(const UiRect& rect, const UiTextureRef& tex);
     std::vector<glm::vec2> pos_, uv_;
     std::vector<uint32_t> idx_;
     std::vector<GlyphQuad> quads_;

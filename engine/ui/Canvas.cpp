@@ -10,6 +10,7 @@ namespace eng {
 
 float Canvas::scaleFor(glm::vec2 screen) const {
     if (screen.x <= 0 || screen.y <= 0 || reference_.x <= 0 || reference_.y <= 0) return 1;
+    if (fitsReference_) return std::min(screen.x / reference_.x, screen.y / reference_.y);
     float m = std::clamp(match_, 0.0f, 1.0f);
     float logW = std::log2(screen.x / reference_.x);
     float logH = std::log2(screen.y / reference_.y);

@@ -19,6 +19,10 @@ public:
     void setReferenceResolution(glm::vec2 r) { reference_ = r; }
     float matchWidthOrHeight() const { return match_; }
     void setMatchWidthOrHeight(float m) { match_ = m; }
+    // Instead of the blend: the smaller of the two ratios, so the whole reference rect is always
+    // on screen (a phone held upright gets room above and below, a wide screen at the sides).
+    bool fitsReference() const { return fitsReference_; }
+    void setFitsReference(bool on) { fitsReference_ = on; }
 
     // Screen pixels per canvas unit for a screen size.
     float scaleFor(glm::vec2 screen) const;
@@ -34,6 +38,7 @@ private:
     int sortingOrder_ = 0;
     glm::vec2 reference_{1920, 1080};
     float match_ = 0.5f;
+    bool fitsReference_ = false;
 };
 
 }  // namespace eng

@@ -21,6 +21,12 @@ public:
     void setFillOrigin(FillOrigin o) { fillOrigin_ = o; }
     bool fillClockwise() const { return fillClockwise_; }
     void setFillClockwise(bool on) { fillClockwise_ = on; }
+    // Rounded corners and a soft drop shadow of that spread, in canvas units (0: square, none).
+    // Plain-colour images only; a textured one stays square.
+    float cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(float units) { cornerRadius_ = std::max(units, 0.0f); }
+    float shadow() const { return shadow_; }
+    void setShadow(float units) { shadow_ = std::max(units, 0.0f); }
 
     static void describe(ClassInfo& c) { c.name = "Image"; }
 
@@ -30,6 +36,8 @@ private:
     float fillAmount_ = 1;
     FillOrigin fillOrigin_ = FillOrigin::Left;
     bool fillClockwise_ = true;
+    float cornerRadius_ = 0;
+    float shadow_ = 0;
 };
 
 }  // namespace eng

@@ -35,6 +35,8 @@ struct UiRectCommand {
     bool fillClockwise = true;                 // Radial360, which always starts at the top
     std::optional<PixelRect> clip;             // scissor, set inside scrolling lists
     float rotation = 0;                        // degrees about the rect's centre, counter-clockwise
+    float radius = 0;                          // rounded corners, pixels
+    float feather = 0;                         // a soft edge fading out over this many pixels (shadows)
 };
 
 struct UiTextCommand {

@@ -80,6 +80,8 @@ void appendUi(const UiDrawList& ui, render::Frame& frame) {
             out.fillClockwise = r->fillClockwise;
             out.clip = toRender(r->clip);
             out.rotation = r->rotation;
+            out.radius = r->radius;
+            out.feather = r->feather;
             frame.addUiRect(std::move(out));
         } else if (const auto* t = std::get_if<UiTextCommand>(&command)) {
             render::UiText out;

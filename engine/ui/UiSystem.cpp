@@ -24,6 +24,7 @@ constexpr int mousePointer = -1;
 constexpr int scriptPressPointer = -2;
 constexpr float dragThreshold = 10;       // pixels a pointer moves before a list takes it as a drag
 constexpr float lineHeightFactor = 1.2f;  // line height per pixel size, close to the shipped fonts
+constexpr float pressSink = 4;            // canvas units a pressed button moves down
 
 PixelRect pixelRect(glm::vec2 a, glm::vec2 b) {
     glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
@@ -238,6 +239,8 @@ void UiSystem::drawCanvases() {
     drawList_.clear();
     drawList_.screenWidth = screen_.x;
     drawList_.screenHeight = screen_.y;
+    Selectable* hovered = nullptr;
+    if (mouseMoved_ && !pointers_.contains(mousePointer)) hovered = selectableAt(lastMouse_);
     for (const Node& n : nodes_) {
         if (n.rect.w <= 0 || n.rect.h <= 0) continue;
         for (uint32_t i = 0; i < n.graphicCount; ++i) {
@@ -247,17 +250,7 @@ void UiSystem::drawCanvases() {
             color.a *= n.alpha;
             if (color.a <= 0) continue;
             if (auto* image = dynamic_cast<Image*>(g)) {
-                UiRectCommand c;
-                c.rect = n.rect;
-                c.color = color;
-                c.texture = image->texture();
-                c.fill = image->fillMethod();
-                c.fillAmount = image->fillAmount();
-                c.fillOrigin = image->fillOrigin();
-                c.fillClockwise = image->fillClockwise();
-                c.clip = n.clip;
-                c.rotation = turnOnScreen(image->transform().localRotation());
-                drawList_.add(c);
+                addImage(n, *image, color, hovered);
             } else if (auto* text = dynamic_cast<Text*>(g); text && !text->text().empty()) {
                 UiTextCommand c;
                 c.text = text->text();
@@ -266,6 +259,9 @@ void UiSystem::drawCanvases() {
                 if (text->bestFit())
                     c.pixelSize =
                         fitTextSize(c.text, c.pixelSize, text->minFontSize() * n.pixelsPerUnit, text->wrap(), n.rect);
+                // A pressed button's label sinks with it.
+                if (Selectable* s = n.selectable; s && s->pressedLook() && s->isInteractable())
+                    c.rect.y += pressSink * n.pixelsPerUnit;
                 c.color = color;
                 c.hAlign = text->hAlign();
                 c.vAlign = text->vAlign();
@@ -275,6 +271,69 @@ void UiSystem::drawCanvases() {
             }
         }
     }
+    drawFade();
+}
+
+void UiSystem::addImage(const Node& n, const Image& image, glm::vec4 color, Selectable* hovered) {
+    UiRectCommand c;
+    c.rect = n.rect;
+    c.texture = image.texture();
+    c.fill = image.fillMethod();
+    c.fillAmount = image.fillAmount();
+    c.fillOrigin = image.fillOrigin();
+    c.fillClockwise = image.fillClockwise();
+    c.clip = n.clip;
+    c.rotation = turnOnScreen(image.transform().localRotation());
+    bool plain = c.texture == 0;
+    if (plain) c.radius = std::min(image.cornerRadius() * n.pixelsPerUnit, std::min(c.rect.w, c.rect.h) * 0.5f);
+    // A button answers the pointer: it brightens under the mouse and sinks while pressed, over
+    // a shadow that shrinks as it goes down. Only the look moves; the hit rect stays put.
+    Selectable* s = n.selectable;
+    bool live = s && s->isInteractable() && s->targetGraphic() == &image;
+    bool pressed = live && s->pressedLook();
+    if (live && s == hovered && !pressed) color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), 0.14f), color.a);
+    float shadow = plain ? image.shadow() * n.pixelsPerUnit : 0;
+    if (shadow > 0) {
+        UiRectCommand back = c;
+        back.fill = image.fillMethod() == ImageFill::Horizontal ? ImageFill::Horizontal : ImageFill::None;
+        back.rect.y += shadow * (pressed ? 0.12f : 0.35f);
+        back.feather = shadow;
+        back.color = {0.12f, 0.06f, 0.2f, 0.28f * color.a};
+        drawList_.add(back);
+    }
+    if (pressed && s) c.rect.y += pressSink * n.pixelsPerUnit;
+    c.color = color;
+    drawList_.add(c);
+}
+
+void UiSystem::setSceneFade(float seconds, const glm::vec4& colour) {
+    fadeSeconds_ = fadeLeft_ = std::max(seconds, 0.0f);
+    fadeColour_ = colour;
+}
+
+void UiSystem::drawFade() {
+    if (fadeLeft_ <= 0 || fadeSeconds_ <= 0) return;
+    float t = fadeLeft_ / fadeSeconds_;
+    UiRectCommand c;
+    c.rect = {0, 0, float(screen_.x), float(screen_.y)};
+    c.color = fadeColour_;
+    c.color.a *= t * t * (3 - 2 * t);
+    drawList_.add(c);
+    fadeLeft_ -= float(engine_.time().unscaledDeltaTime);
+}
+
+std::vector<std::pair<const Selectable*, PixelRect>> UiSystem::interactableRects() {
+    if (stale_) layout();
+    std::vector<std::pair<const Selectable*, PixelRect>> candidates, out;
+    for (const Node& n : nodes_) {
+        Selectable* s = n.selectable;
+        if (!s || !s->isInteractable() || !n.raycastTarget || n.alpha <= 0) continue;
+        if (&s->object() != n.object) continue;  // a label or an inner part: the button's own rect counts
+        candidates.emplace_back(s, n.rect);
+    }
+    for (const auto& [s, rect] : candidates)
+        if (selectableAt(rect.centre()) == s) out.emplace_back(s, rect);
+    return out;
 }
 
 // Pointers.
@@ -374,6 +433,8 @@ void UiSystem::pointerUp(int id, glm::vec2 p) {
 void UiSystem::deliverPointers() {
     Input& in = engine_.input();
     glm::vec2 mouse = in.mousePosition();
+    mouseMoved_ = mouseMoved_ || mouse != lastMouse_;
+    lastMouse_ = mouse;
     if (in.mouseButtonDown(0)) pointerDown(mousePointer, mouse);
     pointerMove(mousePointer, mouse);
     if (in.mouseButtonUp(0)) pointerUp(mousePointer, mouse);
@@ -463,6 +524,7 @@ void UiSystem::sceneUnloading() {
         Log::info("UI: a scene load drops " + std::to_string(script_.size()) + " scripted pointer events");
     script_.clear();
     pointers_.clear();
+    fadeLeft_ = fadeSeconds_;
     nodes_.clear();
     selectables_.clear();
     graphics_.clear();

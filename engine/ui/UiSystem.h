@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -17,6 +18,7 @@ struct Frame;
 }
 class Canvas;
 class Graphic;
+class Image;
 class ListView;
 class Selectable;
 
@@ -59,6 +61,13 @@ public:
 
     // Lays out now; the scripted presses and tests use it to read fresh rects.
     void layout();
+    // Every interactable button, hold button and slider of the last layout that a pointer at its
+    // centre reaches (nothing covers it), with its pixel rect, bottom first: what a player can
+    // press on this screen, for layout checks.
+    std::vector<std::pair<const Selectable*, PixelRect>> interactableRects();
+
+    // Each new scene fades in from `colour` over `seconds` of real time (0: no fade, the default).
+    void setSceneFade(float seconds, const glm::vec4& colour);
 
     // The frame's phases, as the engine calls them.
     void beforeUpdate();  // UI input: lay out, deliver the pointers
@@ -116,6 +125,8 @@ private:
     };
 
     void layoutObject(Object& o, const Context& parent, bool root);
+    void addImage(const Node& n, const Image& image, glm::vec4 color, Selectable* hovered);
+    void drawFade();
     void applyTints();
     void drawCanvases();
     float fitTextSize(const std::string& text, float size, float minSize, bool wrap, const PixelRect& r) const;
@@ -148,6 +159,11 @@ private:
     std::map<int, Pointer> pointers_;  // mouse -1, touches by id, scripted presses -2 and below
     std::vector<ScriptEvent> script_;
     std::map<std::string, int> scriptHolds_;  // operation and argument -> the script's pointer
+
+    glm::vec2 lastMouse_{0};
+    bool mouseMoved_ = false;  // no hover look until the mouse has moved (headless runs never do)
+    float fadeSeconds_ = 0, fadeLeft_ = 0;
+    glm::vec4 fadeColour_{0, 0, 0, 1};
 
     bool guiPass_ = false;
     std::vector<PixelRect> guiButtons_, lastGuiButtons_;  // this and the last GUI pass's buttons

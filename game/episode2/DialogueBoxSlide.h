@@ -8,7 +8,8 @@ class Animator;
 }
 
 // Slides the dialogue box (its own rect) in while its animator's "IsOpen" holds and out again,
-// in real time so the box moves while a cutscene slows the game down.
+// in real time so the box moves while a cutscene slows the game down. Slid away, it takes no
+// presses (a canvas group on it says so).
 class DialogueBoxSlide : public eng::Behaviour {
 public:
     glm::vec2 shownPosition{0, 40};

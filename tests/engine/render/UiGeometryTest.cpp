@@ -200,3 +200,37 @@ TEST(UiBatches, PlainRectsJoinTheTextOfTheirAtlasPage) {
         EXPECT_FLOAT_EQ(g.vertices[v].v, GlyphAtlas::kSolidUv);
     }
 }
+
+// A rounded panel and its soft shadow: the solid core stays inside the rect with its corners cut
+// by the radius, and the edge fades to nothing just outside it; a shortened fill stays rounded.
+TEST(UiRounded, CornersAreCutAndTheEdgeFadesOutsideTheRect) {
+    struct Case {
+        const char* name;
+        float radius, feather, fillAmount;
+    };
+    for (const Case& c : {Case{"panel", 20, 0, 1}, Case{"shadow", 10, 24, 1}, Case{"half bar", 20, 0, 0.5f}}) {
+        SCOPED_TRACE(c.name);
+        RenderResources res;
+        Frame f;
+        UiRect r = rect(100, 100, 200, 80, c.fillAmount < 1 ? FillMethod::Horizontal : FillMethod::None, c.fillAmount);
+        r.radius = c.radius;
+        r.feather = c.feather;
+        f.addUiRect(r);
+        UiGeometry g;
+        g.build(f, res);
+        ASSERT_FALSE(g.vertices.empty());
+        float width = 200 * c.fillAmount, reach = std::max(c.feather, 1.0f) * 0.5f + 1e-3f;
+        for (const UiVertex& v : g.vertices) {
+            EXPECT_GE(v.x, 100 - reach);
+            EXPECT_LE(v.x, 100 + width + reach);
+            EXPECT_GE(v.y, 100 - reach);
+            EXPECT_LE(v.y, 180 + reach);
+            // The corner itself is never solid: the radius rounds it away.
+            if (v.a == 255) {
+                EXPECT_GT(glm::length(glm::vec2(v.x, v.y) - glm::vec2(100, 100)), c.radius * 0.3f);
+            }
+        }
+        bool faded = std::any_of(g.vertices.begin(), g.vertices.end(), [](const UiVertex& v) { return v.a == 0; });
+        EXPECT_TRUE(faded) << "a smooth edge around the solid core";
+    }
+}

@@ -1,0 +1,125 @@
+#include "ContentTestSupport.h"
+
+#include "content/ui/HintBalloon.h"
+#include "content/ui/TaskSparkle.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TestServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using content_test::ContentTest;
+
+struct Hints {
+    testsupport::TestEngine engine;
+    eng::Object* brief = engine.createObject("Brief");
+    eng::Object* balloon = engine.createObject("Baloon2");
+    eng::Text* label = nullptr;
+    HintBalloon* hint = nullptr;
+
+    Hints() {
+        label = engine.createObject("Label", balloon)->addComponent<eng::Text>();
+        label->setText("Follow the arrow and the glowing trail");
+        hint = balloon->addComponent<HintBalloon>();
+        hint->showSeconds = 2;
+        hint->waitFor = brief;
+        hint->label = label;
+    }
+    void seconds(float s) {
+        for (int i = 0; i < int(s * 60); ++i) engine.step(1.0 / 60);
+    }
+    float alpha() const { return balloon->getComponent<eng::CanvasGroup>()->alpha(); }
+};
+
+// A hint waits out the brief, pops in, reads for its time and fades, while the game's own flag
+// (its object active) stays as the game set it; a new line brings it back, and so does showing it again.
+TEST(HintBalloon, ShowsWhenDueThenGoesAndComesBackWithANewLine) {
+    Hints h;
+    h.seconds(3);
+    EXPECT_EQ(h.alpha(), 0) << "not over the brief";
+    h.brief->setActive(false);
+    h.seconds(1);
+    EXPECT_EQ(h.alpha(), 1);
+    EXPECT_FALSE(h.balloon->getComponent<eng::CanvasGroup>()->blocksRaycasts()) << "never in a button's way";
+    h.seconds(2.5f);
+    EXPECT_EQ(h.alpha(), 0) << "gone after its time";
+    EXPECT_TRUE(h.balloon->activeSelf());
+
+    h.label->setText("Press and Hold");
+    h.seconds(0.5f);
+    EXPECT_EQ(h.alpha(), 1) << "a new line shows again";
+    h.seconds(3);
+    h.balloon->setActive(false);
+    h.balloon->setActive(true);
+    h.seconds(0.5f);
+    EXPECT_EQ(h.alpha(), 1) << "shown again by the game";
+}
+
+// The next hint line bursts stars out at once and swells the card, and all of it settles.
+TEST(TaskSparkle, ANewHintLineBurstsAtOnceAndSettles) {
+    testsupport::TestEngine engine;
+    eng::Object* card = engine.createObject("MissionBrief2");
+    auto* hint = engine.createObject("Hint", card)->addComponent<eng::Text>();
+    hint->setText("Now take your baby Girl to the baby Cot");
+    eng::Object* at = engine.createObject("Sparkle");
+    at->addComponent<eng::RectTransform>();
+    auto* burst = at->addComponent<TaskSparkle>();
+    burst->watch = hint;
+    burst->pop = card;
+    engine.step(1.0 / 60);
+    EXPECT_FALSE(burst->playing()) << "the first line is no task done";
+    hint->setText("Now Buy some cookies");
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(burst->playing());
+    int shown = 0;
+    for (int i = 0; i < at->childCount(); ++i) shown += at->child(i)->activeSelf();
+    EXPECT_EQ(shown, TaskSparkle::stars);
+    EXPECT_GT(card->transform().localScale().x, 1.0f);
+    for (int i = 0; i < 90; ++i) engine.step(1.0 / 60);
+    EXPECT_FALSE(burst->playing());
+    for (int i = 0; i < at->childCount(); ++i) EXPECT_FALSE(at->child(i)->activeSelf());
+    EXPECT_FLOAT_EQ(card->transform().localScale().x, 1.0f);
+}
+
+// Each item row of the real shop says what the store says: worn, owned or locked with its price.
+class ShopRows : public ContentTest {
+protected:
+    std::string badge(const std::string& panel, int item) {
+        eng::Object* canvas = engine->find("Customization UI");
+        eng::Object* label =
+            canvas ? canvas->findPath("otherPanels/" + panel + "/Item " + std::to_string(item) + "/State/Label")
+                   : nullptr;
+        return label ? label->getComponent<eng::Text>()->text() : "(missing)";
+    }
+    bool locked(const std::string& panel, int item) {
+        eng::Object* canvas = engine->find("Customization UI");
+        eng::Object* lock = canvas->findPath("otherPanels/" + panel + "/Item " + std::to_string(item) + "/Padlock");
+        return lock && lock->activeSelf();
+    }
+};
+
+TEST_F(ShopRows, ShowWornOwnedAndLockedWithWhatUnlockingCosts) {
+    store().write(ProgressKeys::ownershipKey(ProgressKeys::PentOwn, 2), 1);
+    store().write(ProgressKeys::PentNo, 2);
+    build("Customization");
+    step(2);
+    EXPECT_EQ(badge("Shirts", 0), "\u2714 Worn") << "the free shirt, worn on a fresh store";
+    EXPECT_FALSE(locked("Shirts", 0));
+    EXPECT_EQ(badge("Shirts", 3), "\u25b6 Video");
+    EXPECT_TRUE(locked("Shirts", 3));
+    EXPECT_EQ(badge("Trousers", 0), "Owned") << "free, but trousers 2 are worn";
+    EXPECT_EQ(badge("Trousers", 2), "\u2714 Worn");
+    EXPECT_EQ(badge("Hats", 0), "\u25b6 Video") << "no hat is free";
+
+    // Unlocking shirt 3 makes it the worn one and the free shirt merely owned.
+    store().write(ProgressKeys::ownershipKey(ProgressKeys::ShirtOwn, 3), 1);
+    store().write(ProgressKeys::ShirtNo, 3);
+    step();
+    EXPECT_EQ(badge("Shirts", 3), "\u2714 Worn");
+    EXPECT_FALSE(locked("Shirts", 3));
+    EXPECT_EQ(badge("Shirts", 0), "Owned");
+}
+
+}  // namespace
