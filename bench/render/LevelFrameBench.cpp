@@ -1,6 +1,7 @@
 // A gameplay frame of Episode 1 as the player sees it: "Game Play" at a level, past its opening
-// overlay, the countdown running and the mother walking in a circle, its frame (the house, the family, the HUD) drawn by
-// the GL renderer at 1280x720 (llvmpipe under Xvfb) and presented with vsync off. Arg: the level.
+// overlay, the countdown running and the mother walking in a circle, its frame (the house, the
+// family, the HUD) drawn by the GL renderer at 1280x720 (llvmpipe under Xvfb) and presented with
+// vsync off. Arg: the level. cpuMsPerFrame: the CPU time of all the process's threads a frame.
 #include "bench/support/HeadlessLevel.h"
 #include "content/GamePlayScene.h"
 #include "engine/render/GlRenderer.h"
@@ -15,6 +16,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -22,6 +24,14 @@ namespace {
 struct Level : benchsupport::HeadlessLevel {
     explicit Level(int level) : HeadlessLevel("Game Play", buildGamePlayScene, ProgressKeys::CurentLevel, level) {}
 };
+
+// CPU time of every thread of the process (the game's and the rasteriser's): the work a frame
+// costs, which a loaded machine stretches far less than the wall-clock time.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 eng::render::Window* window() {
     static std::unique_ptr<eng::render::Window> w = [] {
@@ -60,6 +70,7 @@ void BM_LevelGlFramePresented(benchmark::State& state) {
     }
     renderer.render(run.graphics.frame());  // uploads the level's meshes and textures
     w->swap();
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         run.engine.step(1.0 / 60);
         renderer.render(run.graphics.frame());
@@ -67,6 +78,7 @@ void BM_LevelGlFramePresented(benchmark::State& state) {
         SDL_PumpEvents();
     }
     glFinish();
+    state.counters["cpuMsPerFrame"] = (processCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
     const eng::render::RenderStats& s = renderer.stats();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cameras"] = s.cameras;
@@ -74,6 +86,7 @@ void BM_LevelGlFramePresented(benchmark::State& state) {
     state.counters["meshDraws"] = s.meshDraws;
     state.counters["triangles"] = double(s.triangles);
     state.counters["shadowRedraws"] = renderer.shadowMapRedraws();
+    state.counters["shadowPatches"] = renderer.shadowMapPartialRedraws();
     if (const char* shot = std::getenv("FD_BENCH_LEVEL_SCREENSHOT")) {
         renderer.render(run.graphics.frame());
         w->saveScreenshot(shot);

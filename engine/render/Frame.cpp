@@ -47,10 +47,13 @@ ShadowView shadowView(const DirectionalLight& light, const ShadowSettings& setti
     glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 rotation = glm::lookAtRH(glm::vec3(0.0f), dir, up);
     const float r = std::max(settings.radius, 0.01f);
+    // Steps of whole texels keep shadow edges from crawling; steps of a 32nd of the square's side
+    // (under a metre at the default size) keep the map itself, so a walking camera seldom moves it and
+    // a moving caster redraws only its own patch. Depth steps alike keep the stored depths valid.
     const float texel = 2.0f * r / float(std::max(settings.mapSize, 1));
+    const float step = texel * std::max(1.0f, std::floor(float(settings.mapSize) / 32.0f));
     glm::vec3 centre(rotation * glm::vec4(focus, 1.0f));
-    centre.x = std::round(centre.x / texel) * texel;
-    centre.y = std::round(centre.y / texel) * texel;
+    centre = glm::round(centre / step) * step;
     ShadowView v;
     v.view = glm::translate(glm::mat4(1.0f), -centre) * rotation;
     v.projection = glm::orthoRH_NO(-r, r, -r, r, -settings.depthRange, settings.depthRange);

@@ -100,8 +100,14 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
         Item item{key, glm::dot(delta, delta), i, m, meshHandle, detailOnly};
         (transparent ? transparent_ : opaque_).push_back(item);
     }
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
+    // Casters keep the frame's order within a mesh, so the renderer can match them with the last
+    // frame's slot by slot and redraw only where one moved.
+    if (castersOnly)
+        std::sort(opaque_.begin(), opaque_.end(),
+                  [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.draw < b.draw; });
+    else
+        std::sort(opaque_.begin(), opaque_.end(),
+                  [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     auto emit = [&](const std::vector<Item>& items, bool transparent) {
@@ -142,6 +148,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
         }
     };
     emit(opaque_, false);
+    if (castersOnly) return;
     // Opaque batches front to back by their nearest draw (the first: instances are sorted so).
     batchOrder_.clear();
     for (uint32_t b = 0, k = 0; b < uint32_t(out.batches.size()); k += out.batches[b].instanceCount, ++b)
@@ -151,7 +158,6 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
     for (const auto& [depth, b] : batchOrder_) batchScratch_.push_back(out.batches[b]);
     out.batches.swap(batchScratch_);
     emit(transparent_, true);
-    if (castersOnly) return;
 
     // Sprites: back to front, the always-on-top ones last.
     sprites_.clear();

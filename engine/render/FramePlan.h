@@ -71,7 +71,8 @@ class FramePlanner {
 public:
     void plan(const Frame& frame, const CameraView& view, const RenderResources& resources, ViewPlan& out);
     // The sun's shadow casters seen by `view` (the shadow camera): opaque Lit and Projected draws
-    // whose material casts, batched by mesh alone (a depth map needs no material), no sprites.
+    // whose material casts, batched by mesh alone (a depth map needs no material), no sprites;
+    // in mesh order and, within a mesh, in the frame's order.
     void planCasters(const Frame& frame, const CameraView& view, const RenderResources& resources, ViewPlan& out);
 
 private:

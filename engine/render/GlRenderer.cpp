@@ -143,16 +143,62 @@ struct StreamBuffer {
 // bit 2 lays the main texture on in world space (textured only).
 constexpr int kVertexLitVariant = 1, kUntexturedVariant = 2, kWorldUvVariant = 4, kMeshVariants = 8;
 
-// The sun's depth map and what it was last drawn from, so an unchanged scene keeps it.
+// A patch of the shadow map in texels, [x0, x1) x [y0, y1).
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return (x1 - x0) * (y1 - y0); }
+    bool touches(const TexelRect& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    void add(const TexelRect& o) {
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+};
+
+// The sun's depth map and what it was last drawn from, so an unchanged scene keeps it and a
+// caster that moved redraws only the patches it left and entered.
 struct ShadowMap {
     GLuint fbo = 0, depth = 0;
     int size = 0;
-    uint64_t drawnHash = 0;
+    uint64_t layoutHash = 0;        // the square, the map's size and the casters' meshes, in order
+    std::vector<glm::mat4> models;  // each caster's placement when last drawn
+    std::vector<TexelRect> dirty;
     bool active = false;           // this frame's lit views sample it
     glm::mat4 sampleMatrix{1.0f};  // world to map [0,1]^3
     float texel = 0;
-    int redraws = 0;
+    int redraws = 0, partialRedraws = 0;
 };
+
+// The texels a caster's bounding sphere covers in the map, a texel of margin around it.
+TexelRect casterTexels(const glm::mat4& viewProj, const glm::mat4& model, const Bounds& bounds, int size) {
+    const glm::vec4 c = viewProj * (model * glm::vec4(bounds.center(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float r = bounds.radius() * scale;
+    const float half = 0.5f * float(size);
+    const float rx = r * glm::length(glm::vec3(viewProj[0][0], viewProj[1][0], viewProj[2][0])) * half + 1.0f;
+    const float ry = r * glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * half + 1.0f;
+    const float x = (c.x + 1.0f) * half, y = (c.y + 1.0f) * half;
+    auto clampTexel = [size](float v) { return int(std::clamp(v, 0.0f, float(size))); };
+    return {clampTexel(std::floor(x - rx)), clampTexel(std::floor(y - ry)), clampTexel(std::ceil(x + rx)),
+            clampTexel(std::ceil(y + ry))};
+}
+
+// Adds `r` to `rects`, merged with every patch it touches.
+void addDirty(std::vector<TexelRect>& rects, TexelRect r) {
+    if (r.area() <= 0) return;
+    for (size_t i = 0; i < rects.size();) {
+        if (rects[i].touches(r)) {
+            r.add(rects[i]);
+            rects.erase(rects.begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+}
 
 uint64_t hashBytes(uint64_t h, const void* data, size_t bytes) {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -489,7 +535,7 @@ struct GlRenderer::Impl {
     // Shadows ----------------------------------------------------------------------------------
     void resizeShadowMap(int size) {
         shadow.size = size;
-        shadow.drawnHash = 0;
+        shadow.layoutHash = 0;
         glBindTexture(GL_TEXTURE_2D, shadow.depth);
         // 16 bits are plenty over the map's depth range and halve what each lookup reads.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
@@ -553,7 +599,6 @@ struct GlRenderer::Impl {
         const glm::mat4 viewProj = sv.projection * sv.view;
         uint64_t h = hashBytes(1469598103934665603ull, &viewProj, sizeof viewProj);
         h = hashBytes(h, &size, sizeof size);
-        h = hashBytes(h, casterPlan.instances.data(), casterPlan.instances.size() * sizeof(InstanceData));
         for (const DrawBatch& b : casterPlan.batches) {
             uint32_t rev = res.meshRevision(b.mesh);
             h = hashBytes(h, &b.mesh, sizeof b.mesh);
@@ -565,15 +610,39 @@ struct GlRenderer::Impl {
         shadow.sampleMatrix = bias * viewProj;
         shadow.texel = 1.0f / float(size);
         shadow.active = true;
-        if (h == shadow.drawnHash) return;
-        shadow.drawnHash = h;
-        ++shadow.redraws;
+        // The same square and casters: only the patches where a caster was and now is change.
+        bool whole = h != shadow.layoutHash || shadow.models.size() != casterPlan.instances.size();
+        shadow.dirty.clear();
+        if (!whole) {
+            for (const DrawBatch& b : casterPlan.batches) {
+                const Mesh* cm = res.mesh(b.mesh);
+                if (!cm) continue;
+                const Bounds& bounds = cm->bounds;
+                for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k) {
+                    const glm::mat4& now = casterPlan.instances[k].model;
+                    if (now == shadow.models[k]) continue;
+                    addDirty(shadow.dirty, casterTexels(viewProj, shadow.models[k], bounds, size));
+                    addDirty(shadow.dirty, casterTexels(viewProj, now, bounds, size));
+                }
+            }
+            if (shadow.dirty.empty()) return;
+            int area = 0;
+            for (const TexelRect& r : shadow.dirty) area += r.area();
+            whole = area * 2 > size * size;
+        }
+        shadow.layoutHash = h;
+        shadow.models.resize(casterPlan.instances.size());
+        for (size_t k = 0; k < casterPlan.instances.size(); ++k) shadow.models[k] = casterPlan.instances[k].model;
+        if (whole) {
+            shadow.dirty.assign(1, TexelRect{0, 0, size, size});
+            ++shadow.redraws;
+        } else {
+            ++shadow.partialRedraws;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
         glViewport(0, 0, size, size);
-        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         // Both faces: thin parts and open shapes cast too; the slope offset keeps lit faces clean.
@@ -585,13 +654,21 @@ struct GlRenderer::Impl {
         if (!casterPlan.instances.empty())
             instanceVbo.upload(GL_ARRAY_BUFFER, casterPlan.instances.data(),
                                casterPlan.instances.size() * sizeof(InstanceData));
-        for (const DrawBatch& b : casterPlan.batches) {
-            GlMesh* m = mesh(b.mesh);
-            if (!m) continue;
-            glBindVertexArray(m->vao);
-            bindInstances(b.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
+        // Each patch cleared and drawn again by every caster; the scissor keeps the rest.
+        glEnable(GL_SCISSOR_TEST);
+        for (const TexelRect& r : shadow.dirty) {
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            for (const DrawBatch& b : casterPlan.batches) {
+                GlMesh* m = mesh(b.mesh);
+                if (!m) continue;
+                glBindVertexArray(m->vao);
+                bindInstances(b.firstInstance);
+                glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                                        GLsizei(b.instanceCount));
+            }
         }
+        glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
@@ -813,6 +890,7 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::isReady() const { return impl_->ready; }
 bool GlRenderer::isEs() const { return impl_->es; }
 int GlRenderer::shadowMapRedraws() const { return impl_->shadow.redraws; }
+int GlRenderer::shadowMapPartialRedraws() const { return impl_->shadow.partialRedraws; }
 const std::string& GlRenderer::glVersion() const { return impl_->version; }
 
 void GlRenderer::render(const Frame& frame) {
