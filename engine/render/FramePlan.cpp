@@ -36,6 +36,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
                              bool castersOnly) {
     out.batches.clear();
     out.instances.clear();
+    out.draws.clear();
     out.spriteBatches.clear();
     out.spriteVertices.clear();
     out.visible = out.culled = out.sprites = 0;
@@ -100,8 +101,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
         Item item{key, glm::dot(delta, delta), i, m, meshHandle, detailOnly};
         (transparent ? transparent_ : opaque_).push_back(item);
     }
-    // Casters keep the frame's order within a mesh, so the renderer can match them with the last
-    // frame's slot by slot and redraw only where one moved.
+    // Casters keep the frame's order within a mesh: a steady order for a steady scene.
     if (castersOnly)
         std::sort(opaque_.begin(), opaque_.end(),
                   [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.draw < b.draw; });
@@ -140,6 +140,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
             if (it.untextured) inst.color *= res.texture(m.mainTexture)->meanColor;
             inst.uvScaleOffset = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
             out.instances.push_back(inst);
+            out.draws.push_back(it.draw);
             ++b.instanceCount;
             uint64_t tris = res.mesh(it.mesh)->indices.size() / 3;
             b.triangles += tris;

@@ -54,6 +54,7 @@ struct SpriteBatch {
 struct ViewPlan {
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
+    std::vector<uint32_t> draws;  // by instance: its index in the frame's meshes
     std::vector<SpriteBatch> spriteBatches;
     std::vector<SpriteVertex> spriteVertices;  // 4 per quad
     uint32_t visible = 0, culled = 0, sprites = 0;

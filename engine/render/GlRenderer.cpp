@@ -156,13 +156,25 @@ struct TexelRect {
     }
 };
 
-// The sun's depth map and what it was last drawn from, so an unchanged scene keeps it and a
-// caster that moved redraws only the patches it left and entered.
+// A shadow caster as last drawn.
+struct CasterRecord {
+    uint32_t draw = 0;  // its index in the frame's meshes
+    MeshHandle mesh;
+    uint32_t revision = 0;
+    glm::mat4 model{1.0f};
+};
+
+// The sun's depth map and what it was last drawn from, so an unchanged scene keeps it, a caster
+// that moved, came or went redraws only the patches it covered and covers, and a square moved by
+// whole texels shifts what it has and draws only the strips it newly covers.
 struct ShadowMap {
-    GLuint fbo = 0, depth = 0;
+    GLuint fbo[2] = {}, depth[2] = {};  // the map and the one it is shifted into
+    int current = 0;
     int size = 0;
-    uint64_t layoutHash = 0;        // the square, the map's size and the casters' meshes, in order
-    std::vector<glm::mat4> models;  // each caster's placement when last drawn
+    bool drawn = false;
+    glm::mat4 viewProj{1.0f};           // of the last draw
+    std::vector<CasterRecord> casters;  // of the last draw, by draw index
+    std::vector<CasterRecord> scratch;
     std::vector<TexelRect> dirty;
     bool active = false;           // this frame's lit views sample it
     glm::mat4 sampleMatrix{1.0f};  // world to map [0,1]^3
@@ -185,6 +197,19 @@ TexelRect casterTexels(const glm::mat4& viewProj, const glm::mat4& model, const 
             clampTexel(std::ceil(y + ry))};
 }
 
+// Whether `now` is `before` moved across the map by whole texels (the same sun, scale and depth),
+// and by how many.
+bool shiftedByTexels(const glm::mat4& before, const glm::mat4& now, int size, glm::ivec2& texels) {
+    for (int c = 0; c < 3; ++c)
+        if (before[c] != now[c]) return false;
+    if (before[3].z != now[3].z || before[3].w != now[3].w) return false;
+    const glm::vec2 d = (glm::vec2(now[3]) - glm::vec2(before[3])) * (0.5f * float(size));
+    const glm::vec2 whole = glm::round(d);
+    if (glm::any(glm::greaterThan(glm::abs(d - whole), glm::vec2(0.01f)))) return false;
+    texels = glm::ivec2(whole);
+    return std::abs(texels.x) < size && std::abs(texels.y) < size;
+}
+
 // Adds `r` to `rects`, merged with every patch it touches.
 void addDirty(std::vector<TexelRect>& rects, TexelRect r) {
     if (r.area() <= 0) return;
@@ -198,12 +223,6 @@ void addDirty(std::vector<TexelRect>& rects, TexelRect r) {
         }
     }
     rects.push_back(r);
-}
-
-uint64_t hashBytes(uint64_t h, const void* data, size_t bytes) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
 }
 
 template <class T>
@@ -261,8 +280,8 @@ struct GlRenderer::Impl {
         glDeleteBuffers(5, buffers);
         GLuint vaos[] = {spriteVao, uiVao};
         glDeleteVertexArrays(2, vaos);
-        if (shadow.fbo) glDeleteFramebuffers(1, &shadow.fbo);
-        if (shadow.depth) glDeleteTextures(1, &shadow.depth);
+        glDeleteFramebuffers(2, shadow.fbo);
+        glDeleteTextures(2, shadow.depth);
     }
 
     static void freeMesh(GlMesh& m) {
@@ -311,8 +330,8 @@ struct GlRenderer::Impl {
         ui = link(header, "", glsl::kUiVertex, glsl::kTexturedFragment, "ui");
         shadowProgram = link(header, "", glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
         ready = ready && sprite.id && ui.id && shadowProgram.id;
-        glGenFramebuffers(1, &shadow.fbo);
-        glGenTextures(1, &shadow.depth);
+        glGenFramebuffers(2, shadow.fbo);
+        glGenTextures(2, shadow.depth);
         resizeShadowMap(1);
 
         glGenBuffers(1, &instanceVbo.id);
@@ -535,28 +554,57 @@ struct GlRenderer::Impl {
     // Shadows ----------------------------------------------------------------------------------
     void resizeShadowMap(int size) {
         shadow.size = size;
-        shadow.layoutHash = 0;
-        glBindTexture(GL_TEXTURE_2D, shadow.depth);
-        // 16 bits are plenty over the map's depth range and halve what each lookup reads.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                     nullptr);
-        // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        shadow.drawn = false;
         GLint previousFbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::error("render: the shadow map's framebuffer is incomplete");
+        for (int i = 0; i < 2; ++i) {
+            glBindTexture(GL_TEXTURE_2D, shadow.depth[i]);
+            // 16 bits are plenty over the map's depth range and halve what each lookup reads.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_SHORT, nullptr);
+            // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth[i], 0);
+            const GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Log::error("render: the shadow map's framebuffer is incomplete");
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFbo));
+    }
+
+    // The patches of the map to draw again, from the casters last drawn to this frame's (both
+    // placed by the square of this frame); false if they cannot be known.
+    bool findDirty(const glm::mat4& viewProj, int size) {
+        auto add = [&](const CasterRecord& c) {
+            const Mesh* m = res.mesh(c.mesh);
+            // A mesh gone or changed since: where it was is unknown.
+            if (!m || res.meshRevision(c.mesh) != c.revision) return false;
+            addDirty(shadow.dirty, casterTexels(viewProj, c.model, m->bounds, size));
+            return true;
+        };
+        const std::vector<CasterRecord>& was = shadow.casters;
+        const std::vector<CasterRecord>& is = shadow.scratch;
+        size_t i = 0, k = 0;
+        while (i < was.size() || k < is.size()) {
+            if (k == is.size() || (i < was.size() && was[i].draw < is[k].draw)) {
+                if (!add(was[i++])) return false;
+            } else if (i == was.size() || is[k].draw < was[i].draw) {
+                if (!add(is[k++])) return false;
+            } else {
+                const CasterRecord &a = was[i++], &b = is[k++];
+                if (a.mesh == b.mesh && a.revision == b.revision && a.model == b.model) continue;
+                if (!add(a) || !add(b)) return false;
+            }
+        }
+        return true;
     }
 
     void bindInstances(size_t firstInstance) {
@@ -572,7 +620,8 @@ struct GlRenderer::Impl {
     }
 
     // The sun's depth map around what the first back-buffer camera looks at; drawn again only
-    // when the sun, the square it covers or a caster changed since it was last drawn.
+    // where the square it covers or a caster changed since it was last drawn, whole when the sun
+    // or the map's size did.
     void updateShadowMap(const Frame& frame) {
         shadow.active = false;
         const ShadowSettings& ss = frame.shadows;
@@ -597,49 +646,57 @@ struct GlRenderer::Impl {
         casterView.cullingMask = main->cullingMask;
         planner.planCasters(frame, casterView, res, casterPlan);
         const glm::mat4 viewProj = sv.projection * sv.view;
-        uint64_t h = hashBytes(1469598103934665603ull, &viewProj, sizeof viewProj);
-        h = hashBytes(h, &size, sizeof size);
-        for (const DrawBatch& b : casterPlan.batches) {
-            uint32_t rev = res.meshRevision(b.mesh);
-            h = hashBytes(h, &b.mesh, sizeof b.mesh);
-            h = hashBytes(h, &rev, sizeof rev);
-            h = hashBytes(h, &b.instanceCount, sizeof b.instanceCount);
-        }
         const glm::mat4 bias =
             glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadow.sampleMatrix = bias * viewProj;
         shadow.texel = 1.0f / float(size);
         shadow.active = true;
-        // The same square and casters: only the patches where a caster was and now is change.
-        bool whole = h != shadow.layoutHash || shadow.models.size() != casterPlan.instances.size();
+        shadow.scratch.clear();
+        for (const DrawBatch& b : casterPlan.batches) {
+            const uint32_t rev = res.meshRevision(b.mesh);
+            for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k)
+                shadow.scratch.push_back({casterPlan.draws[k], b.mesh, rev, casterPlan.instances[k].model});
+        }
+        std::sort(shadow.scratch.begin(), shadow.scratch.end(),
+                  [](const CasterRecord& a, const CasterRecord& b) { return a.draw < b.draw; });
         shadow.dirty.clear();
+        glm::ivec2 shift(0);
+        bool whole = !shadow.drawn || (viewProj != shadow.viewProj &&
+                                       !shiftedByTexels(shadow.viewProj, viewProj, size, shift));
         if (!whole) {
-            for (const DrawBatch& b : casterPlan.batches) {
-                const Mesh* cm = res.mesh(b.mesh);
-                if (!cm) continue;
-                const Bounds& bounds = cm->bounds;
-                for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k) {
-                    const glm::mat4& now = casterPlan.instances[k].model;
-                    if (now == shadow.models[k]) continue;
-                    addDirty(shadow.dirty, casterTexels(viewProj, shadow.models[k], bounds, size));
-                    addDirty(shadow.dirty, casterTexels(viewProj, now, bounds, size));
-                }
-            }
-            if (shadow.dirty.empty()) return;
+            // The casters' patches, then the strips the shifted square newly covers (apart: two
+            // strips merged would be the whole map).
+            const bool patches = findDirty(viewProj, size);
+            if (shift.x > 0) shadow.dirty.push_back({0, 0, shift.x, size});
+            if (shift.x < 0) shadow.dirty.push_back({size + shift.x, 0, size, size});
+            if (shift.y > 0) shadow.dirty.push_back({0, 0, size, shift.y});
+            if (shift.y < 0) shadow.dirty.push_back({0, size + shift.y, size, size});
             int area = 0;
             for (const TexelRect& r : shadow.dirty) area += r.area();
-            whole = area * 2 > size * size;
+            whole = !patches || area * 2 > size * size;
+            if (!whole && shadow.dirty.empty()) return;
         }
-        shadow.layoutHash = h;
-        shadow.models.resize(casterPlan.instances.size());
-        for (size_t k = 0; k < casterPlan.instances.size(); ++k) shadow.models[k] = casterPlan.instances[k].model;
+        shadow.drawn = true;
+        shadow.viewProj = viewProj;
+        shadow.casters.swap(shadow.scratch);
         if (whole) {
             shadow.dirty.assign(1, TexelRect{0, 0, size, size});
             ++shadow.redraws;
         } else {
             ++shadow.partialRedraws;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        if (!whole && shift != glm::ivec2(0)) {
+            // What both squares cover, copied to where it now lies in the other map.
+            const int sx0 = std::max(0, -shift.x), sy0 = std::max(0, -shift.y);
+            const int sx1 = size - std::max(0, shift.x), sy1 = size - std::max(0, shift.y);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, shadow.fbo[shadow.current]);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo[1 - shadow.current]);
+            glBlitFramebuffer(sx0, sy0, sx1, sy1, sx0 + shift.x, sy0 + shift.y, sx1 + shift.x, sy1 + shift.y,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            shadow.current = 1 - shadow.current;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo[shadow.current]);
         glViewport(0, 0, size, size);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -745,7 +802,7 @@ struct GlRenderer::Impl {
         const Program* current = nullptr;
         bool lightSet[4][kMeshVariants] = {};
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadow.depth);
+        glBindTexture(GL_TEXTURE_2D, shadow.depth[shadow.current]);
         glActiveTexture(GL_TEXTURE0);
         int blendState = -1, cullState = -1;
         GLuint boundTex = 0;

@@ -328,7 +328,8 @@ TEST_P(GlRendering, TheSunCastsASoftShadowThatIsKeptUntilACasterMoves) {
 }
 
 // A map patched where casters moved shows the same picture as one drawn whole: moves within the
-// square, one that leaves it, two casters at once, a caster swapped for another mesh.
+// square, one that leaves it and comes back, two casters at once, a caster swapped for another
+// mesh, the camera walking (the square shifted), both at once; a sun that moves draws it whole.
 TEST_P(GlRendering, AShadowMapPatchedWhereCastersMovedMatchesOneDrawnWhole) {
     Room room = roomFrame(res, window->drawableSize());
     Frame& f = room.frame;
@@ -339,16 +340,19 @@ TEST_P(GlRendering, AShadowMapPatchedWhereCastersMovedMatchesOneDrawnWhole) {
     renderer->render(f);
     struct Step {
         const char* what;
-        glm::vec3 tableBy, stoolBy;
-        bool swapMesh;
-        bool whole;  // a layout change: the map is drawn whole
+        glm::vec3 tableBy, stoolBy, cameraBy;
+        bool swapMesh, turnSun;
+        bool whole;  // the map is drawn whole
     };
     const Step steps[] = {
-        {"the table a little", {0.05f, 0, 0.02f}, {}, false, false},
-        {"both at once", {-1.5f, 0, 0.5f}, {2.5f, 0, 1.0f}, false, false},
-        {"the stool far out of the square", {}, {200, 0, 0}, false, true},
-        {"the stool back", {}, {-200, 0, 0}, false, true},
-        {"the table's mesh swapped", {}, {}, true, true},
+        {"the table a little", {0.05f, 0, 0.02f}, {}, {}, false, false, false},
+        {"both at once", {-1.5f, 0, 0.5f}, {2.5f, 0, 1.0f}, {}, false, false, false},
+        {"the stool far out of the square", {}, {200, 0, 0}, {}, false, false, false},
+        {"the stool back", {}, {-200, 0, 0}, {}, false, false, false},
+        {"the table's mesh swapped", {}, {}, {}, true, false, false},
+        {"the camera a few steps on", {}, {}, {2.3f, 0, -1.1f}, false, false, false},
+        {"the camera and the table", {0.4f, 0, 0}, {}, {-1.2f, 0, 3.1f}, false, false, false},
+        {"the sun", {}, {}, {}, false, true, true},
     };
     int whole = renderer->shadowMapRedraws(), patches = renderer->shadowMapPartialRedraws();
     for (const Step& step : steps) {
@@ -356,6 +360,8 @@ TEST_P(GlRendering, AShadowMapPatchedWhereCastersMovedMatchesOneDrawnWhole) {
         f.meshes[room.table].model = glm::translate(glm::mat4(1), step.tableBy) * f.meshes[room.table].model;
         f.meshes[second].model = glm::translate(glm::mat4(1), step.stoolBy) * f.meshes[second].model;
         if (step.swapMesh) f.meshes[room.table].mesh = res.primitive(PrimitiveType::Cylinder);
+        f.cameras[0].view = f.cameras[0].view * glm::translate(glm::mat4(1), -step.cameraBy);
+        if (step.turnSun) f.light.direction = glm::normalize(f.light.direction + glm::vec3(0.1f, 0, 0));
         renderer->render(f);
         (step.whole ? whole : patches) += 1;
         EXPECT_EQ(renderer->shadowMapRedraws(), whole);
