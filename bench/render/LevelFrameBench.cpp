@@ -92,6 +92,7 @@ void BM_LevelGlFramePresented(benchmark::State& state) {
         w->saveScreenshot(shot);
     }
 }
-BENCHMARK(BM_LevelGlFramePresented)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// A fixed count of frames (five seconds of play), so every build draws the same walk.
+BENCHMARK(BM_LevelGlFramePresented)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 }  // namespace
