@@ -139,6 +139,9 @@ struct StreamBuffer {
     }
 };
 
+// More patches than this in one frame are drawn as the one rectangle around them all.
+constexpr size_t kMaxShadowPatches = 8;
+
 // Mesh program variants: bit 0 lights per vertex (Lit only), bit 1 skips the white main texture,
 // bit 2 lays the main texture on in world space (textured only).
 constexpr int kVertexLitVariant = 1, kUntexturedVariant = 2, kWorldUvVariant = 4, kMeshVariants = 8;
@@ -671,6 +674,12 @@ struct GlRenderer::Impl {
             if (shift.x < 0) shadow.dirty.push_back({size + shift.x, 0, size, size});
             if (shift.y > 0) shadow.dirty.push_back({0, 0, size, shift.y});
             if (shift.y < 0) shadow.dirty.push_back({0, size + shift.y, size, size});
+            // Each patch draws every caster again: many scattered ones become one.
+            if (shadow.dirty.size() > kMaxShadowPatches) {
+                TexelRect all = shadow.dirty.front();
+                for (const TexelRect& r : shadow.dirty) all.add(r);
+                shadow.dirty.assign(1, all);
+            }
             int area = 0;
             for (const TexelRect& r : shadow.dirty) area += r.area();
             whole = !patches || area * 2 > size * size;
@@ -686,6 +695,7 @@ struct GlRenderer::Impl {
             ++shadow.partialRedraws;
         }
         glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
         if (!whole && shift != glm::ivec2(0)) {
             // What both squares cover, copied to where it now lies in the other map.
             const int sx0 = std::max(0, -shift.x), sy0 = std::max(0, -shift.y);
@@ -699,7 +709,6 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo[shadow.current]);
         glViewport(0, 0, size, size);
         glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         // Both faces: thin parts and open shapes cast too; the slope offset keeps lit faces clean.
