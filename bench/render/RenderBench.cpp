@@ -176,8 +176,8 @@ void BM_GlFramePresented(benchmark::State& state) {
 }
 BENCHMARK(BM_GlFramePresented)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// The same, with one caster in the shadow's square moving every frame: the shadow map is drawn
-// again each frame, as while the player walks.
+// The same, with one caster in the shadow's square moving every frame: the patch of the shadow
+// map it leaves and enters is drawn again each frame, as while the player walks.
 void BM_GlFrameMovingCaster(benchmark::State& state) {
     GlSetup& g = gl();
     if (!g.ok) {
@@ -196,7 +196,7 @@ void BM_GlFrameMovingCaster(benchmark::State& state) {
             glm::distance(glm::vec3(frame.meshes[mover].model[3]), target))
             mover = i;
     const glm::mat4 start = frame.meshes[mover].model;
-    int redrawsBefore = g.renderer->shadowMapRedraws();
+    const int redrawsBefore = g.renderer->shadowMapRedraws(), patchesBefore = g.renderer->shadowMapPartialRedraws();
     float t = 0;
     for (auto _ : state) {
         t += 1.0f / 60.0f;
@@ -208,6 +208,7 @@ void BM_GlFrameMovingCaster(benchmark::State& state) {
     glFinish();
     report(state, g.renderer->stats());
     state.counters["shadowRedraws"] = double(g.renderer->shadowMapRedraws() - redrawsBefore);
+    state.counters["shadowPatches"] = double(g.renderer->shadowMapPartialRedraws() - patchesBefore);
 }
 BENCHMARK(BM_GlFrameMovingCaster)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -47,10 +47,17 @@ ShadowView shadowView(const DirectionalLight& light, const ShadowSettings& setti
     glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 rotation = glm::lookAtRH(glm::vec3(0.0f), dir, up);
     const float r = std::max(settings.radius, 0.01f);
+    // Steps of whole texels keep shadow edges from crawling; steps of a 32nd of the square's side
+    // (under a metre at the default size) keep the map itself, so a walking camera seldom moves
+    // it and then by whole texels, which the renderer shifts instead of drawing again. The depth
+    // centre moves in quarters of the depth range, which keeps the stored depths valid meanwhile.
     const float texel = 2.0f * r / float(std::max(settings.mapSize, 1));
+    const float step = texel * std::max(1.0f, std::floor(float(settings.mapSize) / 32.0f));
+    const float depthStep = std::max(settings.depthRange * 0.25f, 1e-3f);
     glm::vec3 centre(rotation * glm::vec4(focus, 1.0f));
-    centre.x = std::round(centre.x / texel) * texel;
-    centre.y = std::round(centre.y / texel) * texel;
+    centre.x = std::round(centre.x / step) * step;
+    centre.y = std::round(centre.y / step) * step;
+    centre.z = std::round(centre.z / depthStep) * depthStep;
     ShadowView v;
     v.view = glm::translate(glm::mat4(1.0f), -centre) * rotation;
     v.projection = glm::orthoRH_NO(-r, r, -r, r, -settings.depthRange, settings.depthRange);

@@ -119,7 +119,7 @@ struct FogSettings {
 };
 
 // The sun's camera for a shadow map: world to light space and an orthographic projection of the
-// square around `focus`, its centre snapped to whole texels of the map.
+// square around `focus`, its centre snapped to steps of whole texels of the map (32 texels).
 struct ShadowView {
     glm::mat4 view{1.0f}, projection{1.0f};
 };

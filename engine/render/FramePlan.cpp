@@ -36,6 +36,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
                              bool castersOnly) {
     out.batches.clear();
     out.instances.clear();
+    out.draws.clear();
     out.spriteBatches.clear();
     out.spriteVertices.clear();
     out.visible = out.culled = out.sprites = 0;
@@ -100,8 +101,13 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
         Item item{key, glm::dot(delta, delta), i, m, meshHandle, detailOnly};
         (transparent ? transparent_ : opaque_).push_back(item);
     }
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
+    // Casters keep the frame's order within a mesh: a steady order for a steady scene.
+    if (castersOnly)
+        std::sort(opaque_.begin(), opaque_.end(),
+                  [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.draw < b.draw; });
+    else
+        std::sort(opaque_.begin(), opaque_.end(),
+                  [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     auto emit = [&](const std::vector<Item>& items, bool transparent) {
@@ -134,6 +140,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
             if (it.untextured) inst.color *= res.texture(m.mainTexture)->meanColor;
             inst.uvScaleOffset = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
             out.instances.push_back(inst);
+            out.draws.push_back(it.draw);
             ++b.instanceCount;
             uint64_t tris = res.mesh(it.mesh)->indices.size() / 3;
             b.triangles += tris;
@@ -142,6 +149,7 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
         }
     };
     emit(opaque_, false);
+    if (castersOnly) return;
     // Opaque batches front to back by their nearest draw (the first: instances are sorted so).
     batchOrder_.clear();
     for (uint32_t b = 0, k = 0; b < uint32_t(out.batches.size()); k += out.batches[b].instanceCount, ++b)
@@ -151,7 +159,6 @@ void FramePlanner::planDraws(const Frame& frame, const CameraView& view, const R
     for (const auto& [depth, b] : batchOrder_) batchScratch_.push_back(out.batches[b]);
     out.batches.swap(batchScratch_);
     emit(transparent_, true);
-    if (castersOnly) return;
 
     // Sprites: back to front, the always-on-top ones last.
     sprites_.clear();

@@ -54,6 +54,7 @@ struct SpriteBatch {
 struct ViewPlan {
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
+    std::vector<uint32_t> draws;  // by instance: its index in the frame's meshes
     std::vector<SpriteBatch> spriteBatches;
     std::vector<SpriteVertex> spriteVertices;  // 4 per quad
     uint32_t visible = 0, culled = 0, sprites = 0;
@@ -71,7 +72,8 @@ class FramePlanner {
 public:
     void plan(const Frame& frame, const CameraView& view, const RenderResources& resources, ViewPlan& out);
     // The sun's shadow casters seen by `view` (the shadow camera): opaque Lit and Projected draws
-    // whose material casts, batched by mesh alone (a depth map needs no material), no sprites.
+    // whose material casts, batched by mesh alone (a depth map needs no material), no sprites;
+    // in mesh order and, within a mesh, in the frame's order.
     void planCasters(const Frame& frame, const CameraView& view, const RenderResources& resources, ViewPlan& out);
 
 private:

@@ -139,25 +139,93 @@ struct StreamBuffer {
     }
 };
 
+// More patches than this in one frame are drawn as the one rectangle around them all.
+constexpr size_t kMaxShadowPatches = 8;
+
 // Mesh program variants: bit 0 lights per vertex (Lit only), bit 1 skips the white main texture,
 // bit 2 lays the main texture on in world space (textured only).
 constexpr int kVertexLitVariant = 1, kUntexturedVariant = 2, kWorldUvVariant = 4, kMeshVariants = 8;
 
-// The sun's depth map and what it was last drawn from, so an unchanged scene keeps it.
+// A patch of the shadow map in texels, [x0, x1) x [y0, y1).
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return (x1 - x0) * (y1 - y0); }
+    bool touches(const TexelRect& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    void add(const TexelRect& o) {
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+};
+
+// A shadow caster as last drawn.
+struct CasterRecord {
+    uint32_t draw = 0;  // its index in the frame's meshes
+    MeshHandle mesh;
+    uint32_t revision = 0;
+    glm::mat4 model{1.0f};
+};
+
+// The sun's depth map and what it was last drawn from, so an unchanged scene keeps it, a caster
+// that moved, came or went redraws only the patches it covered and covers, and a square moved by
+// whole texels shifts what it has and draws only the strips it newly covers.
 struct ShadowMap {
-    GLuint fbo = 0, depth = 0;
+    GLuint fbo[2] = {}, depth[2] = {};  // the map and the one it is shifted into
+    int current = 0;
     int size = 0;
-    uint64_t drawnHash = 0;
+    bool drawn = false;
+    glm::mat4 viewProj{1.0f};           // of the last draw
+    std::vector<CasterRecord> casters;  // of the last draw, by draw index
+    std::vector<CasterRecord> scratch;
+    std::vector<TexelRect> dirty;
     bool active = false;           // this frame's lit views sample it
     glm::mat4 sampleMatrix{1.0f};  // world to map [0,1]^3
     float texel = 0;
-    int redraws = 0;
+    int redraws = 0, partialRedraws = 0;
 };
 
-uint64_t hashBytes(uint64_t h, const void* data, size_t bytes) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
+// The texels a caster's bounding sphere covers in the map, a texel of margin around it.
+TexelRect casterTexels(const glm::mat4& viewProj, const glm::mat4& model, const Bounds& bounds, int size) {
+    const glm::vec4 c = viewProj * (model * glm::vec4(bounds.center(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float r = bounds.radius() * scale;
+    const float half = 0.5f * float(size);
+    const float rx = r * glm::length(glm::vec3(viewProj[0][0], viewProj[1][0], viewProj[2][0])) * half + 1.0f;
+    const float ry = r * glm::length(glm::vec3(viewProj[0][1], viewProj[1][1], viewProj[2][1])) * half + 1.0f;
+    const float x = (c.x + 1.0f) * half, y = (c.y + 1.0f) * half;
+    auto clampTexel = [size](float v) { return int(std::clamp(v, 0.0f, float(size))); };
+    return {clampTexel(std::floor(x - rx)), clampTexel(std::floor(y - ry)), clampTexel(std::ceil(x + rx)),
+            clampTexel(std::ceil(y + ry))};
+}
+
+// Whether `now` is `before` moved across the map by whole texels (the same sun, scale and depth),
+// and by how many.
+bool shiftedByTexels(const glm::mat4& before, const glm::mat4& now, int size, glm::ivec2& texels) {
+    for (int c = 0; c < 3; ++c)
+        if (before[c] != now[c]) return false;
+    if (before[3].z != now[3].z || before[3].w != now[3].w) return false;
+    const glm::vec2 d = (glm::vec2(now[3]) - glm::vec2(before[3])) * (0.5f * float(size));
+    const glm::vec2 whole = glm::round(d);
+    if (glm::any(glm::greaterThan(glm::abs(d - whole), glm::vec2(0.01f)))) return false;
+    texels = glm::ivec2(whole);
+    return std::abs(texels.x) < size && std::abs(texels.y) < size;
+}
+
+// Adds `r` to `rects`, merged with every patch it touches.
+void addDirty(std::vector<TexelRect>& rects, TexelRect r) {
+    if (r.area() <= 0) return;
+    for (size_t i = 0; i < rects.size();) {
+        if (rects[i].touches(r)) {
+            r.add(rects[i]);
+            rects.erase(rects.begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
 }
 
 template <class T>
@@ -215,8 +283,8 @@ struct GlRenderer::Impl {
         glDeleteBuffers(5, buffers);
         GLuint vaos[] = {spriteVao, uiVao};
         glDeleteVertexArrays(2, vaos);
-        if (shadow.fbo) glDeleteFramebuffers(1, &shadow.fbo);
-        if (shadow.depth) glDeleteTextures(1, &shadow.depth);
+        glDeleteFramebuffers(2, shadow.fbo);
+        glDeleteTextures(2, shadow.depth);
     }
 
     static void freeMesh(GlMesh& m) {
@@ -265,8 +333,8 @@ struct GlRenderer::Impl {
         ui = link(header, "", glsl::kUiVertex, glsl::kTexturedFragment, "ui");
         shadowProgram = link(header, "", glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
         ready = ready && sprite.id && ui.id && shadowProgram.id;
-        glGenFramebuffers(1, &shadow.fbo);
-        glGenTextures(1, &shadow.depth);
+        glGenFramebuffers(2, shadow.fbo);
+        glGenTextures(2, shadow.depth);
         resizeShadowMap(1);
 
         glGenBuffers(1, &instanceVbo.id);
@@ -489,28 +557,57 @@ struct GlRenderer::Impl {
     // Shadows ----------------------------------------------------------------------------------
     void resizeShadowMap(int size) {
         shadow.size = size;
-        shadow.drawnHash = 0;
-        glBindTexture(GL_TEXTURE_2D, shadow.depth);
-        // 16 bits are plenty over the map's depth range and halve what each lookup reads.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                     nullptr);
-        // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        shadow.drawn = false;
         GLint previousFbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::error("render: the shadow map's framebuffer is incomplete");
+        for (int i = 0; i < 2; ++i) {
+            glBindTexture(GL_TEXTURE_2D, shadow.depth[i]);
+            // 16 bits are plenty over the map's depth range and halve what each lookup reads.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_SHORT, nullptr);
+            // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth[i], 0);
+            const GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Log::error("render: the shadow map's framebuffer is incomplete");
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFbo));
+    }
+
+    // The patches of the map to draw again, from the casters last drawn to this frame's (both
+    // placed by the square of this frame); false if they cannot be known.
+    bool findDirty(const glm::mat4& viewProj, int size) {
+        auto add = [&](const CasterRecord& c) {
+            const Mesh* m = res.mesh(c.mesh);
+            // A mesh gone or changed since: where it was is unknown.
+            if (!m || res.meshRevision(c.mesh) != c.revision) return false;
+            addDirty(shadow.dirty, casterTexels(viewProj, c.model, m->bounds, size));
+            return true;
+        };
+        const std::vector<CasterRecord>& was = shadow.casters;
+        const std::vector<CasterRecord>& is = shadow.scratch;
+        size_t i = 0, k = 0;
+        while (i < was.size() || k < is.size()) {
+            if (k == is.size() || (i < was.size() && was[i].draw < is[k].draw)) {
+                if (!add(was[i++])) return false;
+            } else if (i == was.size() || is[k].draw < was[i].draw) {
+                if (!add(is[k++])) return false;
+            } else {
+                const CasterRecord &a = was[i++], &b = is[k++];
+                if (a.mesh == b.mesh && a.revision == b.revision && a.model == b.model) continue;
+                if (!add(a) || !add(b)) return false;
+            }
+        }
+        return true;
     }
 
     void bindInstances(size_t firstInstance) {
@@ -526,7 +623,8 @@ struct GlRenderer::Impl {
     }
 
     // The sun's depth map around what the first back-buffer camera looks at; drawn again only
-    // when the sun, the square it covers or a caster changed since it was last drawn.
+    // where the square it covers or a caster changed since it was last drawn, whole when the sun
+    // or the map's size did.
     void updateShadowMap(const Frame& frame) {
         shadow.active = false;
         const ShadowSettings& ss = frame.shadows;
@@ -551,29 +649,66 @@ struct GlRenderer::Impl {
         casterView.cullingMask = main->cullingMask;
         planner.planCasters(frame, casterView, res, casterPlan);
         const glm::mat4 viewProj = sv.projection * sv.view;
-        uint64_t h = hashBytes(1469598103934665603ull, &viewProj, sizeof viewProj);
-        h = hashBytes(h, &size, sizeof size);
-        h = hashBytes(h, casterPlan.instances.data(), casterPlan.instances.size() * sizeof(InstanceData));
-        for (const DrawBatch& b : casterPlan.batches) {
-            uint32_t rev = res.meshRevision(b.mesh);
-            h = hashBytes(h, &b.mesh, sizeof b.mesh);
-            h = hashBytes(h, &rev, sizeof rev);
-            h = hashBytes(h, &b.instanceCount, sizeof b.instanceCount);
-        }
         const glm::mat4 bias =
             glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadow.sampleMatrix = bias * viewProj;
         shadow.texel = 1.0f / float(size);
         shadow.active = true;
-        if (h == shadow.drawnHash) return;
-        shadow.drawnHash = h;
-        ++shadow.redraws;
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
-        glViewport(0, 0, size, size);
+        shadow.scratch.clear();
+        for (const DrawBatch& b : casterPlan.batches) {
+            const uint32_t rev = res.meshRevision(b.mesh);
+            for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k)
+                shadow.scratch.push_back({casterPlan.draws[k], b.mesh, rev, casterPlan.instances[k].model});
+        }
+        std::sort(shadow.scratch.begin(), shadow.scratch.end(),
+                  [](const CasterRecord& a, const CasterRecord& b) { return a.draw < b.draw; });
+        shadow.dirty.clear();
+        glm::ivec2 shift(0);
+        bool whole = !shadow.drawn || (viewProj != shadow.viewProj &&
+                                       !shiftedByTexels(shadow.viewProj, viewProj, size, shift));
+        if (!whole) {
+            // The casters' patches, then the strips the shifted square newly covers (apart: two
+            // strips merged would be the whole map).
+            const bool patches = findDirty(viewProj, size);
+            if (shift.x > 0) shadow.dirty.push_back({0, 0, shift.x, size});
+            if (shift.x < 0) shadow.dirty.push_back({size + shift.x, 0, size, size});
+            if (shift.y > 0) shadow.dirty.push_back({0, 0, size, shift.y});
+            if (shift.y < 0) shadow.dirty.push_back({0, size + shift.y, size, size});
+            // Each patch draws every caster again: many scattered ones become one.
+            if (shadow.dirty.size() > kMaxShadowPatches) {
+                TexelRect all = shadow.dirty.front();
+                for (const TexelRect& r : shadow.dirty) all.add(r);
+                shadow.dirty.assign(1, all);
+            }
+            int area = 0;
+            for (const TexelRect& r : shadow.dirty) area += r.area();
+            whole = !patches || area * 2 > size * size;
+            if (!whole && shadow.dirty.empty()) return;
+        }
+        shadow.drawn = true;
+        shadow.viewProj = viewProj;
+        shadow.casters.swap(shadow.scratch);
+        if (whole) {
+            shadow.dirty.assign(1, TexelRect{0, 0, size, size});
+            ++shadow.redraws;
+        } else {
+            ++shadow.partialRedraws;
+        }
         glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (!whole && shift != glm::ivec2(0)) {
+            // What both squares cover, copied to where it now lies in the other map.
+            const int sx0 = std::max(0, -shift.x), sy0 = std::max(0, -shift.y);
+            const int sx1 = size - std::max(0, shift.x), sy1 = size - std::max(0, shift.y);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, shadow.fbo[shadow.current]);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo[1 - shadow.current]);
+            glBlitFramebuffer(sx0, sy0, sx1, sy1, sx0 + shift.x, sy0 + shift.y, sx1 + shift.x, sy1 + shift.y,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            shadow.current = 1 - shadow.current;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo[shadow.current]);
+        glViewport(0, 0, size, size);
+        glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         // Both faces: thin parts and open shapes cast too; the slope offset keeps lit faces clean.
@@ -585,13 +720,21 @@ struct GlRenderer::Impl {
         if (!casterPlan.instances.empty())
             instanceVbo.upload(GL_ARRAY_BUFFER, casterPlan.instances.data(),
                                casterPlan.instances.size() * sizeof(InstanceData));
-        for (const DrawBatch& b : casterPlan.batches) {
-            GlMesh* m = mesh(b.mesh);
-            if (!m) continue;
-            glBindVertexArray(m->vao);
-            bindInstances(b.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instanceCount));
+        // Each patch cleared and drawn again by every caster; the scissor keeps the rest.
+        glEnable(GL_SCISSOR_TEST);
+        for (const TexelRect& r : shadow.dirty) {
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            for (const DrawBatch& b : casterPlan.batches) {
+                GlMesh* m = mesh(b.mesh);
+                if (!m) continue;
+                glBindVertexArray(m->vao);
+                bindInstances(b.firstInstance);
+                glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                                        GLsizei(b.instanceCount));
+            }
         }
+        glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
@@ -668,7 +811,7 @@ struct GlRenderer::Impl {
         const Program* current = nullptr;
         bool lightSet[4][kMeshVariants] = {};
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadow.depth);
+        glBindTexture(GL_TEXTURE_2D, shadow.depth[shadow.current]);
         glActiveTexture(GL_TEXTURE0);
         int blendState = -1, cullState = -1;
         GLuint boundTex = 0;
@@ -813,6 +956,7 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::isReady() const { return impl_->ready; }
 bool GlRenderer::isEs() const { return impl_->es; }
 int GlRenderer::shadowMapRedraws() const { return impl_->shadow.redraws; }
+int GlRenderer::shadowMapPartialRedraws() const { return impl_->shadow.partialRedraws; }
 const std::string& GlRenderer::glVersion() const { return impl_->version; }
 
 void GlRenderer::render(const Frame& frame) {

@@ -17,8 +17,10 @@ public:
     bool isReady() const;  // the shaders compiled and linked
     bool isEs() const;     // running on an OpenGL ES context
     const std::string& glVersion() const;
-    // Times the sun's shadow map was drawn: it is kept while the sun, its square and casters stay.
+    // Times the sun's shadow map was drawn whole: it is kept while the sun, its square and the
+    // casters stay, and only patched (the partial redraws) where casters moved.
     int shadowMapRedraws() const;
+    int shadowMapPartialRedraws() const;
 
     void render(const Frame& frame) override;
     const char* name() const override { return "gl"; }

@@ -309,12 +309,14 @@ TEST_P(GlRendering, TheSunCastsASoftShadowThatIsKeptUntilACasterMoves) {
     for (int v : across) between += v > shaded + (open - shaded) / 5 && v < open - (open - shaded) / 5;
     EXPECT_GE(between, 1) << "a hard edge";
 
-    // The same frame again keeps the map; the table moving draws it again, and the shadow follows.
+    // The same frame again keeps the map; the table moving patches it, and the shadow follows.
     renderer->render(f);
     EXPECT_EQ(renderer->shadowMapRedraws(), 1);
+    EXPECT_EQ(renderer->shadowMapPartialRedraws(), 0);
     f.meshes[room.table].model = glm::translate(glm::mat4(1), {3, 0, 0}) * f.meshes[room.table].model;
     renderer->render(f);
-    EXPECT_EQ(renderer->shadowMapRedraws(), 2);
+    EXPECT_EQ(renderer->shadowMapRedraws(), 1);
+    EXPECT_EQ(renderer->shadowMapPartialRedraws(), 1);
     ASSERT_TRUE(readBackBuffer(img));
     EXPECT_GT(floorAt(under), open * 9 / 10) << "the old shadow stayed";
     EXPECT_LT(floorAt(under + glm::vec3(3, 0, 0)), open * 3 / 4) << "the shadow did not follow";
@@ -323,6 +325,68 @@ TEST_P(GlRendering, TheSunCastsASoftShadowThatIsKeptUntilACasterMoves) {
     renderer->render(f);
     ASSERT_TRUE(readBackBuffer(img));
     EXPECT_GT(floorAt(under + glm::vec3(3, 0, 0)), open * 9 / 10);
+}
+
+// A map patched where casters moved shows the same picture as one drawn whole: moves within the
+// square, one that leaves it and comes back, two casters at once, a caster swapped for another
+// mesh, the camera walking (the square shifted), both at once, more patches than are drawn apart;
+// a sun that moves draws it whole.
+TEST_P(GlRendering, AShadowMapPatchedWhereCastersMovedMatchesOneDrawnWhole) {
+    Room room = roomFrame(res, window->drawableSize());
+    Frame& f = room.frame;
+    const MaterialHandle stool = res.addMaterial(Material{.color = {0.3f, 0.6f, 0.4f, 1}});
+    const size_t second = f.meshes.size();
+    f.meshes.push_back({res.primitive(PrimitiveType::Sphere), stool,
+                        glm::translate(glm::mat4(1), {-2, 0.6f, -1}), glm::vec4(1), 0});
+    const size_t firstBall = f.meshes.size();  // twelve small balls around the room's edge
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) * 0.5236f;
+        glm::mat4 m = glm::translate(glm::mat4(1), {4 * std::cos(a), 0.3f, 4 * std::sin(a)});
+        f.meshes.push_back({res.primitive(PrimitiveType::Sphere), stool, glm::scale(m, glm::vec3(0.3f)),
+                            glm::vec4(1), 0});
+    }
+    renderer->render(f);
+    struct Step {
+        const char* what;
+        glm::vec3 tableBy, stoolBy, cameraBy, ballsBy;
+        bool swapMesh, turnSun;
+        bool whole;  // the map is drawn whole
+    };
+    const Step steps[] = {
+        {"the table a little", {0.05f, 0, 0.02f}, {}, {}, {}, false, false, false},
+        {"both at once", {-1.5f, 0, 0.5f}, {2.5f, 0, 1.0f}, {}, {}, false, false, false},
+        {"the stool far out of the square", {}, {200, 0, 0}, {}, {}, false, false, false},
+        {"the stool back", {}, {-200, 0, 0}, {}, {}, false, false, false},
+        {"the table's mesh swapped", {}, {}, {}, {}, true, false, false},
+        {"the camera a few steps on", {}, {}, {2.3f, 0, -1.1f}, {}, false, false, false},
+        {"the camera and the table", {0.4f, 0, 0}, {}, {-1.2f, 0, 3.1f}, {}, false, false, false},
+        {"twelve balls apart at once", {}, {}, {}, {0.2f, 0, 0.1f}, false, false, false},
+        {"the sun", {}, {}, {}, {}, false, true, true},
+    };
+    int whole = renderer->shadowMapRedraws(), patches = renderer->shadowMapPartialRedraws();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        f.meshes[room.table].model = glm::translate(glm::mat4(1), step.tableBy) * f.meshes[room.table].model;
+        f.meshes[second].model = glm::translate(glm::mat4(1), step.stoolBy) * f.meshes[second].model;
+        for (size_t b = firstBall; b < f.meshes.size(); ++b)
+            f.meshes[b].model = glm::translate(glm::mat4(1), step.ballsBy) * f.meshes[b].model;
+        if (step.swapMesh) f.meshes[room.table].mesh = res.primitive(PrimitiveType::Cylinder);
+        f.cameras[0].view = f.cameras[0].view * glm::translate(glm::mat4(1), -step.cameraBy);
+        if (step.turnSun) f.light.direction = glm::normalize(f.light.direction + glm::vec3(0.1f, 0, 0));
+        renderer->render(f);
+        (step.whole ? whole : patches) += 1;
+        EXPECT_EQ(renderer->shadowMapRedraws(), whole);
+        EXPECT_EQ(renderer->shadowMapPartialRedraws(), patches);
+        Image patched, fresh;
+        ASSERT_TRUE(readBackBuffer(patched));
+        GlRenderer wholeMap(res);
+        wholeMap.render(f);
+        ASSERT_TRUE(readBackBuffer(fresh));
+        ASSERT_EQ(patched.width, fresh.width);
+        int differing = 0;
+        for (size_t i = 0; i < patched.pixels.size(); ++i) differing += patched.pixels[i] != fresh.pixels[i];
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_P(GlRendering, AWorldMappedTextureKeepsItsScaleOnPartsOfAnySize) {
