@@ -4,6 +4,7 @@
 #include "content/CeilingFan.h"
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
+#include "content/characters/Figure.h"
 #include "content/characters/MotherModel.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
@@ -426,7 +427,11 @@ private:
     void buildSon() {
         eng::Object* son = engine_.createObject("Son");
         son->setTag("Son");
-        orLeaveOut([&] { kit_.parts(*son, props_["son"]); });
+        orLeaveOut([&] {
+            eng::DataNode look = props_["son"];
+            look.allowOnly({"figure"});
+            buildFigure(engine_, kit_, *son, figureLook(kit_, look["figure"]), 1);
+        });
         son->addComponent<eng::Animator>();
         auto* agent = son->addComponent<eng::NavMeshAgent>();
         agent->setSpeed(FollowAi::followSpeed);
