@@ -248,6 +248,7 @@ private:
             eng::DataNode held = props_["held"];
             held.allowOnly({"BreakFastPlate", "Bag", "Feeder", "Groceries", "Cookies", "Guitar"});
             pc.BabyChild = heldItem(*player_, "BabyChild", library_["baby"], props_["babyInArms"].asVec3());
+            pc.BabyChild->transform().setLocalRotation(yaw(90));  // across her arms, head on her left
             pc.BreakFastPlate = heldItem(*player_, "BreakFastPlate", held["BreakFastPlate"]);
             pc.Bag = heldItem(*player_, "Bag", held["Bag"]);
             pc.Feeder = heldItem(*player_, "Feeder", held["Feeder"]);

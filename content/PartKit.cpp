@@ -1,6 +1,7 @@
 #include "content/PartKit.h"
 
 #include "content/GameBehaviours.h"
+#include "content/characters/Figure.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
@@ -90,6 +91,15 @@ eng::Object* PartKit::primitive(eng::Object* parent, const std::string& name, Pr
 }
 
 eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::vec3 offset) const {
+    if (auto look = node.find("figure")) {
+        node.allowOnly({"name", "figure", "at", "euler"});
+        FigureLook l = figureLook(*this, *look);
+        eng::Object* o = engine_.createObject(node.stringOr("name", "Figure"), &parent);
+        o->transform().setLocalPosition(node.vec3Or("at", {0, 0, 0}) + offset);
+        o->transform().setLocalEulerAngles(node.vec3Or("euler", {0, 0, 0}));
+        buildFigure(engine_, *this, *o, l, static_cast<int>(parent.childCount()));
+        return o;
+    }
     node.allowOnly({"name", "shape", "at", "size", "euler", "color", "texture", "solid", "material", "behaviours"});
     PrimitiveType shape = shapeOf(node["shape"]);
     std::string name = node.stringOr("name", node["shape"].asString());

@@ -127,7 +127,7 @@ Figure buildFigure(eng::Engine& engine, const PartKit& kit, eng::Object& root, c
 
 FigureLook figureLook(const PartKit& kit, const eng::DataNode& node) {
     node.allowOnly({"scale", "headScale", "build", "skin", "hair", "top", "bottom", "shoes", "hairStyle",
-                    "longSleeves", "coat"});
+                    "longSleeves", "coat", "clothed"});
     FigureLook l;
     l.scale = node.floatOr("scale", 1);
     l.headScale = node.floatOr("headScale", l.headScale);
@@ -143,14 +143,18 @@ FigureLook figureLook(const PartKit& kit, const eng::DataNode& node) {
     }
     l.longSleeves = node.boolOr("longSleeves", false);
     l.coat = node.boolOr("coat", false);
+    l.clothed = node.boolOr("clothed", true);
     return l;
 }
 
 void Face::describe(eng::ClassInfo& c) { c.name = "Face"; }
 
+// The figure's own Animator, or the one of the object that carries the model (the player's for the
+// mother); a figure held by someone else does not talk with their mouth.
 bool Face::talking() const {
-    for (const eng::Object* o = &object(); o; o = o->parent())
-        if (const auto* a = o->getComponent<eng::Animator>()) return a->getBool("Talking");
+    const eng::Object* self = &object();
+    for (const eng::Object* o : {self, static_cast<const eng::Object*>(self->parent())})
+        if (const auto* a = o ? o->getComponent<eng::Animator>() : nullptr) return a->getBool("Talking");
     return false;
 }
 

@@ -54,13 +54,13 @@ struct Figure {
 // Face that blinks and talks. `seed` staggers the blinks of people standing together.
 Figure buildFigure(eng::Engine& engine, const PartKit& kit, eng::Object& root, const FigureLook& look, int seed = 0);
 // The look a data object describes: {"scale", "headScale", "build", "skin", "hair", "top",
-// "bottom", "shoes", "hairStyle", "longSleeves", "coat"}, colours by the kit's palette; a bad field
+// "bottom", "shoes", "hairStyle", "longSleeves", "coat", "clothed"}, colours by the kit's palette; a bad field
 // throws a DataError at its path.
 FigureLook figureLook(const PartKit& kit, const eng::DataNode& node);
 
 // The face's life: the eyes close briefly every few seconds and the mouth opens and closes while the
-// figure speaks, which the Animator of the figure (or of one of its parents) says by its bool
-// "Talking".
+// figure speaks, which the Animator of the figure (or of the object carrying the model) says by
+// its bool "Talking".
 class Face : public eng::Behaviour {
 public:
     static constexpr float closedSeconds = 0.12f;  // how long a blink keeps the eyes shut

@@ -67,8 +67,8 @@ PoseFrame evaluatePose(Pose pose, float t) {
             f[PartBody].degrees.x = 8;
             break;
         case Pose::CarryBaby:
-            f[PartArmL].degrees = {-80, 0, -20};
-            f[PartArmR].degrees = {-80, 0, 20};
+            f[PartArmL].degrees = {-55, 0, -30};  // cradling her under the chest
+            f[PartArmR].degrees = {-55, 0, 30};
             f[PartHead].degrees.x = 15 + 3 * wave;  // looking down at the baby
             break;
         case Pose::Cook:
