@@ -254,10 +254,10 @@ private:
             cc->carBabies = babies;
         });
         eng::Object* seat = engine_.createObject("SitPoint", car);
-        seat->transform().setLocalPosition({-0.4f, 0.3f, 0.1f});
+        seat->transform().setLocalPosition({-0.4f, -0.32f, 0.1f});  // her head under the roof
         cc->sitPoint = seat;
         eng::Object* seat2 = engine_.createObject("SitPoint2", car);
-        seat2->transform().setLocalPosition({-0.4f, 0.3f, 0.1f});
+        seat2->transform().setLocalPosition({-0.4f, -0.32f, 0.1f});
         cc->sitPoint2 = seat2;
         eng::Object* enter = target(*car, "Enter_Car", "Trigger", {-2.0f, 0, 0}, {1.6f, 2, 2.4f}, false);
         enter->transform().setLocalPosition({-2.0f, 0, 0});
