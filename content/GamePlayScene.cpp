@@ -76,6 +76,7 @@ Start startOf(const eng::DataNode& level) {
 std::shared_ptr<const eng::AnimatorController> motherPoses() {
     using C = eng::AnimCondition;
     auto c = std::make_shared<eng::AnimatorController>("mother", eng::Pose::Idle);
+    c->add(eng::Pose::Sit, {{"Sitting", C::Test::True}});
     c->add(eng::Pose::Cook, {{"Activity", C::Test::True}, {"ActivityNo", C::Test::Equals, 1}});
     c->add(eng::Pose::Sweep, {{"Activity", C::Test::True}, {"ActivityNo", C::Test::Equals, 3}});
     c->add(eng::Pose::Wipe, {{"Activity", C::Test::True}, {"ActivityNo", C::Test::Equals, 4}});
