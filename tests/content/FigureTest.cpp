@@ -7,6 +7,8 @@
 #include "engine/anim/Pose.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/data/DataReader.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,29 @@ TEST_F(FigureTest, TheMotherTalksThroughThePlayersAnimator) {
     EXPECT_FALSE(face->talking());
     anim->setBool("Talking", true);
     EXPECT_TRUE(face->talking());
+}
+
+// A part of data may be a person: the figure stands where the part says, rigged and with a face;
+// a bad look is one error line and leaves the part out.
+TEST_F(FigureTest, APartOfDataMayBeAFigureAndABadLookLeavesItOut) {
+    PartKit kit(engine);
+    engine.trace.clearCaptured();
+    eng::Object* root = engine.createObject("Root");
+    kit.parts(*root, eng::DataDocument::parse(R"([
+        {"name": "Twin", "figure": {"scale": 0.36, "headScale": 2, "top": "#9FD3F5", "clothed": true}, "at": [1, 0.5, 2]},
+        {"name": "Odd", "figure": {"hairStyle": "mohawk"}},
+        {"name": "Loose", "figure": {}, "size": [1, 1, 1]}])",
+                                              "parts.json"));
+    ASSERT_EQ(root->childCount(), 1);
+    eng::Object* twin = root->child(0);
+    EXPECT_EQ(twin->name(), "Twin");
+    EXPECT_EQ(twin->transform().position(), glm::vec3(1, 0.5f, 2));
+    EXPECT_TRUE(twin->getComponent<Face>());
+    for (const char* p : {"Body", "LegL", "LegR"}) EXPECT_TRUE(twin->findChild(p)) << p;
+    EXPECT_TRUE(twin->findPath("Body/Head"));
+    int errors = 0;
+    for (const auto& e : engine.trace.capturedOfType("log")) errors += e.value("level", std::string()) == "error";
+    EXPECT_EQ(errors, 2) << "one line for the unknown hair style, one for the field a figure has not";
 }
 
 struct Person {
