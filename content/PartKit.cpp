@@ -4,16 +4,16 @@
 #include "content/GameBehaviours.h"
 #include "content/characters/Figure.h"
 #include "engine/core/Engine.h"
+#include "engine/gltf/GltfLoader.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/gltf/GltfLoader.h"
 #include "engine/render/ProceduralTextures.h"
 
 #include <map>
 #include <optional>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 namespace {
 using eng::render::PrimitiveType;
@@ -73,8 +73,8 @@ const std::vector<LoadedPiece>& loadedModel(eng::RenderSystem& renderer, const s
     }
     for (eng::gltf::Primitive& p : model->primitives) {
         size_t vertices = p.mesh.vertexCount();
-        out.push_back({p.name, renderer.resources().addMesh(std::move(p.mesh)), renderer.addMaterial(std::move(p.material)),
-                       vertices});
+        out.push_back({p.name, renderer.resources().addMesh(std::move(p.mesh)),
+                       renderer.addMaterial(std::move(p.material)), vertices});
     }
     return out;
 }

@@ -36,7 +36,8 @@ void hair(const Builder& b, eng::Object* head, const FigureLook& look, glm::vec3
     if (look.hairStyle == "curls") {
         for (int i = 0; i < 7; ++i) {
             float a = -1.6f + 0.53f * static_cast<float>(i);
-            glm::vec3 at = c + h * glm::vec3(0.1f * std::sin(a), 0.085f + 0.02f * std::cos(a * 2), -0.035f + 0.06f * std::cos(a) - 0.06f);
+            glm::vec3 at = c + h * glm::vec3(0.1f * std::sin(a), 0.085f + 0.02f * std::cos(a * 2),
+                                             -0.035f + 0.06f * std::cos(a) - 0.06f);
             b.add(head, "Curl", P::Sphere, col, at, h * glm::vec3(0.11f));
         }
         b.add(head, "Hair", P::Sphere, col, c + h * glm::vec3(0, 0.06f, -0.045f), h * glm::vec3(0.24f, 0.2f, 0.23f));
@@ -60,15 +61,17 @@ void face(const Builder& b, eng::Engine& engine, eng::Object* head, const Figure
           Face& f) {
     const glm::vec4 iris{0.17f, 0.13f, 0.16f, 1};
     for (float x : {1.f, -1.f}) {
-        eng::Object* eye = joint(engine, head, x > 0 ? "EyeL" : "EyeR", (c + h * glm::vec3(x * 0.044f, 0.005f, 0.097f)) * b.s);
+        eng::Object* eye =
+            joint(engine, head, x > 0 ? "EyeL" : "EyeR", (c + h * glm::vec3(x * 0.044f, 0.005f, 0.097f)) * b.s);
         b.add(eye, "Eye", P::Sphere, iris, {}, h * glm::vec3(0.038f, 0.052f, 0.022f));
         b.add(eye, "Glint", P::Sphere, glm::vec4(1), h * glm::vec3(0.007f, 0.01f, 0.009f), h * glm::vec3(0.012f));
         (x > 0 ? f.eyeL : f.eyeR) = eye;
         b.add(head, "Brow", P::RoundedBox, shade(look.hair, 0.8f), c + h * glm::vec3(x * 0.046f, 0.058f, 0.093f),
               h * glm::vec3(0.05f, 0.012f, 0.014f), {0, 0, x * 8});
-        b.add(head, "Cheek", P::Sphere, glm::vec4(0.96f, 0.6f, 0.58f, 1), c + h * glm::vec3(x * 0.066f, -0.032f, 0.084f),
-              h * glm::vec3(0.036f, 0.022f, 0.012f));
-        b.add(head, "Ear", P::Sphere, look.skin, c + h * glm::vec3(x * 0.112f, 0, 0), h * glm::vec3(0.035f, 0.055f, 0.03f));
+        b.add(head, "Cheek", P::Sphere, glm::vec4(0.96f, 0.6f, 0.58f, 1),
+              c + h * glm::vec3(x * 0.066f, -0.032f, 0.084f), h * glm::vec3(0.036f, 0.022f, 0.012f));
+        b.add(head, "Ear", P::Sphere, look.skin, c + h * glm::vec3(x * 0.112f, 0, 0),
+              h * glm::vec3(0.035f, 0.055f, 0.03f));
     }
     b.add(head, "Nose", P::Sphere, shade(look.skin, 0.94f), c + h * glm::vec3(0, -0.017f, 0.113f),
           h * glm::vec3(0.028f, 0.03f, 0.03f));
@@ -116,7 +119,8 @@ Figure buildFigure(eng::Engine& engine, const PartKit& kit, eng::Object& root, c
         b.add(arm, "Hand", P::Sphere, skin, {0, -0.6f, 0.01f}, {0.085f, 0.1f, 0.07f});
         (x > 0 ? fig.armL : fig.armR) = arm;
 
-        eng::Object* leg = joint(engine, &root, x > 0 ? "LegL" : "LegR", glm::vec3(x * figure::hip.x * w, figure::hip.y, 0) * b.s);
+        eng::Object* leg =
+            joint(engine, &root, x > 0 ? "LegL" : "LegR", glm::vec3(x * figure::hip.x * w, figure::hip.y, 0) * b.s);
         b.add(leg, "Thigh", P::Capsule, bottom, {0, -0.21f, 0}, {0.15f * w, 0.23f, 0.15f * w});
         b.add(leg, "Calf", P::Capsule, bottom, {0, -0.6f, 0}, {0.12f * w, 0.23f, 0.12f * w});
         b.add(leg, "Foot", P::RoundedBox, feet, {0, -0.835f, 0.04f}, {0.105f, 0.075f, 0.22f});
@@ -126,14 +130,14 @@ Figure buildFigure(eng::Engine& engine, const PartKit& kit, eng::Object& root, c
 }
 
 FigureLook figureLook(const PartKit& kit, const eng::DataNode& node) {
-    node.allowOnly({"scale", "headScale", "build", "skin", "hair", "top", "bottom", "shoes", "hairStyle",
-                    "longSleeves", "coat", "clothed"});
+    node.allowOnly({"scale", "headScale", "build", "skin", "hair", "top", "bottom", "shoes", "hairStyle", "longSleeves",
+                    "coat", "clothed"});
     FigureLook l;
     l.scale = node.floatOr("scale", 1);
     l.headScale = node.floatOr("headScale", l.headScale);
     l.build = node.floatOr("build", 1);
-    for (auto [key, colour] : {std::pair{"skin", &l.skin}, {"hair", &l.hair}, {"top", &l.top},
-                               {"bottom", &l.bottom}, {"shoes", &l.shoes}})
+    for (auto [key, colour] :
+         {std::pair{"skin", &l.skin}, {"hair", &l.hair}, {"top", &l.top}, {"bottom", &l.bottom}, {"shoes", &l.shoes}})
         if (node.has(key)) *colour = kit.palette().colour(node[key]);
     if (auto style = node.find("hairStyle")) {
         l.hairStyle = style->asString();

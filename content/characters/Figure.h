@@ -18,9 +18,9 @@ class Object;
 // carries "Head" (about the neck) and "ArmL"/"ArmR" (about the shoulders); "LegL"/"LegR" turn about
 // the hips beside it. Left is +X: a figure faces +Z.
 struct FigureLook {
-    float scale = 1;      // of the whole figure; 1 is the mother, 1.77 m to the top of her head
+    float scale = 1;         // of the whole figure; 1 is the mother, 1.77 m to the top of her head
     float headScale = 1.2f;  // a head larger than life, the style's; children's larger still
-    float build = 1;      // width of the torso and the limbs
+    float build = 1;         // width of the torso and the limbs
     glm::vec4 skin{0.95f, 0.78f, 0.63f, 1};
     glm::vec4 hair{0.42f, 0.26f, 0.15f, 1};
     glm::vec4 top{0.94f, 0.94f, 0.94f, 1};
@@ -34,10 +34,10 @@ struct FigureLook {
 
 // The rest pose's joints of a figure of scale 1 in its own frame, for outfits and tests.
 namespace figure {
-inline constexpr glm::vec3 hips{0, 0.9f, 0};        // the Body's pivot
-inline constexpr glm::vec3 neck{0, 0.56f, 0};       // the Head's pivot, in the Body's frame
-inline constexpr glm::vec3 shoulder{0.2f, 0.45f, 0};  // ArmL's pivot in the Body's frame (ArmR: -x)
-inline constexpr glm::vec3 hip{0.085f, 0.88f, 0};    // LegL's pivot (LegR: -x)
+inline constexpr glm::vec3 hips{0, 0.9f, 0};             // the Body's pivot
+inline constexpr glm::vec3 neck{0, 0.56f, 0};            // the Head's pivot, in the Body's frame
+inline constexpr glm::vec3 shoulder{0.2f, 0.45f, 0};     // ArmL's pivot in the Body's frame (ArmR: -x)
+inline constexpr glm::vec3 hip{0.085f, 0.88f, 0};        // LegL's pivot (LegR: -x)
 inline constexpr glm::vec3 headCentre{0, 0.13f, 0.01f};  // in the Head's frame
 }  // namespace figure
 

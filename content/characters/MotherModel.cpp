@@ -14,18 +14,18 @@ constexpr const char* file = "characters/mother.json";
 // it. Items give their parts in her frame at rest, as she stands.
 struct Limb {
     const char* key;
-    eng::Object* Figure::* chain[2];
+    eng::Object* Figure::*chain[2];
 };
-constexpr Limb limbs[] = {{"Body", {&Figure::body, nullptr}},   {"Head", {&Figure::body, &Figure::head}},
+constexpr Limb limbs[] = {{"Body", {&Figure::body, nullptr}},       {"Head", {&Figure::body, &Figure::head}},
                           {"ArmL", {&Figure::body, &Figure::armL}}, {"ArmR", {&Figure::body, &Figure::armR}},
-                          {"LegL", {&Figure::legL, nullptr}},   {"LegR", {&Figure::legR, nullptr}}};
+                          {"LegL", {&Figure::legL, nullptr}},       {"LegR", {&Figure::legR, nullptr}}};
 
 // A group under `item` that keeps to the rig parts of `chain`, with `parts` moved into its frame.
 void followingGroup(eng::Engine& engine, const PartKit& kit, eng::Object& item, const Figure& fig,
-                    eng::Object* Figure::* const (&chain)[2], const eng::DataNode& parts, glm::vec3 shift = {}) {
+                    eng::Object* Figure::*const (&chain)[2], const eng::DataNode& parts, glm::vec3 shift = {}) {
     eng::Object* parent = &item;
     glm::vec3 pivot{0};
-    for (eng::Object* Figure::* link : chain) {
+    for (eng::Object* Figure::*link : chain) {
         if (!link) break;
         eng::Object* limb = fig.*link;
         eng::Object* group = engine.createObject(limb->name(), parent);
@@ -41,8 +41,8 @@ void followingGroup(eng::Engine& engine, const PartKit& kit, eng::Object& item, 
 // One child per item of the category, all inactive; a bad item is one error line and is left
 // empty, so the items keep their places in shop order. `foot` places items of one shoe (drawn
 // for a foot at x = 0) on that leg.
-void addItems(eng::Engine& engine, const PartKit& kit, eng::Object& root, const Figure& fig, const eng::DataNode& outfit,
-              const std::string& category, const Limb* foot = nullptr) {
+void addItems(eng::Engine& engine, const PartKit& kit, eng::Object& root, const Figure& fig,
+              const eng::DataNode& outfit, const std::string& category, const Limb* foot = nullptr) {
     std::vector<eng::DataNode> items = outfit[category].items();
     for (size_t i = 0; i < items.size(); ++i) {
         eng::Object* o = engine.createObject(category + " " + std::to_string(i), &root);

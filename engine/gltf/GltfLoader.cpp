@@ -16,7 +16,8 @@ namespace {
 class Reader {
 public:
     Reader(const tinygltf::Model& m, int accessor) {
-        if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size())) throw std::runtime_error("no accessor " + std::to_string(accessor));
+        if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size()))
+            throw std::runtime_error("no accessor " + std::to_string(accessor));
         a_ = &m.accessors[accessor];
         if (a_->bufferView < 0 || a_->bufferView >= static_cast<int>(m.bufferViews.size()))
             throw std::runtime_error("accessor " + std::to_string(accessor) + " has no buffer view");
@@ -26,7 +27,8 @@ public:
         const std::vector<unsigned char>& data = m.buffers[v.buffer].data;
         const size_t component = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a_->componentType));
         const size_t components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a_->type));
-        if (component == size_t(-1) || components == size_t(-1)) throw std::runtime_error("accessor of an unknown type");
+        if (component == size_t(-1) || components == size_t(-1))
+            throw std::runtime_error("accessor of an unknown type");
         element_ = component * components;
         stride_ = v.byteStride ? v.byteStride : element_;
         begin_ = v.byteOffset + a_->byteOffset;
@@ -77,7 +79,8 @@ glm::mat4 localMatrix(const tinygltf::Node& n) {
         return glm::mat4(m);
     }
     glm::mat4 m(1);
-    if (n.translation.size() == 3) m = glm::translate(m, glm::vec3(n.translation[0], n.translation[1], n.translation[2]));
+    if (n.translation.size() == 3)
+        m = glm::translate(m, glm::vec3(n.translation[0], n.translation[1], n.translation[2]));
     if (n.rotation.size() == 4)
         m *= glm::mat4_cast(glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
                                       static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
@@ -110,11 +113,13 @@ Primitive primitiveOf(const tinygltf::Model& m, const tinygltf::Mesh& mesh, cons
     Reader positions(m, attribute("POSITION"));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
     render::Mesh& me = out.mesh;
-    for (size_t i = 0; i < positions.count(); ++i) me.positions.push_back(glm::vec3(world * glm::vec4(positions.vec<3>(i), 1)));
+    for (size_t i = 0; i < positions.count(); ++i)
+        me.positions.push_back(glm::vec3(world * glm::vec4(positions.vec<3>(i), 1)));
     if (int n = attribute("NORMAL"); n >= 0) {
         Reader normals(m, n);
         if (normals.count() != positions.count()) throw std::runtime_error("normals and positions differ in number");
-        for (size_t i = 0; i < normals.count(); ++i) me.normals.push_back(glm::normalize(normalMatrix * normals.vec<3>(i)));
+        for (size_t i = 0; i < normals.count(); ++i)
+            me.normals.push_back(glm::normalize(normalMatrix * normals.vec<3>(i)));
     }
     if (int t = attribute("TEXCOORD_0"); t >= 0) {
         Reader uvs(m, t);
@@ -151,10 +156,12 @@ void addNode(const tinygltf::Model& m, int index, const glm::mat4& parent, Model
     const tinygltf::Node& n = m.nodes[index];
     const glm::mat4 world = parent * localMatrix(n);
     if (n.mesh >= 0) {
-        if (n.mesh >= static_cast<int>(m.meshes.size())) throw std::runtime_error("a node names a mesh that is not there");
+        if (n.mesh >= static_cast<int>(m.meshes.size()))
+            throw std::runtime_error("a node names a mesh that is not there");
         const tinygltf::Mesh& mesh = m.meshes[n.mesh];
         for (const tinygltf::Primitive& p : mesh.primitives)
-            if (p.mode == TINYGLTF_MODE_TRIANGLES || p.mode == -1) out.primitives.push_back(primitiveOf(m, mesh, p, world));
+            if (p.mode == TINYGLTF_MODE_TRIANGLES || p.mode == -1)
+                out.primitives.push_back(primitiveOf(m, mesh, p, world));
     }
     for (int child : n.children) addNode(m, child, world, out, depth + 1);
 }
@@ -166,7 +173,8 @@ std::optional<Model> load(const std::string& path) {
     tinygltf::Model m;
     std::string err, warn;
     const bool binary = path.size() > 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, path) : loader.LoadASCIIFromFile(&m, &err, &warn, path);
+    const bool ok =
+        binary ? loader.LoadBinaryFromFile(&m, &err, &warn, path) : loader.LoadASCIIFromFile(&m, &err, &warn, path);
     if (!ok) {
         std::string why = err.empty() ? warn : err;
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
@@ -178,7 +186,8 @@ std::optional<Model> load(const std::string& path) {
     try {
         Model out;
         if (!m.scenes.empty()) {
-            const size_t s = m.defaultScene >= 0 && m.defaultScene < static_cast<int>(m.scenes.size()) ? m.defaultScene : 0;
+            const size_t s =
+                m.defaultScene >= 0 && m.defaultScene < static_cast<int>(m.scenes.size()) ? m.defaultScene : 0;
             for (int node : m.scenes[s].nodes) addNode(m, node, glm::mat4(1), out, 0);
         }
         return out;

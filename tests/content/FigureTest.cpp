@@ -201,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                            [](eng::Engine& e) {
                                PartKit kit(e);
                                eng::Object* o = e.createObject("Son");
-                               buildFigure(e, kit, *o, figureLook(kit, Assets::load("episode1/props.json")["son"]["figure"]));
+                               buildFigure(e, kit, *o,
+                                           figureLook(kit, Assets::load("episode1/props.json")["son"]["figure"]));
                                return o;
                            },
                            0.7f, 1.45f},
@@ -224,7 +225,8 @@ protected:
     };
     static void pieces(eng::Object* o, eng::Object* limb, std::vector<Piece>& out) {
         if (auto* f = o->getComponent<FollowPart>()) limb = f->part.get();
-        if (o->childCount() == 0) out.push_back({o, limb, limb ? limb->transform().inverseTransformPoint(at(o)) : glm::vec3()});
+        if (o->childCount() == 0)
+            out.push_back({o, limb, limb ? limb->transform().inverseTransformPoint(at(o)) : glm::vec3()});
         for (int i = 0; i < o->childCount(); ++i) pieces(o->child(i), limb, out);
     }
 };
@@ -236,7 +238,7 @@ TEST_P(OutfitFit, EveryPieceSitsOnItsLimbAndMovesWithIt) {
     player->addComponent<eng::Animator>();
     MotherModel m = buildMotherModel(engine, player);
     std::string category = GetParam().category;
-    std::vector<eng::Object*> roots = category == "Shoes" ? std::vector{m.Shoes1, m.Shoes2}
+    std::vector<eng::Object*> roots = category == "Shoes"    ? std::vector{m.Shoes1, m.Shoes2}
                                       : category == "Shirts" ? std::vector{m.Shirts}
                                       : category == "Pents"  ? std::vector{m.Pents}
                                       : category == "Hair"   ? std::vector{m.Hair}

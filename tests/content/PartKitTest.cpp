@@ -141,7 +141,8 @@ constexpr const char* triangleModel = R"({
 // A part may be an artist's model: the file's mesh and colour draw where the part says, two parts of
 // one file share its mesh, and a file that does not load is one error line and draws nothing.
 TEST_F(PartKitTest, AModelPartDrawsTheGltfFileOnceLoadedForEveryPartThatNamesIt) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("partkit-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("partkit-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "props");
     std::ofstream(folder / "props" / "tri.gltf") << triangleModel;
     std::ofstream(folder / "props" / "broken.gltf") << "{\"asset\": ";

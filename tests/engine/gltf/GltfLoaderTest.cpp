@@ -21,7 +21,8 @@ std::string quadFile(const std::string& node = R"("translation": [2, 0, 0])", co
   "asset": {"version": "2.0"},
   "scene": 0,
   "scenes": [{"nodes": [0]}],
-  "nodes": [{"mesh": 0, )" + node + R"(}],
+  "nodes": [{"mesh": 0, )" +
+           node + R"(}],
   "meshes": [{"name": "Quad", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3, "material": 0}]}],
   "materials": [{"name": "Coral", "doubleSided": true, "pbrMetallicRoughness": {"baseColorFactor": [0.9, 0.4, 0.45, 1.0]}}],
   "buffers": [{"byteLength": 140, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAACAPwAAgD8AAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAgD8AAIA/AACAPwAAgD8AAAAAAAAAAAAAAAAAAAEAAgAAAAIAAwA="}],
@@ -34,7 +35,8 @@ std::string quadFile(const std::string& node = R"("translation": [2, 0, 0])", co
     {"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
     {"bufferView": 1, "componentType": 5126, "count": 4, "type": "VEC3"},
     {"bufferView": 2, "componentType": 5126, "count": 4, "type": "VEC2"},
-    {"bufferView": 3, "componentType": 5123, "count": )" + indexCount + R"(, "type": "SCALAR"}]
+    {"bufferView": 3, "componentType": 5123, "count": )" +
+           indexCount + R"(, "type": "SCALAR"}]
 })";
 }
 
@@ -46,9 +48,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("gltf-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, const std::string& text) {
         std::string path = (dir / name).string();
         std::ofstream(path) << text;
@@ -107,15 +107,14 @@ class GltfLoaderBroken : public GltfLoader, public testing::WithParamInterface<B
 // Whatever is wrong with the file, the loader says so in one error line and gives no model.
 TEST_P(GltfLoaderBroken, IsOneErrorLineAndNoModel) {
     std::string path = std::string(GetParam().name) == "NoFile" ? (dir / "missing.gltf").string()
-                                                                 : write("broken.gltf", GetParam().text);
+                                                                : write("broken.gltf", GetParam().text);
     EXPECT_FALSE(eng::gltf::load(path));
     EXPECT_EQ(errors(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfFault, GltfLoaderBroken,
-    testing::Values(Broken{"NotJson", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": ["},
-                    Broken{"Empty", ""},
+    testing::Values(Broken{"NotJson", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": ["}, Broken{"Empty", ""},
                     Broken{"IndicesPastTheBuffer", quadFile(R"("translation": [0, 0, 0])", "60")},
                     Broken{"ChildNodeNotThere", quadFile(R"("translation": [0, 0, 0], "children": [9])")},
                     Broken{"NoFile", ""}),
