@@ -3,6 +3,7 @@
 #include "content/Assets.h"
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
+#include "content/characters/Figure.h"
 #include "content/characters/MotherModel.h"
 #include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/ShowsWithParent.h"
@@ -185,11 +186,7 @@ private:
         wear(mother.Hair, store.read(ProgressKeys::HairNo));
         wear(mother.Shoes1, store.read(ProgressKeys::ShoeNo));
         wear(mother.Shoes2, store.read(ProgressKeys::ShoeNo));
-        eng::Object* held = engine_.createObject("Held");
-        eng::Object* order[] = {mother.root->child(0), mother.Shirts, mother.Pents, mother.Hair,
-                                mother.Hats,           mother.Shoes1, held,         mother.Shoes2};
-        for (eng::Object* o : order) o->setParent(player_, false);
-        engine_.destroyImmediate(mother.root);
+        eng::Object* held = engine_.createObject("Held", player_);
         for (int i : {0, 1}) player_->child(i)->addComponent<eng::BlendShapes>();
 
         orLeaveOut([&] {
@@ -268,10 +265,10 @@ private:
             cc->carBabies = babies;
         });
         eng::Object* seat = engine_.createObject("SitPoint", car);
-        seat->transform().setLocalPosition({-0.4f, 0.3f, 0.1f});
+        seat->transform().setLocalPosition({-0.4f, -0.32f, 0.1f});  // her head under the roof
         cc->sitPoint = seat;
         eng::Object* seat2 = engine_.createObject("SitPoint2", car);
-        seat2->transform().setLocalPosition({-0.4f, 0.3f, 0.1f});
+        seat2->transform().setLocalPosition({-0.4f, -0.32f, 0.1f});
         cc->sitPoint2 = seat2;
         eng::Object* enter = target(*car, "Enter_Car", "Trigger", {-2.0f, 0, 0}, {1.6f, 2, 2.4f}, false);
         enter->transform().setLocalPosition({-2.0f, 0, 0});
@@ -305,11 +302,13 @@ private:
         orLeaveOut([&] {
             eng::DataNode people = cast_["people"];
             people.allowOnly({"husband", "doctor", "bedBaby1", "bedBaby2", "tubBabies"});
+            int figures = 0;
             auto person = [&](const char* key, const std::string& name, bool active) {
                 eng::DataNode p = people[key];
-                p.allowOnly({"at", "yaw", "parts"});
+                p.allowOnly({"at", "yaw", "figure", "parts"});
                 eng::Object* o = engine_.createObject(name);
-                kit_.parts(*o, p["parts"]);
+                if (auto look = p.find("figure")) buildFigure(engine_, kit_, *o, figureLook(kit_, *look), ++figures);
+                if (auto parts = p.find("parts")) kit_.parts(*o, *parts);
                 o->transform().setPosition(p["at"].asVec3());
                 o->transform().setRotation(yaw(p.floatOr("yaw", 0)));
                 o->addComponent<eng::Animator>();

@@ -5,6 +5,7 @@
 #include "content/Doorway.h"
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
+#include "content/characters/Figure.h"
 #include "content/characters/MotherModel.h"
 #include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/HintBalloon.h"
@@ -83,6 +84,7 @@ Start startOf(const eng::DataNode& level) {
 std::shared_ptr<const eng::AnimatorController> motherPoses() {
     using C = eng::AnimCondition;
     auto c = std::make_shared<eng::AnimatorController>("mother", eng::Pose::Idle);
+    c->add(eng::Pose::Sit, {{"Sitting", C::Test::True}});
     c->add(eng::Pose::Cook, {{"Activity", C::Test::True}, {"ActivityNo", C::Test::Equals, 1}});
     c->add(eng::Pose::Sweep, {{"Activity", C::Test::True}, {"ActivityNo", C::Test::Equals, 3}});
     c->add(eng::Pose::Wipe, {{"Activity", C::Test::True}, {"ActivityNo", C::Test::Equals, 4}});
@@ -302,6 +304,7 @@ private:
             eng::DataNode held = props_["held"];
             held.allowOnly({"BreakFastPlate", "Bag", "Feeder", "Groceries", "Cookies", "Guitar"});
             pc.BabyChild = heldItem(*player_, "BabyChild", library_["baby"], props_["babyInArms"].asVec3());
+            pc.BabyChild->transform().setLocalRotation(yaw(90));  // across her arms, head on her left
             pc.BreakFastPlate = heldItem(*player_, "BreakFastPlate", held["BreakFastPlate"]);
             pc.Bag = heldItem(*player_, "Bag", held["Bag"]);
             pc.Feeder = heldItem(*player_, "Feeder", held["Feeder"]);
@@ -489,7 +492,11 @@ private:
     void buildSon() {
         eng::Object* son = engine_.createObject("Son");
         son->setTag("Son");
-        orLeaveOut([&] { kit_.parts(*son, props_["son"]); });
+        orLeaveOut([&] {
+            eng::DataNode look = props_["son"];
+            look.allowOnly({"figure"});
+            buildFigure(engine_, kit_, *son, figureLook(kit_, look["figure"]), 1);
+        });
         son->addComponent<eng::Animator>();
         auto* agent = son->addComponent<eng::NavMeshAgent>();
         agent->setSpeed(FollowAi::followSpeed);

@@ -1,14 +1,19 @@
 #include "content/PartKit.h"
 
+#include "content/Assets.h"
 #include "content/GameBehaviours.h"
+#include "content/characters/Figure.h"
 #include "engine/core/Engine.h"
+#include "engine/gltf/GltfLoader.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ProceduralTextures.h"
 
 #include <map>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace {
 using eng::render::PrimitiveType;
@@ -37,6 +42,42 @@ public:
     }
     static void describe(eng::ClassInfo& c) { c.name = "MirrorMaterial"; }
 };
+
+// The meshes and materials of a model file, loaded once and shared by every part that names it
+// while the render resources still hold them (a new render system loads afresh). A file that does
+// not load is the loader's error line and draws nothing, also on later asks.
+struct LoadedPiece {
+    std::string name;
+    eng::render::MeshHandle mesh;
+    eng::render::MaterialHandle material;
+    size_t vertices = 0;
+};
+const std::vector<LoadedPiece>& loadedModel(eng::RenderSystem& renderer, const std::string& file) {
+    static std::map<std::string, std::vector<LoadedPiece>, std::less<>> made;
+    static std::map<std::string, eng::RenderSystem*, std::less<>> failed;
+    if (auto it = made.find(file); it != made.end()) {
+        bool held = !it->second.empty();
+        for (const LoadedPiece& p : it->second) {
+            const eng::render::Mesh* m = renderer.resources().mesh(p.mesh);
+            held = held && m && m->vertexCount() == p.vertices && renderer.resources().material(p.material);
+        }
+        if (held) return it->second;
+    }
+    std::vector<LoadedPiece>& out = made[file];
+    out.clear();
+    if (auto f = failed.find(file); f != failed.end() && f->second == &renderer) return out;
+    std::optional<eng::gltf::Model> model = eng::gltf::load((Assets::folder() / file).string());
+    if (!model) {
+        failed[file] = &renderer;
+        return out;
+    }
+    for (eng::gltf::Primitive& p : model->primitives) {
+        size_t vertices = p.mesh.vertexCount();
+        out.push_back({p.name, renderer.resources().addMesh(std::move(p.mesh)),
+                       renderer.addMaterial(std::move(p.material)), vertices});
+    }
+    return out;
+}
 
 PrimitiveType shapeOf(const eng::DataNode& node) {
     auto it = shapes().find(node.asString());
@@ -90,6 +131,31 @@ eng::Object* PartKit::primitive(eng::Object* parent, const std::string& name, Pr
 }
 
 eng::Object* PartKit::part(eng::Object& parent, const eng::DataNode& node, glm::vec3 offset) const {
+    if (auto model = node.find("model")) {
+        node.allowOnly({"name", "model", "at", "size", "euler"});
+        const std::string file = model->asString();
+        if (file.empty() || file.front() == '/' || file.find("..") != std::string::npos)
+            model->fail("a .gltf or .glb file under assets/");
+        eng::Object* o = engine_.createObject(node.stringOr("name", file), &parent);
+        o->transform().setLocalPosition(node.vec3Or("at", {0, 0, 0}) + offset);
+        o->transform().setLocalScale(node.vec3Or("size", {1, 1, 1}));
+        o->transform().setLocalEulerAngles(node.vec3Or("euler", {0, 0, 0}));
+        if (eng::RenderSystem* renderer = engine_.system<eng::RenderSystem>())
+            for (const LoadedPiece& piece : loadedModel(*renderer, file)) {
+                eng::Object* c = engine_.createObject(piece.name, o);
+                c->addComponent<eng::MeshRenderer>(piece.mesh, piece.material);
+            }
+        return o;
+    }
+    if (auto look = node.find("figure")) {
+        node.allowOnly({"name", "figure", "at", "euler"});
+        FigureLook l = figureLook(*this, *look);
+        eng::Object* o = engine_.createObject(node.stringOr("name", "Figure"), &parent);
+        o->transform().setLocalPosition(node.vec3Or("at", {0, 0, 0}) + offset);
+        o->transform().setLocalEulerAngles(node.vec3Or("euler", {0, 0, 0}));
+        buildFigure(engine_, *this, *o, l, static_cast<int>(parent.childCount()));
+        return o;
+    }
     node.allowOnly({"name", "shape", "at", "size", "euler", "color", "texture", "solid", "material", "behaviours"});
     PrimitiveType shape = shapeOf(node["shape"]);
     std::string name = node.stringOr("name", node["shape"].asString());

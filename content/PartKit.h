@@ -21,7 +21,10 @@ class RenderSystem;
 // degrees; "texture" names a procedural surface (wood, tiles, wallpaper, grass, road, fabric) laid
 // on in world metres and tinted by the colour; "solid" gives it a box collider; "material":
 // "mirror" a mirror material of its own (for MirrorReflection); "behaviours" attaches
-// registered behaviours. Without a render system the parts are there but draw nothing.
+// registered behaviours. A part {"name", "figure", "at", "euler"} is a person instead (a
+// FigureLook, see content/characters/Figure.h), standing on "at"; a part {"name", "model", "at",
+// "size", "euler"} draws a glTF 2.0 file under assets/ (an artist's prop), each file loaded once.
+// Without a render system the parts are there but draw nothing.
 class PartKit {
 public:
     // Colours by the palette of menus/style.json unless another is given.

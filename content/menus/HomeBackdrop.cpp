@@ -3,6 +3,7 @@
 #include "content/Assets.h"
 #include "content/PartKit.h"
 #include "content/SceneBasics.h"
+#include "content/characters/Figure.h"
 #include "content/characters/MotherModel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -81,7 +82,9 @@ void buildHomeBackdrop(eng::Engine& engine) {
         eng::Object* son = engine.createObject("Son", home);
         son->transform().setPosition(at + glm::vec3(0.9f, 0, -0.4f));
         son->transform().setRotation(yaw(20));
-        kit.parts(*son, props["son"]);
+        eng::DataNode look = props["son"];
+        look.allowOnly({"figure"});
+        buildFigure(engine, kit, *son, figureLook(kit, look["figure"]), 1);
         if (mother.root) {
             eng::DataNode levels = Assets::load(levelsFile);
             eng::Object* baby = engine.createObject("Baby", mother.root);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -58,9 +59,27 @@ float Animator::numberOf(const std::string& name) const {
     return it == params_.end() ? 0.0f : it->second.value;
 }
 
+// The nearest descendant of that name, breadth first: a rig may sit under a model's root or nest
+// its arms and head in its body. Whatever has an Animator of its own poses itself.
+Object* Animator::findPart(const char* name) const {
+    std::vector<Object*> level{&object()};
+    while (!level.empty()) {
+        std::vector<Object*> next;
+        for (Object* o : level)
+            for (int i = 0; i < o->childCount(); ++i) {
+                Object* c = o->child(i);
+                if (c->getComponent<Animator>()) continue;
+                if (c->name() == name) return c;
+                next.push_back(c);
+            }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
 void Animator::findParts() {
     for (int p = 0; p < PartCount; ++p) {
-        Object* o = object().findChild(partName(static_cast<PosePart>(p)));
+        Object* o = findPart(partName(static_cast<PosePart>(p)));
         parts_[p].object = o;
         if (!o) continue;
         parts_[p].restRotation = o->transform().localRotation();

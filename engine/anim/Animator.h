@@ -61,6 +61,7 @@ private:
     void resetTriggerOperation(std::string name) { resetTrigger(name); }
     bool write(const std::string& name, ParamType type, float value);
     void findParts();
+    Object* findPart(const char* name) const;
     void choosePose();
     void applyFrame(float dt);
 

@@ -67,8 +67,8 @@ PoseFrame evaluatePose(Pose pose, float t) {
             f[PartBody].degrees.x = 8;
             break;
         case Pose::CarryBaby:
-            f[PartArmL].degrees = {-80, 0, -20};
-            f[PartArmR].degrees = {-80, 0, 20};
+            f[PartArmL].degrees = {-55, 0, -30};  // cradling her under the chest
+            f[PartArmR].degrees = {-55, 0, 30};
             f[PartHead].degrees.x = 15 + 3 * wave;  // looking down at the baby
             break;
         case Pose::Cook:
@@ -93,8 +93,11 @@ PoseFrame evaluatePose(Pose pose, float t) {
             f[PartArmR].degrees = {-60, 0, 5 * wave};
             break;
         case Pose::Sit:
-            f[PartLegL].degrees.x = f[PartLegR].degrees.x = -90;
-            f[PartArmL].degrees.x = f[PartArmR].degrees.x = -30;
+            // Down onto a seat at knee height, thighs forward, hands in the lap.
+            f[PartBody].offset.y = f[PartLegL].offset.y = f[PartLegR].offset.y = -0.4f;
+            f[PartLegL].degrees.x = f[PartLegR].degrees.x = -85;
+            f[PartArmL].degrees = {-45, 0, -10};
+            f[PartArmR].degrees = {-45, 0, 10};
             break;
         case Pose::Cry:
             f[PartHead].degrees.x = 25;

@@ -93,6 +93,7 @@ void GameManager::onStarted() {
         player->transform().setPosition(start->transform().position());
         player->transform().setRotation(start->transform().rotation());
     }
+    if (anim) anim->setBool("Sitting", false);
     showObject(levels ? levels->child(stored) : nullptr, true);
     if (stored < static_cast<int>(Trails.size()))
         ep1::setActive(ep1::childAt(Trails[stored].get(), 0, who, "the level's trail"), true);
@@ -426,7 +427,12 @@ void GameManager::ActionBtnFun() {
         if (!PlayerControls.empty() && PlayerControls[0]) PlayerControls[0]->setEnabled(false);
         if (player) player->transform().setRotation(step->transform().rotation());
         ep1::setActive(levelChild(2), true);
-        if (currentLevel == 7) ep1::setActive(pc->Guitar.get(), true);
+        if (currentLevel == 7) {
+            // She sits on the stool in front of the point, facing the view, the guitar in her lap.
+            ep1::setActive(pc->Guitar.get(), true);
+            if (player) player->transform().setPosition(step->transform().transformPoint({0, 0, 0.5f}));
+            if (anim) anim->setBool("Sitting", true);
+        }
         step->setActive(false);
         advanceTrail();
     }

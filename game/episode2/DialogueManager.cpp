@@ -46,7 +46,10 @@ void DialogueManager::StartDialogue(const Dialogue& dialogue) {
         eng::Log::error("There is No Focus For Dialogue");
         return;
     }
-    if (dialogue.Actor) m_Animator = dialogue.Actor;
+    if (dialogue.Actor) {
+        setTalking(false);
+        m_Animator = dialogue.Actor;
+    }
     // Opens with the singleAction of the previous dialogue: the new one's is taken after.
     Dialoging(true);
     if (eng::Text* label = nameText.get()) label->setText(dialogue.name);
@@ -96,13 +99,19 @@ void DialogueManager::SkipDialogue() {
 
 void DialogueManager::Dialoging(bool IsDialoging) {
     isDialoging = IsDialoging;
+    if (!IsDialoging) setTalking(false);
     if (eng::Animator* box = DialogueBoxAnimator.get()) box->setBool("IsOpen", IsDialoging);
     if (!singleAction)
         if (eng::Animator* actor = m_Animator.get()) actor->setBool("Action", IsDialoging);
 }
 
+void DialogueManager::setTalking(bool talking) {
+    if (eng::Animator* actor = m_Animator.get()) actor->setBool("Talking", talking);
+}
+
 eng::Routine DialogueManager::TypeSentence(std::string sentence) {
     if (eng::Text* label = dialogueText.get()) label->setText("");
+    setTalking(true);
     std::string shown;
     for (size_t i = 0; i < sentence.size();) {
         size_t n = characterLength(sentence, i);
@@ -111,6 +120,7 @@ eng::Routine DialogueManager::TypeSentence(std::string sentence) {
         if (eng::Text* label = dialogueText.get()) label->setText(shown);
         co_await eng::nextFrame();
     }
+    setTalking(false);
 }
 
 eng::Routine DialogueManager::NextAnimation(int action) {

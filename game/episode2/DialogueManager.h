@@ -44,6 +44,8 @@ public:
 
 private:
     void fireNextEvent();
+    // The actor's bool "Talking": on while its line is being typed, which moves its mouth.
+    void setTalking(bool talking);
     // Held as a component: a handle left from an engine that is gone may name another class's slot.
     static inline eng::Instance<eng::Ref<eng::Component>> _Instance;
 };

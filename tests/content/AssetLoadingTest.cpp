@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                "camera.fieldOfView", "a number"},
         Broken{"LevelButtons", "menus/level_selection_ep1.json", "/levels/columns", 0, "LevelSelection",
                "levels.columns", "one column"},
-        Broken{"Character", "characters/mother.json", "/outfit/Hats/2/parts/0/shape", "cone", "Customization",
-               "outfit.Hats[2].parts[0].shape", "box, sphere"},
+        Broken{"Character", "characters/mother.json", "/outfit/Hats/2/Head/0/shape", "cone", "Customization",
+               "outfit.Hats[2].Head[0].shape", "box, sphere"},
         Broken{
             "WorldPart", "episode1/world.json", "/blocks/3/size", {1, 2}, "Game Play", "blocks[3].size", "[x, y, z]"},
         Broken{"WorldBehaviour", "episode1/world.json", "/blocks/46/behaviours/0", "Swinger", "Game Play",

@@ -1,3 +1,4 @@
+#include "content/Assets.h"
 #include "content/PartKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -121,3 +125,51 @@ TEST_F(PartKitTest, SolidPartsCollideAsTheirScaledShapeAndBehavioursComeByName) 
 }
 
 }  // namespace
+
+namespace {
+// A one-triangle glTF model in a coral material, with its buffer embedded.
+constexpr const char* triangleModel = R"({
+  "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"name": "Tri", "primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+  "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [0.9, 0.4, 0.45, 1.0]}}],
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}]
+})";
+}  // namespace
+
+// A part may be an artist's model: the file's mesh and colour draw where the part says, two parts of
+// one file share its mesh, and a file that does not load is one error line and draws nothing.
+TEST_F(PartKitTest, AModelPartDrawsTheGltfFileOnceLoadedForEveryPartThatNamesIt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("partkit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "props");
+    std::ofstream(folder / "props" / "tri.gltf") << triangleModel;
+    std::ofstream(folder / "props" / "broken.gltf") << "{\"asset\": ";
+    Assets::setFolder(folder);
+    eng::RenderSystem renderer(engine);
+    PartKit kit(engine, Palette());
+    eng::Object* root = build(kit, R"([
+        {"name": "Lamp", "model": "props/tri.gltf", "at": [1, 0, 2], "size": [2, 2, 2]},
+        {"model": "props/tri.gltf"},
+        {"model": "props/broken.gltf"},
+        {"model": "../outside.gltf"}])");
+    Assets::setFolder({});
+    std::filesystem::remove_all(folder);
+
+    ASSERT_EQ(root->childCount(), 3) << "the path out of assets/ is refused";
+    eng::Object* lamp = root->child(0);
+    EXPECT_EQ(lamp->name(), "Lamp");
+    EXPECT_EQ(lamp->transform().position(), glm::vec3(1, 0, 2));
+    ASSERT_EQ(lamp->childCount(), 1);
+    auto* r = lamp->child(0)->getComponent<eng::MeshRenderer>();
+    ASSERT_TRUE(r);
+    const eng::render::Mesh* mesh = renderer.resources().mesh(r->mesh());
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertexCount(), 3u);
+    EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_NEAR(renderer.resources().material(r->sharedMaterial())->color.g, 0.4f, 1e-6f);
+    EXPECT_EQ(root->child(1)->child(0)->getComponent<eng::MeshRenderer>()->mesh(), r->mesh()) << "loaded once";
+    EXPECT_EQ(root->child(2)->childCount(), 0) << "the broken file draws nothing";
+    EXPECT_EQ(errors().size(), 2u) << "one line for the broken file, one for the path";
+}

@@ -266,6 +266,12 @@ TEST_P(TasksReachLevel, ReachingThePlaceTurnsHerAndOffersTheHoldWithTheGuitarInL
     EXPECT_NEAR(gm().player->transform().eulerAngles().y, 90, 0.01);
     EXPECT_TRUE(levelChild(level, 2).activeSelf());
     EXPECT_EQ(shown(pc().Guitar), level == 7);
+    // In level seven she sits down on the stool in front of the place to play.
+    EXPECT_EQ(gm().player->getComponent<eng::Animator>()->getBool("Sitting"), level == 7);
+    if (level == 7) {
+        EXPECT_LT(glm::distance(gm().player->transform().position(), place.transform().transformPoint({0, 0, 0.5f})),
+                  1e-4f);
+    }
     EXPECT_FALSE(place.activeSelf());
     EXPECT_TRUE(trailAt(level, 1));
 }

@@ -184,6 +184,34 @@ TEST(DialogueManager, ALineIsTypedOneCharacterAFrameAndTheNextLineStopsIt) {
     EXPECT_EQ(s.line->text(), "Next.");
 }
 
+// The actor's "Talking" (what moves its mouth) is on exactly while a line is being typed.
+TEST(DialogueManager, TheActorTalksWhileItsLineIsTypedAndFallsSilentAfter) {
+    DialogueScene s;
+    auto talking = [&] { return s.mom->getBool("Talking"); };
+    s.manager->StartDialogue(s.dialogue({"Hello there.", "Bye."}));
+    s.frames(1);
+    EXPECT_TRUE(talking()) << "typing the first line";
+    s.frames(20);
+    EXPECT_EQ(s.line->text(), "Hello there.");
+    EXPECT_FALSE(talking()) << "the whole line is shown: the mouth rests while the player reads";
+    s.manager->DisplayNextSentence(false);
+    s.frames(1);
+    EXPECT_TRUE(talking());
+    s.manager->SkipDialogue();
+    EXPECT_FALSE(talking()) << "skipping stops the line half typed";
+
+    // Another actor taking over mid-line leaves the first one silent.
+    eng::Animator* dad = s.character("Dad");
+    s.manager->StartDialogue(s.dialogue({"A long line for mum."}));
+    s.frames(2);
+    Dialogue his = s.dialogue({"And one for dad."});
+    his.Actor = dad;
+    s.manager->StartDialogue(his);
+    s.frames(1);
+    EXPECT_FALSE(talking());
+    EXPECT_TRUE(dad->getBool("Talking"));
+}
+
 TEST(DialogueManager, TypingCountsCharactersNotBytes) {
     DialogueScene s;
     const std::string line = "Ça va, bébé? 👶";  // 14 characters in 20 bytes

@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 
 #include "content/Episode2Scene.h"
+#include "content/characters/Figure.h"
 #include "engine/physics/CarController.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerTurn.h"
@@ -238,4 +239,31 @@ TEST_F(Episode2SceneTest, TheSkipButtonJumpsToTheHandOver) {
     EXPECT_FALSE(cutscenePlaying());
     EXPECT_TRUE(gm().countdownRunning());
     EXPECT_EQ(events("cutscene_skip").size(), 1u);
+}
+
+// The opening cutscene's dialogue: the husband's mouth moves while his lines type, and rests once
+// the conversation is over; his eyes blink meanwhile.
+TEST_F(Episode2SceneTest, TheHusbandsMouthMovesWhileHeSpeaksInTheOpeningCutscene) {
+    open(0);
+    eng::Object* husband = engine->find("Husband");
+    ASSERT_TRUE(husband);
+    auto* face = husband->getComponent<Face>();
+    ASSERT_TRUE(face);
+    int openFrames = 0, blinkFrames = 0;
+    bool spoke = false;
+    for (int i = 0; i < 60 * 4 && !spoke; ++i) {
+        step();
+        spoke = !events("dialogue_sentence").empty();
+    }
+    ASSERT_TRUE(spoke);
+    ASSERT_EQ(events("dialogue_sentence")[0].value("speaker", std::string()), "Husband");
+    for (int i = 0; i < 30; ++i) step(), openFrames += face->mouthOpen();
+    EXPECT_GT(openFrames, 5) << "his mouth opens and closes as the line types";
+    waitForCutscenes();
+    for (int i = 0; i < 60 * 6; ++i) {
+        step();
+        EXPECT_FALSE(face->mouthOpen());
+        blinkFrames += face->eyesClosed();
+    }
+    EXPECT_GT(blinkFrames, 0);
 }
