@@ -68,10 +68,11 @@ struct SoakFigures {
 };
 
 void reportSoak(eng::Trace& trace, const std::string& when, const SoakFigures& f) {
-    std::printf("soak %s: rss %zu KiB, fds %d, objects %zu, meshes %zu, textures %zu, materials %zu, bodies %zu, "
-                "sounds %zu, http handles %zu\n",
-                when.c_str(), f.process.residentKiB, f.process.openFds, f.objects, f.meshes, f.textures, f.materials,
-                f.bodies, f.sounds, f.httpHandles);
+    std::printf(
+        "soak %s: rss %zu KiB, fds %d, objects %zu, meshes %zu, textures %zu, materials %zu, bodies %zu, "
+        "sounds %zu, http handles %zu\n",
+        when.c_str(), f.process.residentKiB, f.process.openFds, f.objects, f.meshes, f.textures, f.materials, f.bodies,
+        f.sounds, f.httpHandles);
     std::fflush(stdout);
     if (trace.enabled())
         trace.emit("soak", {{"when", when},
@@ -193,34 +194,33 @@ int runApp(const CommandLine& options) {
         // Before each frame of a soak run whose autopilot has finished; false when the run is over.
         auto soakStep = [&] {
             switch (soakPhase) {
-            case SoakPhase::Playing:
-                everyPassCompleted = everyPassCompleted && autopilot->allCompleted();
-                engine.loadScene(std::string(SceneNames::MainMenu));
-                soakPhase = SoakPhase::Settling;
-                soakFramesLeft = soakSettleFrames;
-                return true;
-            case SoakPhase::Settling:
-                if (--soakFramesLeft > 0) return true;
-                reportSoak(trace, "pass " + std::to_string(soakPass), soakFigures());
-                if (everyPassCompleted && soakPass < options.autoplayPasses.value_or(1)) {
-                    // On from the main menu it settled on: the game never shows its splash twice.
-                    ++soakPass;
-                    startAutopilot();
-                    soakPhase = SoakPhase::Playing;
-                } else if (options.idleFrames.value_or(0) > 0) {
-                    soakPhase = SoakPhase::Idling;
-                    soakFramesLeft = *options.idleFrames;
-                } else {
+                case SoakPhase::Playing:
+                    everyPassCompleted = everyPassCompleted && autopilot->allCompleted();
+                    engine.loadScene(std::string(SceneNames::MainMenu));
+                    soakPhase = SoakPhase::Settling;
+                    soakFramesLeft = soakSettleFrames;
+                    return true;
+                case SoakPhase::Settling:
+                    if (--soakFramesLeft > 0) return true;
+                    reportSoak(trace, "pass " + std::to_string(soakPass), soakFigures());
+                    if (everyPassCompleted && soakPass < options.autoplayPasses.value_or(1)) {
+                        // On from the main menu it settled on: the game never shows its splash twice.
+                        ++soakPass;
+                        startAutopilot();
+                        soakPhase = SoakPhase::Playing;
+                    } else if (options.idleFrames.value_or(0) > 0) {
+                        soakPhase = SoakPhase::Idling;
+                        soakFramesLeft = *options.idleFrames;
+                    } else {
+                        soakPhase = SoakPhase::Done;
+                    }
+                    return soakPhase != SoakPhase::Done;
+                case SoakPhase::Idling:
+                    if (--soakFramesLeft > 0) return true;
+                    reportSoak(trace, "idle", soakFigures());
                     soakPhase = SoakPhase::Done;
-                }
-                return soakPhase != SoakPhase::Done;
-            case SoakPhase::Idling:
-                if (--soakFramesLeft > 0) return true;
-                reportSoak(trace, "idle", soakFigures());
-                soakPhase = SoakPhase::Done;
-                return false;
-            case SoakPhase::Done:
-                break;
+                    return false;
+                case SoakPhase::Done: break;
             }
             return false;
         };

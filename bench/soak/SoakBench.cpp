@@ -57,7 +57,8 @@ void SoakWholeGameThenAnHourOnTheMainMenu(benchmark::State& state) {
     state.counters["rss_pass1_KiB"] = first["rss_kib"].get<double>();
     state.counters["rss_passN_KiB"] = last["rss_kib"].get<double>();
     state.counters["rss_idle_KiB"] = idle["rss_kib"].get<double>();
-    for (const char* count : {"fds", "objects", "meshes", "textures", "materials", "bodies", "sounds", "http_handles"}) {
+    for (const char* count :
+         {"fds", "objects", "meshes", "textures", "materials", "bodies", "sounds", "http_handles"}) {
         state.counters[std::string(count) + "_pass1"] = first[count].get<double>();
         state.counters[std::string(count) + "_idle"] = idle[count].get<double>();
     }

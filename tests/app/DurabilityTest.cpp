@@ -213,7 +213,8 @@ TEST(Durability, KilledRunsLoseNoFlushedValueAndNeverTearTheStore) {
             bool kept = (*disk)[key] == e.value || e.later.contains((*disk)[key]);
             lostHere = lostHere || !kept;
             EXPECT_TRUE(kept) << key << " = " << e.value << " was earned at frame " << e.frame
-                              << " and the run went on to frame " << lastFrame << ", but the disk holds " << (*disk)[key];
+                              << " and the run went on to frame " << lastFrame << ", but the disk holds "
+                              << (*disk)[key];
         }
         lost += lostHere;
         bool backHere = false;
@@ -226,9 +227,10 @@ TEST(Durability, KilledRunsLoseNoFlushedValueAndNeverTearTheStore) {
         before = *disk;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("durability: %d trials in %.1f s, %d aimed at a flush, %d cut inside a flush; lost %d, went back %d, "
-                "torn %d\n",
-                trials, seconds, aimed, cutInsideAFlush, lost, wentBack, torn);
+    std::printf(
+        "durability: %d trials in %.1f s, %d aimed at a flush, %d cut inside a flush; lost %d, went back %d, "
+        "torn %d\n",
+        trials, seconds, aimed, cutInsideAFlush, lost, wentBack, torn);
     EXPECT_GT(flushesSeen, trials) << "the runs flushed";
     EXPECT_GT(aimed, 0) << "some kills were aimed at a flush";
     EXPECT_GT(before["Points"], 0) << "the runs earned";
