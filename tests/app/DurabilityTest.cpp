@@ -148,7 +148,8 @@ TEST(Durability, KilledRunsLoseNoFlushedValueAndNeverTearTheStore) {
         pid_t child = startGame(data, dir / "settings.json", trace);
         ASSERT_GT(child, 0);
         if (aim) {
-            aimed += killInsideAFlush(child, trace, started + killAt, started + killAt + 3000ms * slowdown);
+            // From half the moment drawn: the wait for a flush then keeps the trials as long as the others.
+            aimed += killInsideAFlush(child, trace, started + killAt / 2, started + killAt + 3000ms * slowdown);
         } else {
             std::this_thread::sleep_for(killAt);
             ::kill(child, SIGKILL);
