@@ -22,6 +22,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FilePrefStore.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/ProcessStats.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/speech/EspeakSpeech.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/AddIds.h"
 #include "game/core/PlayerSettings.h"
+#include "game/core/SceneNames.h"
 
 #include <SDL.h>
 
@@ -57,6 +59,36 @@ protected:
         return true;
     }
 };
+
+// A soak run's main menu between passes: long enough for the last requests and sounds to end, so
+// every pass is measured at the same point.
+constexpr long soakSettleFrames = 120;
+
+// What the process and the engine hold after a soak pass, as a line and a `soak` trace event.
+struct SoakFigures {
+    eng::ProcessStats process;
+    std::size_t objects, meshes, textures, materials, bodies, sounds, httpHandles;
+};
+
+void reportSoak(eng::Trace& trace, const std::string& when, const SoakFigures& f) {
+    std::printf(
+        "soak %s: rss %zu KiB, fds %d, objects %zu, meshes %zu, textures %zu, materials %zu, bodies %zu, "
+        "sounds %zu, http handles %zu\n",
+        when.c_str(), f.process.residentKiB, f.process.openFds, f.objects, f.meshes, f.textures, f.materials, f.bodies,
+        f.sounds, f.httpHandles);
+    std::fflush(stdout);
+    if (trace.enabled())
+        trace.emit("soak", {{"when", when},
+                            {"rss_kib", f.process.residentKiB},
+                            {"fds", f.process.openFds},
+                            {"objects", f.objects},
+                            {"meshes", f.meshes},
+                            {"textures", f.textures},
+                            {"materials", f.materials},
+                            {"bodies", f.bodies},
+                            {"sounds", f.sounds},
+                            {"http_handles", f.httpHandles}});
+}
 
 std::vector<ScriptCommand> loadScript(const std::string& file) {
     if (file.empty()) return {};
@@ -144,11 +176,63 @@ int runApp(const CommandLine& options) {
                              [&](const std::string& op) { return ui.holdBound(op); },
                              [&](const std::string& op) { return ui.releaseBound(op); }});
         std::optional<Autopilot> autopilot;
-        if (options.autoplay)
+        auto startAutopilot = [&] {
             autopilot.emplace(engine, ui, *options.autoplay, [](const std::string& line) {
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
             });
+        };
+        if (options.autoplay) startAutopilot();
+        // A soak run: after each pass the main menu settles, the figures are taken, and the next
+        // pass starts there; after the last, the main menu idles.
+        enum class SoakPhase { Playing, Settling, Idling, Done };
+        SoakPhase soakPhase = SoakPhase::Playing;
+        int soakPass = 1;
+        long soakFramesLeft = 0;
+        bool everyPassCompleted = true;
+        auto soakFigures = [&] {
+            return SoakFigures{eng::ProcessStats::now(),
+                               engine.objectCount(),
+                               graphics.resources().meshSlots().size(),
+                               graphics.resources().textureSlots().size(),
+                               graphics.resources().materialCount(),
+                               physics.bodyCount(),
+                               audio.loadedSounds(),
+                               http.liveHandles()};
+        };
+        // Before each frame of a soak run whose autopilot has finished; false when the run is over.
+        auto soakStep = [&] {
+            switch (soakPhase) {
+                case SoakPhase::Playing:
+                    everyPassCompleted = everyPassCompleted && autopilot->allCompleted();
+                    engine.loadScene(std::string(SceneNames::MainMenu));
+                    soakPhase = SoakPhase::Settling;
+                    soakFramesLeft = soakSettleFrames;
+                    return true;
+                case SoakPhase::Settling:
+                    if (--soakFramesLeft > 0) return true;
+                    reportSoak(trace, "pass " + std::to_string(soakPass), soakFigures());
+                    if (everyPassCompleted && soakPass < options.autoplayPasses.value_or(1)) {
+                        // On from the main menu it settled on: the game never shows its splash twice.
+                        ++soakPass;
+                        startAutopilot();
+                        soakPhase = SoakPhase::Playing;
+                    } else if (options.idleFrames.value_or(0) > 0) {
+                        soakPhase = SoakPhase::Idling;
+                        soakFramesLeft = *options.idleFrames;
+                    } else {
+                        soakPhase = SoakPhase::Done;
+                    }
+                    return soakPhase != SoakPhase::Done;
+                case SoakPhase::Idling:
+                    if (--soakFramesLeft > 0) return true;
+                    reportSoak(trace, "idle", soakFigures());
+                    soakPhase = SoakPhase::Done;
+                    return false;
+                case SoakPhase::Done: break;
+            }
+            return false;
+        };
         std::optional<double> seconds = options.seconds;
         // The autopilot ends its own run.
         if (headless && !seconds && !options.frames && !autopilot) seconds = defaultHeadlessSeconds;
@@ -185,8 +269,12 @@ int runApp(const CommandLine& options) {
             }
             if (autopilot) {
                 autopilot->beforeFrame();
-                // A run given a length (for a screenshot, say) lasts it; otherwise it ends with the play.
-                if (autopilot->finished() && !options.seconds && !options.frames) break;
+                if (autopilot->finished() && options.soak()) {
+                    if (!soakStep()) break;
+                } else if (autopilot->finished() && !options.seconds && !options.frames) {
+                    // A run given a length (for a screenshot, say) lasts it; otherwise it ends with the play.
+                    break;
+                }
             }
             script.beforeFrame(engine);
             // A real F11 never reaches the input (the window handles it), so this is a script's.
@@ -206,7 +294,7 @@ int runApp(const CommandLine& options) {
         }
         if (autopilot) {
             autopilot->interrupted();
-            if (!autopilot->allCompleted()) exitCode = 1;
+            if (!autopilot->allCompleted() || !everyPassCompleted) exitCode = 1;
         }
         if (window && !options.screenshotFile.empty()) {
             if (!drawn) {

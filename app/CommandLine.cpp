@@ -34,7 +34,8 @@ std::optional<AutoplayRequest> parseAutoplay(const std::string& text) {
 const char* CommandLine::usage() {
     return "usage: familyday [--headless] [--gles] [--frames N] [--seconds S] [--data-dir DIR] [--settings FILE]\n"
            "                 [--script FILE] [--trace FILE] [--screenshot FILE] [--autoplay "
-           "ep1:N|ep1:all|ep2:N|ep2:all|all]\n";
+           "ep1:N|ep1:all|ep2:N|ep2:all|all]\n"
+           "                 [--autoplay-passes N] [--idle-frames N]\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -87,10 +88,28 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--autoplay needs ep1:all, ep2:all, all, or ep1:N or ep2:N with N from 0 to 9, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--autoplay-passes") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 1) {
+                if (error.empty()) error = "--autoplay-passes needs a whole number from 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            c.autoplayPasses = n;
+        } else if (a == "--idle-frames") {
+            long n = 0;
+            if (!value(v) || !parseNumber(v, n)) {
+                if (error.empty()) error = "--idle-frames needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            c.idleFrames = n;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (c.soak() && !c.autoplay) {
+        error = std::string(c.autoplayPasses ? "--autoplay-passes" : "--idle-frames") + " needs --autoplay";
+        return std::nullopt;
     }
     return c;
 }

@@ -23,6 +23,11 @@ struct CommandLine {
     std::string traceFile;
     std::string screenshotFile;
     std::optional<AutoplayRequest> autoplay;  // from "ep1:N", "ep2:N" (N 0 to 9), "ep1:all", "ep2:all" or "all"
+    // A soak run (either set, with --autoplay): the autoplay this many times in one process, the
+    // main menu between passes, and this many frames of the main menu after the last.
+    std::optional<int> autoplayPasses;  // 1 or more
+    std::optional<long> idleFrames;
+    bool soak() const { return autoplayPasses || idleFrames; }
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and sets `error`.

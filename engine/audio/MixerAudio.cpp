@@ -107,6 +107,13 @@ void MixerAudio::stopMusic() {
     musicFile_.clear();
 }
 
+std::size_t MixerAudio::loadedSounds() const {
+    std::lock_guard lock(mutex_);
+    std::size_t loaded = music_ ? 1 : 0;
+    for (const auto& [file, chunk] : effects_) loaded += chunk != nullptr;
+    return loaded;
+}
+
 void MixerAudio::playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) {
     speech(voice, std::move(samples), rate, true);
 }

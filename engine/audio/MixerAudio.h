@@ -43,6 +43,9 @@ public:
     void setMasterVolume(float volume) override;
     float masterVolume() const override;
 
+    // Decoded sounds held right now: each effect loaded (kept for reuse) plus the music, if any.
+    std::size_t loadedSounds() const;
+
     static constexpr int effectChannels = 12;
     static constexpr int speechChannels = 4;
 

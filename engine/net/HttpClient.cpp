@@ -81,6 +81,12 @@ struct HttpClient::Impl {
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
     std::unordered_map<std::string, Host, HostNameHash, std::equal_to<>> hosts;
     std::size_t waitingCount = 0;
+    std::size_t liveHandles = 0;  // curl_easy_init less curl_easy_cleanup
+
+    void cleanup(CURL* easy) {
+        curl_easy_cleanup(easy);
+        --liveHandles;
+    }
 
     HostEntry& hostFor(std::string_view name);
     void launch(Waiting waiting, HostEntry& host);
@@ -121,7 +127,7 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
 HttpClient::~HttpClient() {
     for (auto& [easy, transfer] : impl_->transfers) {
         if (impl_->multi) curl_multi_remove_handle(impl_->multi, easy);
-        curl_easy_cleanup(easy);
+        impl_->cleanup(easy);
         finish(*transfer->request, 0, {}, "the HTTP client shut down before the request finished");
     }
     impl_->transfers.clear();
@@ -134,6 +140,8 @@ HttpClient::~HttpClient() {
 }
 
 std::size_t HttpClient::pendingCount() const { return impl_->transfers.size() + impl_->waitingCount; }
+
+std::size_t HttpClient::liveHandles() const { return impl_->liveHandles; }
 
 void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
     Impl::Waiting waiting{request, Impl::Clock::now() + timeout_, connectTimeout_};
@@ -160,6 +168,7 @@ void HttpClient::Impl::launch(Waiting waiting, HostEntry& host) {
         finish(*request, 0, {}, "cannot start an HTTP transfer (curl initialisation failed)");
         return;
     }
+    ++liveHandles;
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->host = &host;
@@ -189,7 +198,7 @@ void HttpClient::Impl::launch(Waiting waiting, HostEntry& host) {
 
     CURLMcode added = curl_multi_add_handle(multi, easy);
     if (added != CURLM_OK) {
-        curl_easy_cleanup(easy);
+        cleanup(easy);
         finish(*request, 0, {}, std::string("cannot start an HTTP transfer: ") + curl_multi_strerror(added));
         return;
     }
@@ -260,7 +269,7 @@ void HttpClient::poll() {
             while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
         }
         curl_multi_remove_handle(impl_->multi, easy);
-        curl_easy_cleanup(easy);
+        impl_->cleanup(easy);
         finish(*transfer->request, status, std::move(transfer->body), std::move(error));
     }
 }

@@ -20,6 +20,8 @@ public:
 
     void poll() override;
     std::size_t pendingCount() const override;
+    // curl transfer handles alive: one per request running, none for a request waiting its turn.
+    std::size_t liveHandles() const;
 
     // Requests to one scheme://host:port that run at once; six, as browsers allow.
     static constexpr int maxConnectionsPerHost = 6;

@@ -10,6 +10,7 @@ void PrefStore::write(std::string_view key, int32_t value) {
 }
 
 void PrefStore::flush() {
+    if (trace_ && trace_->enabled()) trace_->emit("pref_flush_start");
     saving_ = doFlush();
     if (trace_ && trace_->enabled()) trace_->emit("pref_flush", {{"saved", saving_}});
 }

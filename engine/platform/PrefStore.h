@@ -11,8 +11,8 @@ class Trace;
 // The key/value preference store of signed 32-bit integers that the game keeps its progress in.
 // Writes are visible to every later read at once; flush() makes them durable. Main thread only.
 // The public calls are the one place that traces: every write is a `pref_write` event, every
-// flush a `pref_flush` event (`saved`: whether it reached the disk), whatever the implementation
-// behind them.
+// flush a `pref_flush_start` event before it and a `pref_flush` event once it is done (`saved`:
+// whether it reached the disk), whatever the implementation behind them.
 class PrefStore {
 public:
     virtual ~PrefStore() = default;

@@ -45,3 +45,42 @@ TEST(CommandLine, GlesAsksForThePhonesContext) {
     EXPECT_TRUE(CommandLine::parse({"--gles"}, error)->gles);
     EXPECT_FALSE(CommandLine::parse({}, error)->gles);
 }
+
+// The soak options: whole numbers, at least one pass, and only with an autoplay to repeat.
+TEST(CommandLine, SoakOptionsTakeWholeCountsAndNeedAnAutoplay) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> passes;
+        std::optional<long> idle;
+        const char* error;  // part of the usage error; null when the line parses
+    };
+    const Case cases[] = {
+        {{"--autoplay", "all", "--autoplay-passes", "3"}, 3, std::nullopt, nullptr},
+        {{"--autoplay", "all", "--idle-frames", "216000"}, std::nullopt, 216000, nullptr},
+        {{"--autoplay", "ep1:all", "--autoplay-passes", "1", "--idle-frames", "0"}, 1, 0, nullptr},
+        {{"--autoplay", "all", "--autoplay-passes", "0"}, {}, {}, "--autoplay-passes needs a whole number from 1"},
+        {{"--autoplay", "all", "--autoplay-passes", "-2"}, {}, {}, "--autoplay-passes needs a whole number from 1"},
+        {{"--autoplay", "all", "--autoplay-passes", "2.5"}, {}, {}, "--autoplay-passes needs a whole number from 1"},
+        {{"--autoplay", "all", "--autoplay-passes"}, {}, {}, "--autoplay-passes needs a value"},
+        {{"--autoplay", "all", "--idle-frames", "lots"}, {}, {}, "--idle-frames needs a whole number"},
+        {{"--autoplay", "all", "--idle-frames", "-1"}, {}, {}, "--idle-frames needs a whole number"},
+        {{"--autoplay-passes", "2"}, {}, {}, "--autoplay-passes needs --autoplay"},
+        {{"--headless", "--idle-frames", "60"}, {}, {}, "--idle-frames needs --autoplay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::string error;
+        auto parsed = CommandLine::parse(c.args, error);
+        if (!c.error) {
+            ASSERT_TRUE(parsed) << error;
+            EXPECT_TRUE(parsed->soak());
+            EXPECT_EQ(parsed->autoplayPasses, c.passes);
+            EXPECT_EQ(parsed->idleFrames, c.idle);
+        } else {
+            EXPECT_FALSE(parsed);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(CommandLine::parse({"--autoplay", "all"}, error)->soak());
+}

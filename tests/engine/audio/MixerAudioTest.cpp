@@ -269,6 +269,24 @@ TEST_F(MixerAudioTest, AnUnreadableFileIsOneLogLineAndSilence) {
     EXPECT_EQ(peak(s), 0);
 }
 
+// Each effect is decoded once and kept; the music is held only while it is the music.
+TEST_F(MixerAudioTest, LoadedSoundsCountEachEffectOnceAndOnlyTheCurrentMusic) {
+    EXPECT_EQ(audio->loadedSounds(), 0u);
+    audio->playEffect("sounds/tone.wav");
+    audio->playEffect("sounds/tone.wav");
+    EXPECT_EQ(audio->loadedSounds(), 1u);
+    audio->playMusic("music/tune.wav");
+    EXPECT_EQ(audio->loadedSounds(), 2u);
+    audio->playMusic("music/quiet.wav");
+    EXPECT_EQ(audio->loadedSounds(), 2u) << "the old music is still held";
+    audio->playEffect("sounds/missing.ogg");
+    audio->playMusic("music/missing.ogg");
+    EXPECT_EQ(audio->loadedSounds(), 1u) << "a file that did not load counts, or the music it replaced does";
+    audio->playMusic("music/tune.wav");
+    audio->stopMusic();
+    EXPECT_EQ(audio->loadedSounds(), 1u);
+}
+
 TEST(MixerAudioWithoutDevice, IsOneLogLineAndEveryCallIsSilentButVolumesAreKept) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Log::setQuiet(true);

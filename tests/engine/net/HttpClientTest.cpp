@@ -228,6 +228,27 @@ TEST_F(HttpClientTest, RequestsWaitingBehindAHungServerTimeOutToo) {
     EXPECT_THAT(requests.back()->error(), HasSubstr("waiting for a connection"));
 }
 
+// A handle per request running, none for the ones waiting their turn, and every one given back
+// however its request ended: answered, refused, timed out, or the scheme refused.
+TEST_F(HttpClientTest, TransferHandlesAreHeldOnlyWhileRequestsRun) {
+    client.setTimeout(300ms);
+    EXPECT_EQ(client.liveHandles(), 0u);
+    auto answered = client.get(server.url("/text"));
+    EXPECT_EQ(client.liveHandles(), 1u);
+    ASSERT_TRUE(finishes(answered));
+    EXPECT_EQ(answered->text(), "hello family");
+    EXPECT_EQ(client.liveHandles(), 0u);
+
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (int i = 0; i < HttpClient::maxConnectionsPerHost + 2; ++i) requests.push_back(client.get(server.url("/hang")));
+    requests.push_back(client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/"));
+    requests.push_back(client.get("ftp://127.0.0.1/file"));
+    EXPECT_EQ(client.liveHandles(), size_t(HttpClient::maxConnectionsPerHost) + 2) << "two /hang wait their turn";
+    ASSERT_TRUE(pollUntil(client, [&] { return client.pendingCount() == 0; }));
+    for (const auto& request : requests) EXPECT_NE(request->error(), "");
+    EXPECT_EQ(client.liveHandles(), 0u);
+}
+
 // The host ends at the first "/", "?" or "#" after the scheme, even when a slash comes later.
 TEST_F(HttpClientTest, AQueryOrFragmentRightAfterThePortWaitsForTheSameHost) {
     client.setTimeout(300ms);

@@ -65,7 +65,12 @@ TYPED_TEST(PrefStoreContract, EveryWriteAndFlushIsTraced) {
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0]["key"], "UnlockedLevel");
     EXPECT_EQ(writes[0]["value"], 3);
-    EXPECT_EQ(this->trace.capturedOfType("pref_flush").size(), 2u);
+    // Each flush is bracketed, so a harness can aim a kill inside one.
+    std::vector<std::string> types;
+    for (const auto& e : this->trace.captured())
+        if (e["type"] != "log") types.push_back(e["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"pref_write", "pref_write", "pref_flush_start", "pref_flush",
+                                               "pref_flush_start", "pref_flush"}));
     EXPECT_TRUE(this->errorLines().empty());
 }
 
