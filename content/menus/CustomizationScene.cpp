@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/effects/SmoothCameraAdvanced.h"
 #include "game/core/ProgressKeys.h"
+#include "game/effects/SmoothCameraAdvanced.h"
 #include "game/shell/CharacterCustomization.h"
 
 #include <string>

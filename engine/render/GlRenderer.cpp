@@ -188,8 +188,8 @@ struct ShadowMap {
 // The texels a caster's bounding sphere covers in the map, a texel of margin around it.
 TexelRect casterTexels(const glm::mat4& viewProj, const glm::mat4& model, const Bounds& bounds, int size) {
     const glm::vec4 c = viewProj * (model * glm::vec4(bounds.center(), 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
+    const float scale = std::max(
+        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
     const float r = bounds.radius() * scale;
     const float half = 0.5f * float(size);
     const float rx = r * glm::length(glm::vec3(viewProj[0][0], viewProj[1][0], viewProj[2][0])) * half + 1.0f;
@@ -563,8 +563,8 @@ struct GlRenderer::Impl {
         for (int i = 0; i < 2; ++i) {
             glBindTexture(GL_TEXTURE_2D, shadow.depth[i]);
             // 16 bits are plenty over the map's depth range and halve what each lookup reads.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_SHORT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                         nullptr);
             // Linear filtering of a compare is a 2x2 percentage-closer filter of its own.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -664,8 +664,8 @@ struct GlRenderer::Impl {
                   [](const CasterRecord& a, const CasterRecord& b) { return a.draw < b.draw; });
         shadow.dirty.clear();
         glm::ivec2 shift(0);
-        bool whole = !shadow.drawn || (viewProj != shadow.viewProj &&
-                                       !shiftedByTexels(shadow.viewProj, viewProj, size, shift));
+        bool whole =
+            !shadow.drawn || (viewProj != shadow.viewProj && !shiftedByTexels(shadow.viewProj, viewProj, size, shift));
         if (!whole) {
             // The casters' patches, then the strips the shifted square newly covers (apart: two
             // strips merged would be the whole map).

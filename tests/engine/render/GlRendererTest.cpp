@@ -336,14 +336,14 @@ TEST_P(GlRendering, AShadowMapPatchedWhereCastersMovedMatchesOneDrawnWhole) {
     Frame& f = room.frame;
     const MaterialHandle stool = res.addMaterial(Material{.color = {0.3f, 0.6f, 0.4f, 1}});
     const size_t second = f.meshes.size();
-    f.meshes.push_back({res.primitive(PrimitiveType::Sphere), stool,
-                        glm::translate(glm::mat4(1), {-2, 0.6f, -1}), glm::vec4(1), 0});
+    f.meshes.push_back(
+        {res.primitive(PrimitiveType::Sphere), stool, glm::translate(glm::mat4(1), {-2, 0.6f, -1}), glm::vec4(1), 0});
     const size_t firstBall = f.meshes.size();  // twelve small balls around the room's edge
     for (int i = 0; i < 12; ++i) {
         const float a = float(i) * 0.5236f;
         glm::mat4 m = glm::translate(glm::mat4(1), {4 * std::cos(a), 0.3f, 4 * std::sin(a)});
-        f.meshes.push_back({res.primitive(PrimitiveType::Sphere), stool, glm::scale(m, glm::vec3(0.3f)),
-                            glm::vec4(1), 0});
+        f.meshes.push_back(
+            {res.primitive(PrimitiveType::Sphere), stool, glm::scale(m, glm::vec3(0.3f)), glm::vec4(1), 0});
     }
     renderer->render(f);
     struct Step {
