@@ -92,6 +92,9 @@ void FilePrefStore::load() {
     Aside aside = setAside(true);
     asideOwed_ = !aside.done;
     asideKeepsOriginal_ = true;
+    // The next flush writes the file without the dropped keys, even with nothing else changed:
+    // left as it is, every start would copy the same file aside again and push the older copies out.
+    dirty_ = true;
     Log::error("Prefs: " + file_.string() + ": " + reasons + "; dropped " +
                (dropped.size() == 1 ? "that key" : "those keys") + ", kept the others and " + aside.said);
 }

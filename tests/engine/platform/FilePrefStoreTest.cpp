@@ -150,6 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"ANullValue", "{\"a\": null, \"b\": 0}", "a: expected an integer, found nothing", {{"b", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Found by fuzzing: a flush with nothing written left the dropped value on disk, so each start
+// logged it again and kept one more copy aside.
+TEST_F(FilePrefStoreTest, AFileWithADroppedValueIsWrittenCleanByTheNextFlushAndKeptAsideOnce) {
+    writeText(prefsFile(), "{\"Points\": 400, \"a\": \"7\"}");
+    FilePrefStore(folder.path()).flush();
+    ASSERT_EQ(errorLines().size(), 1u);
+    FilePrefStore reopened(folder.path());
+    EXPECT_EQ(reopened.read("Points"), 400);
+    EXPECT_FALSE(reopened.has("a"));
+    EXPECT_EQ(errorLines().size(), 1u) << "the flushed file is clean";
+    EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json.bad-1"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json.bad-2"));
+}
+
 TEST_F(FilePrefStoreTest, ABadFileNeverReplacesAnEarlierOneAndTheNewestFiveAreKept) {
     writeText(folder / "prefs.json.bad", "from an older build");
     for (int i = 1; i <= 7; ++i) {
