@@ -15,6 +15,8 @@ public:
     virtual ~Audio() = default;
 
     virtual void playEffect(const std::string& file, float volume = 1) = 0;
+    // Loads an effect ahead of its first play, so that play does not wait on the disk.
+    virtual void preloadEffect(const std::string& /*file*/) {}
     virtual void playMusic(const std::string& file, bool loop = true) = 0;  // replaces the music playing
     virtual void stopMusic() = 0;
     // Mono 16-bit samples at `rate` Hz on the speech channels; a new clip on `voice` replaces the old.

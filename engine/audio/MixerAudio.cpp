@@ -80,6 +80,11 @@ void MixerAudio::playEffect(const std::string& file, float volume) {
     Mix_PlayChannel(channel, chunk, 0);
 }
 
+void MixerAudio::preloadEffect(const std::string& file) {
+    std::lock_guard lock(mutex_);
+    if (open_) effect(file);
+}
+
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     std::lock_guard lock(mutex_);
     if (!open_) return;

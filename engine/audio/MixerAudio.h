@@ -32,6 +32,7 @@ public:
     bool open() const { return open_; }  // false: the device failed to open and every call is silent
 
     void playEffect(const std::string& file, float volume = 1) override;
+    void preloadEffect(const std::string& file) override;
     void playMusic(const std::string& file, bool loop = true) override;
     void stopMusic() override;
     void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;

@@ -9,6 +9,11 @@ void RecordingAudio::playEffect(const std::string& file, float volume) {
     calls_.push_back({Call::Effect, file, volume, false, {}, 0});
 }
 
+void RecordingAudio::preloadEffect(const std::string& file) {
+    std::lock_guard lock(mutex_);
+    preloaded_.push_back(file);
+}
+
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
     std::lock_guard lock(mutex_);
     calls_.push_back({Call::Music, file, 1, loop, {}, 0});
@@ -67,6 +72,11 @@ float RecordingAudio::masterVolume() const {
 std::vector<RecordingAudio::Call> RecordingAudio::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
+}
+
+std::vector<std::string> RecordingAudio::preloaded() const {
+    std::lock_guard lock(mutex_);
+    return preloaded_;
 }
 
 void RecordingAudio::finishSpeech() {

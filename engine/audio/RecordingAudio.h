@@ -22,6 +22,7 @@ public:
     };
 
     void playEffect(const std::string& file, float volume = 1) override;
+    void preloadEffect(const std::string& file) override;  // kept apart from the calls
     void playMusic(const std::string& file, bool loop = true) override;
     void stopMusic() override;
     void playSpeech(const std::string& voice, std::vector<int16_t> samples, int rate) override;
@@ -35,11 +36,13 @@ public:
     float masterVolume() const override;
 
     std::vector<Call> calls() const;  // a copy: speech clips may arrive from another thread
+    std::vector<std::string> preloaded() const;
     void finishSpeech();
 
 private:
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
+    std::vector<std::string> preloaded_;
     std::array<float, 3> groupVolume_{1, 1, 1};
     float master_ = 1;
     bool speechPlaying_ = false;

@@ -64,6 +64,13 @@ SoundCues::SoundCues(Engine& engine, SoundCueTable table)
     // At the start of the frame, right after a scene change is applied: a new screen's music
     // starts with the screen.
     engine_.addSystem(FramePhase::Starts, systemOrder::soundCues, "sound cues", this, [this] { everyFrame(); });
+    // Every effect is in memory from the start: no first play waits on the disk, and what is loaded
+    // stays the same over a whole evening of play.
+    if (Audio* a = audio()) {
+        for (const auto& [event, cue] : table_.cues)
+            if (cue.group == AudioGroup::Effects) a->preloadEffect(cue.file);
+        for (const auto& loop : table_.loops) a->preloadEffect(loop.file);
+    }
 }
 
 SoundCues::~SoundCues() {

@@ -31,6 +31,7 @@ fs::path fixtureAssets() {
         fs::create_directories(d / "sounds");
         fs::create_directories(d / "music");
         writeWav((d / "sounds/tone.wav").string(), sine(toneSeconds, mixRate, 440, toneAmplitude), mixRate);
+        writeWav((d / "sounds/chime.wav").string(), sine(toneSeconds, mixRate, 660, toneAmplitude), mixRate);
         writeWav((d / "music/tune.wav").string(), sine(tuneSeconds, 22050, 330, 10000), 22050);
         writeWav((d / "music/quiet.wav").string(), sine(tuneSeconds, 22050, 262, 3000), 22050);
         return d;
@@ -285,6 +286,10 @@ TEST_F(MixerAudioTest, LoadedSoundsCountEachEffectOnceAndOnlyTheCurrentMusic) {
     audio->playMusic("music/tune.wav");
     audio->stopMusic();
     EXPECT_EQ(audio->loadedSounds(), 1u);
+    audio->preloadEffect("sounds/chime.wav");
+    EXPECT_EQ(audio->loadedSounds(), 2u) << "a preloaded effect is held before its first play";
+    audio->playEffect("sounds/chime.wav");
+    EXPECT_EQ(audio->loadedSounds(), 2u);
 }
 
 TEST(MixerAudioWithoutDevice, IsOneLogLineAndEveryCallIsSilentButVolumesAreKept) {

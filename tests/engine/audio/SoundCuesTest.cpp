@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -73,6 +74,14 @@ protected:
     std::optional<eng::Engine> engine;
     std::optional<eng::SoundCues> cues;
 };
+
+// Loaded at the start, so no first play waits on the disk and a long run loads nothing new.
+TEST_F(SoundCuesTest, EveryEffectAndLoopIsPreloadedButNoMusic) {
+    auto preloaded = audio.preloaded();
+    std::sort(preloaded.begin(), preloaded.end());
+    EXPECT_EQ(preloaded, (std::vector<std::string>{"sounds/click.ogg", "sounds/engine.ogg"}));
+    EXPECT_TRUE(audio.calls().empty()) << "nothing plays before an event";
+}
 
 TEST_F(SoundCuesTest, AnEventPlaysItsEffectAtItsVolumeAndUnknownEventsAreQuiet) {
     send("click");
