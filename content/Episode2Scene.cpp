@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr const char* worldFile = "episode2/world.json";
@@ -193,8 +194,10 @@ private:
             eng::DataNode items = cast_["held"];
             items.allowOnly({"pram", "trali", "toy1", "toy2", "tray", "baby"});
             eng::Object* pram = heldItem(*held, "Pram", items["pram"]);
-            for (const char* twin : {"PramBaby1", "PramBaby2"}) {
+            // The twins lie side by side, one in each half of the pram.
+            for (auto [twin, side] : {std::pair{"PramBaby1", -0.14f}, {"PramBaby2", 0.14f}}) {
                 eng::Object* baby = heldItem(*pram, twin, items["baby"]);
+                baby->transform().setLocalPosition({side, 0, 0});
                 baby->setActive(true);
                 baby->addComponent<eng::Animator>();
             }

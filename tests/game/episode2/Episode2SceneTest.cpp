@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 
 using namespace ep2_level_test;
@@ -176,6 +177,25 @@ TEST_P(Episode2SceneWalkthrough, EveryLevelIsFinishedByItsWalkthroughWellInsideI
 }
 INSTANTIATE_TEST_SUITE_P(Episode2SceneTest, Episode2SceneWalkthrough, testing::ValuesIn(walkthroughs),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// The twins in the pram are two figures side by side, both inside the pram's body: built on one
+// spot they would show as one baby.
+TEST_F(Episode2SceneTest, ThePramsTwinsLieSideBySideInsideIt) {
+    open(7);
+    eng::Object* pram = findChild("Mom/Held/Pram");
+    ASSERT_NE(pram, nullptr);
+    ASSERT_GT(pram->childCount(), 0);
+    const float halfWidth = pram->child(0)->transform().lossyScale().x / 2;  // its body, the first part
+    std::vector<glm::vec3> at;
+    for (const char* name : {"Mom/Held/Pram/PramBaby1/Baby", "Mom/Held/Pram/PramBaby2/Baby"}) {
+        eng::Object* baby = findChild(name);
+        ASSERT_NE(baby, nullptr) << name;
+        at.push_back(pram->transform().inverseTransformPoint(baby->transform().position()));
+        EXPECT_LT(std::abs(at.back().x) + 0.08f, halfWidth) << name << " lies inside the pram";
+    }
+    EXPECT_GT(std::abs(at[0].x - at[1].x), 0.2f) << "a baby's width apart";
+    EXPECT_NEAR(at[0].z, at[1].z, 0.01f) << "side by side, not one behind the other";
+}
 
 // Every cutscene hands the view and the mother to the timeline and holds the countdown as it
 // starts, and gives them back in its final half second.
