@@ -1,6 +1,8 @@
 #include "content/menus/MoreAppsPage.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
@@ -8,6 +10,41 @@
 #include "game/moreapps/BundleIdList.h"
 #include "game/moreapps/MoreAppsHandler.h"
 #include "game/popups/PopupView.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// Offline or on a first start the page has nothing to show; the card stays out of sight and out
+// of the pointer's way until the page holds an application, then eases in.
+class MoreAppsCard : public eng::Behaviour {
+public:
+    eng::Ref<MoreAppsHandler> page;
+    std::vector<eng::Ref<eng::CanvasGroup>> groups;  // the card's and its shadow's
+    float easeSeconds = 0.3f;
+
+    void onCreated() override { apply(); }
+    void onLateUpdate() override { apply(); }
+
+    static void describe(eng::ClassInfo& c) { c.name = "MoreAppsCard"; }
+
+private:
+    void apply() {
+        MoreAppsHandler* handler = page.get();
+        bool shown = handler && handler->itemCount() > 0;
+        float step = float(engine().time().unscaledDeltaTime) / easeSeconds;
+        alpha_ = shown ? std::min(1.0f, alpha_ + step) : 0;
+        for (auto& ref : groups)
+            if (eng::CanvasGroup* g = ref.get()) {
+                g->setAlpha(alpha_);
+                g->setInteractable(shown);
+                g->setBlocksRaycasts(shown);
+            }
+    }
+
+    float alpha_ = 0;
+};
+}  // namespace
 
 void buildMoreAppsPage(eng::Object& canvas) {
     eng::Engine& e = canvas.engine();
@@ -36,7 +73,12 @@ void buildMoreAppsPage(eng::Object& canvas) {
     auto* list = page->addComponent<eng::ListView>();
     list->setRowHeight(150);
     page->addComponent<BundleIdList>();
-    page->addComponent<MoreAppsHandler>()->list = list;
+    auto* handler = page->addComponent<MoreAppsHandler>();
+    handler->list = list;
+
+    auto* reveal = card->addComponent<MoreAppsCard>();
+    reveal->page = handler;
+    reveal->groups = {shadow->addComponent<eng::CanvasGroup>(), card->addComponent<eng::CanvasGroup>()};
 
     e.createObject("PopupView", &canvas)->addComponent<PopupView>();
 }
