@@ -19,7 +19,8 @@ eng::Object* buildCeilingFan(const PartKit& kit, eng::Object& parent, const glm:
         kit.primitive(rotor, "Blade", PrimitiveType::Box, wood, {0, 0, 0}, {0.14f, 0.02f, 0.52f},
                       {0, 45.f + 90.f * float(i), 0})
             ->transform()
-            .setLocalPosition(glm::quat(glm::radians(glm::vec3(0, 45.f + 90.f * float(i), 0))) * glm::vec3(0, 0, 0.38f));
+            .setLocalPosition(glm::quat(glm::radians(glm::vec3(0, 45.f + 90.f * float(i), 0))) *
+                              glm::vec3(0, 0, 0.38f));
     auto* clips = rotor->addComponent<eng::ClipPlayer>();
     clips->addClip({PlayCeilingFanAnimation::clipName, 1, true, false, {{0, {0, 0, 0}, {}}, {1, {0, 360, 0}, {}}}});
     rotor->addComponent<PlayCeilingFanAnimation>()->TurnFanOn = on;
