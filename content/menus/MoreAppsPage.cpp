@@ -12,7 +12,6 @@
 #include "game/popups/PopupView.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 // Offline or on a first start the page has nothing to show; the card stays out of sight and out
@@ -20,7 +19,7 @@ namespace {
 class MoreAppsCard : public eng::Behaviour {
 public:
     eng::Ref<MoreAppsHandler> page;
-    std::vector<eng::Ref<eng::CanvasGroup>> groups;  // the card's and its shadow's
+    eng::Ref<eng::CanvasGroup> group;  // the card's
     float easeSeconds = 0.3f;
 
     void onCreated() override { apply(); }
@@ -34,12 +33,11 @@ private:
         bool shown = handler && handler->itemCount() > 0;
         float step = float(engine().time().unscaledDeltaTime) / easeSeconds;
         alpha_ = shown ? std::min(1.0f, alpha_ + step) : 0;
-        for (auto& ref : groups)
-            if (eng::CanvasGroup* g = ref.get()) {
-                g->setAlpha(alpha_);
-                g->setInteractable(shown);
-                g->setBlocksRaycasts(shown);
-            }
+        if (eng::CanvasGroup* g = group.get()) {
+            g->setAlpha(alpha_);
+            g->setInteractable(shown);
+            g->setBlocksRaycasts(shown);
+        }
     }
 
     float alpha_ = 0;
@@ -48,15 +46,14 @@ private:
 
 void buildMoreAppsPage(eng::Object& canvas) {
     eng::Engine& e = canvas.engine();
-    // Left of Play, where the menu leaves room (place() puts the left edge at the anchor); the
-    // card's shadow first.
-    eng::Object* shadow = e.createObject("MoreAppsShadow", &canvas);
-    shadow->addComponent<eng::RectTransform>()->place({0, 0.5f}, {68, -8}, {560, 260});
-    shadow->addComponent<eng::Image>()->setColor({0.35f, 0.22f, 0.12f, 0.18f});
-
+    // Left of Play, where the menu leaves room (place() puts the left edge at the anchor); a
+    // rounded card on a soft shadow, like the menu's own.
     eng::Object* card = e.createObject("MoreApps", &canvas);
     card->addComponent<eng::RectTransform>()->place({0, 0.5f}, {60, 0}, {560, 260});
-    card->addComponent<eng::Image>()->setColor({0.99f, 0.93f, 0.82f, 1});
+    auto* cardImage = card->addComponent<eng::Image>();
+    cardImage->setColor({0.99f, 0.93f, 0.82f, 1});
+    cardImage->setCornerRadius(40);
+    cardImage->setShadow(18);
 
     eng::Object* heading = e.createObject("MoreAppsTitle", card);
     heading->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -14}, {520, 60});
@@ -78,7 +75,7 @@ void buildMoreAppsPage(eng::Object& canvas) {
 
     auto* reveal = card->addComponent<MoreAppsCard>();
     reveal->page = handler;
-    reveal->groups = {shadow->addComponent<eng::CanvasGroup>(), card->addComponent<eng::CanvasGroup>()};
+    reveal->group = card->addComponent<eng::CanvasGroup>();
 
     e.createObject("PopupView", &canvas)->addComponent<PopupView>();
 }
