@@ -162,8 +162,9 @@ int runApp(const CommandLine& options) {
         ui.setTargetFrame(&graphics.frame());
         ui.setScreenSize(graphics.screenSize());
         if (eng::render::Font* font = graphics.resources().font({})) ui.setTextMeasure(eng::fontTextMeasure(*font));
-        // Screens come in out of a dusk of the menus' ink rather than cutting.
+        // Screens go out into and come in out of a dusk of the menus' ink rather than cutting.
         ui.setSceneFade(0.45f, {0.18f, 0.13f, 0.25f, 1});
+        ui.setSceneFadeOut(0.2f);
         registerGameScenes(engine);
         eng::SoundCues sounds(engine, loadSoundCues());
         engine.onSceneChanged([&](const std::string& name) {

@@ -6,6 +6,7 @@ class Object;
 }
 class PartKit;
 
-// A ceiling fan under `parent` at `at`: a rod, a hub and four blades that turn on the fan's
-// "CeilingFanRotate" clip (one turn a second) when `on`.
+// A ceiling fan under `parent` with its blades at `at` (its rod reaches 0.24 higher, to the
+// ceiling): a rod, a hub and four blades that turn on the fan's "CeilingFanRotate" clip (one
+// turn a second) when `on`.
 eng::Object* buildCeilingFan(const PartKit& kit, eng::Object& parent, const glm::vec3& at, bool on);

@@ -1,6 +1,7 @@
 #include "content/menus/LevelSelectionScenes.h"
 
 #include "content/SceneBasics.h"
+#include "content/menus/HomeBackdrop.h"
 #include "content/ui/UiLayout.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -78,6 +79,7 @@ List* buildList(eng::Engine& engine, const std::string& sceneName, const std::st
     auto* list = canvas->addComponent<List>();
     std::optional<eng::DataNode> data = layout.buildScreen(*canvas, list);
     list->levels = buildLevelButtons(layout, *canvas, data, list);
+    buildHomeBackdrop(engine);
     eng::Object* overlay = layout.loadingOverlay(*canvas, withBar, false);
     list->loading = overlay;
     list->LoadingText = findIn<eng::Text>(*overlay, "Title", file);

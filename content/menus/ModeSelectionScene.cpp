@@ -1,6 +1,7 @@
 #include "content/menus/ModeSelectionScene.h"
 
 #include "content/SceneBasics.h"
+#include "content/menus/HomeBackdrop.h"
 #include "content/ui/UiLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -13,6 +14,7 @@ void buildModeSelectionScene(eng::Engine& engine) {
     eng::Object* canvas = layout.canvas(engine, "Mode Selection");
     auto* screen = canvas->addComponent<ModeSelection>();
     layout.buildScreen(*canvas, screen);
+    buildHomeBackdrop(engine);
 
     // The badge sits on the Episode 2 card, which stays closed until the gate opens.
     screen->EP2 = findIn<eng::Button>(*canvas, "EP2", file);

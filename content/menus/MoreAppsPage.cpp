@@ -1,6 +1,8 @@
 #include "content/menus/MoreAppsPage.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
@@ -9,17 +11,49 @@
 #include "game/moreapps/MoreAppsHandler.h"
 #include "game/popups/PopupView.h"
 
+#include <algorithm>
+
+namespace {
+// Offline or on a first start the page has nothing to show; the card stays out of sight and out
+// of the pointer's way until the page holds an application, then eases in.
+class MoreAppsCard : public eng::Behaviour {
+public:
+    eng::Ref<MoreAppsHandler> page;
+    eng::Ref<eng::CanvasGroup> group;  // the card's
+    float easeSeconds = 0.3f;
+
+    void onCreated() override { apply(); }
+    void onLateUpdate() override { apply(); }
+
+    static void describe(eng::ClassInfo& c) { c.name = "MoreAppsCard"; }
+
+private:
+    void apply() {
+        MoreAppsHandler* handler = page.get();
+        bool shown = handler && handler->itemCount() > 0;
+        float step = float(engine().time().unscaledDeltaTime) / easeSeconds;
+        alpha_ = shown ? std::min(1.0f, alpha_ + step) : 0;
+        if (eng::CanvasGroup* g = group.get()) {
+            g->setAlpha(alpha_);
+            g->setInteractable(shown);
+            g->setBlocksRaycasts(shown);
+        }
+    }
+
+    float alpha_ = 0;
+};
+}  // namespace
+
 void buildMoreAppsPage(eng::Object& canvas) {
     eng::Engine& e = canvas.engine();
-    // Left of Play, where the menu leaves room (place() puts the left edge at the anchor); the
-    // card's shadow first.
-    eng::Object* shadow = e.createObject("MoreAppsShadow", &canvas);
-    shadow->addComponent<eng::RectTransform>()->place({0, 0.5f}, {68, -8}, {560, 260});
-    shadow->addComponent<eng::Image>()->setColor({0.35f, 0.22f, 0.12f, 0.18f});
-
+    // Left of Play, where the menu leaves room (place() puts the left edge at the anchor); a
+    // rounded card on a soft shadow, like the menu's own.
     eng::Object* card = e.createObject("MoreApps", &canvas);
     card->addComponent<eng::RectTransform>()->place({0, 0.5f}, {60, 0}, {560, 260});
-    card->addComponent<eng::Image>()->setColor({0.99f, 0.93f, 0.82f, 1});
+    auto* cardImage = card->addComponent<eng::Image>();
+    cardImage->setColor({0.99f, 0.93f, 0.82f, 1});
+    cardImage->setCornerRadius(40);
+    cardImage->setShadow(18);
 
     eng::Object* heading = e.createObject("MoreAppsTitle", card);
     heading->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -14}, {520, 60});
@@ -36,7 +70,12 @@ void buildMoreAppsPage(eng::Object& canvas) {
     auto* list = page->addComponent<eng::ListView>();
     list->setRowHeight(150);
     page->addComponent<BundleIdList>();
-    page->addComponent<MoreAppsHandler>()->list = list;
+    auto* handler = page->addComponent<MoreAppsHandler>();
+    handler->list = list;
+
+    auto* reveal = card->addComponent<MoreAppsCard>();
+    reveal->page = handler;
+    reveal->group = card->addComponent<eng::CanvasGroup>();
 
     e.createObject("PopupView", &canvas)->addComponent<PopupView>();
 }

@@ -378,6 +378,10 @@ void Engine::addSceneUnloadListener(const void* owner, std::function<void()> run
     sceneUnloadListeners_.emplace_back(owner, std::move(run));
 }
 
+void Engine::setSceneChangeGate(const void* owner, std::function<bool()> ready) {
+    sceneChangeGate_ = {owner, std::move(ready)};
+}
+
 void Engine::removeSystems(const void* owner) {
     for (size_t p = 0; p < systems_.size(); ++p) {
         if (FramePhase(p) == phase_) {
@@ -389,6 +393,7 @@ void Engine::removeSystems(const void* owner) {
     }
     std::erase_if(addedWhileRunning_, [&](const auto& entry) { return entry.second.owner == owner; });
     std::erase_if(sceneUnloadListeners_, [&](const auto& entry) { return entry.first == owner; });
+    if (sceneChangeGate_.first == owner) sceneChangeGate_ = {};
 }
 
 void Engine::runSystems(FramePhase phase, bool beforeEngineWork) {
@@ -513,7 +518,13 @@ void Engine::onSceneChanged(std::function<void(const std::string&)> listener) {
 }
 
 void Engine::applyPendingScene() {
+    sceneHeld_ = false;
+    auto gateOpen = [this] {
+        sceneHeld_ = sceneChangeGate_.second && !sceneChangeGate_.second();
+        return !sceneHeld_;
+    };
     if (!pendingScene_.empty()) {
+        if (!gateOpen()) return;
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
         if (pendingAsync_) {
@@ -529,6 +540,7 @@ void Engine::applyPendingScene() {
         pendingAsync_->progress_ = std::min(0.9f, pendingAsync_->progress_ + 0.225f);
         return;
     }
+    if (!gateOpen()) return;
     auto op = std::move(pendingAsync_);
     pendingAsync_.reset();
     activateScene(op->scene);
@@ -663,7 +675,7 @@ void Engine::step(double realSeconds) {
     // The first frame has no previous frame to measure from.
     if (time_.frameCount > 0) {
         time_.unscaledDeltaTime = std::clamp(realSeconds, 0.0, Time::maxFrameSeconds);
-        time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+        time_.deltaTime = sceneHeld_ ? 0 : time_.unscaledDeltaTime * time_.timeScale;
     } else {
         time_.unscaledDeltaTime = time_.deltaTime = 0;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -91,6 +92,12 @@ public:
     void addSystem(FramePhase phase, int order, std::string name, const void* owner, std::function<void()> run);
     // Runs when a scene load is about to destroy the old scene's objects.
     void addSceneUnloadListener(const void* owner, std::function<void()> run);
+    // Holds a requested scene change back until `ready` says it may go; asked at the start of
+    // each frame while a change waits (the UI fades the old screen out meanwhile). While it holds
+    // a change the game clock stands still (real time goes on), so the wait costs the old scene's
+    // timers nothing and the new scene starts at the game time it was asked for. One gate at a
+    // time, replaced by the next; removeSystems(owner) takes it away.
+    void setSceneChangeGate(const void* owner, std::function<bool()> ready);
     void removeSystems(const void* owner);       // every job and listener the owner registered
     FramePhase phase() const { return phase_; }  // the phase running now (Count between frames)
     float audioVolume() const { return audioVolume_; }
@@ -235,6 +242,8 @@ private:
     int activeSceneIndex_ = -1;
     std::string pendingScene_;
     std::shared_ptr<SceneLoadOperation> pendingAsync_;
+    std::pair<const void*, std::function<bool()>> sceneChangeGate_;
+    bool sceneHeld_ = false;  // the gate held a change back at the last scene-change phase
     std::vector<std::function<void(const std::string&)>> sceneListeners_;
 };
 

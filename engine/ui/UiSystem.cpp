@@ -52,6 +52,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), measure_(roughTextWidth) {
         if (target_) appendUi(drawList_, *target_);
     });
     engine_.addSceneUnloadListener(this, [this] { sceneUnloading(); });
+    engine_.setSceneChangeGate(this, [this] { return sceneChangeReady(); });
     engine_.setSystem(this);
     for (Canvas* c : engine_.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled()) addCanvas(*c);
@@ -311,15 +312,38 @@ void UiSystem::setSceneFade(float seconds, const glm::vec4& colour) {
     fadeColour_ = colour;
 }
 
+void UiSystem::setSceneFadeOut(float seconds) { fadeOutSeconds_ = std::max(seconds, 0.0f); }
+
+bool UiSystem::sceneChangeReady() {
+    // The first scene has nothing to fade out of.
+    if (fadeOutSeconds_ <= 0 || engine_.activeScene().empty()) return true;
+    if (fadeOutLeft_ < 0) {
+        fadeOutLeft_ = fadeOutSeconds_;
+        return false;
+    }
+    return fadeOutLeft_ <= 0;
+}
+
 void UiSystem::drawFade() {
-    if (fadeLeft_ <= 0 || fadeSeconds_ <= 0) return;
-    float t = fadeLeft_ / fadeSeconds_;
+    auto ease = [](float t) { return t * t * (3 - 2 * t); };
+    float dt = float(engine_.time().unscaledDeltaTime);
+    float in = 0, out = 0;
+    if (fadeLeft_ > 0 && fadeSeconds_ > 0) {
+        in = ease(fadeLeft_ / fadeSeconds_);
+        fadeLeft_ -= dt;
+    }
+    if (fadeOutLeft_ >= 0 && fadeOutSeconds_ > 0) {
+        out = ease(1 - fadeOutLeft_ / fadeOutSeconds_);
+        fadeOutLeft_ = std::max(fadeOutLeft_ - dt, 0.0f);
+    }
+    // A change asked for while the screen still fades in goes on from the dusk already there.
+    float alpha = std::max(in, out);
+    if (alpha <= 0) return;
     UiRectCommand c;
     c.rect = {0, 0, float(screen_.x), float(screen_.y)};
     c.color = fadeColour_;
-    c.color.a *= t * t * (3 - 2 * t);
+    c.color.a *= alpha;
     drawList_.add(c);
-    fadeLeft_ -= float(engine_.time().unscaledDeltaTime);
 }
 
 std::vector<std::pair<const Selectable*, PixelRect>> UiSystem::interactableRects() {
@@ -525,6 +549,7 @@ void UiSystem::sceneUnloading() {
     script_.clear();
     pointers_.clear();
     fadeLeft_ = fadeSeconds_;
+    fadeOutLeft_ = -1;
     nodes_.clear();
     selectables_.clear();
     graphics_.clear();

@@ -68,6 +68,10 @@ public:
 
     // Each new scene fades in from `colour` over `seconds` of real time (0: no fade, the default).
     void setSceneFade(float seconds, const glm::vec4& colour);
+    // Before a scene change the old screen fades out to that colour over `seconds` of real time
+    // and the change waits for it (0: the change goes at once, the default). Pointers still work
+    // meanwhile; a press that asks for another scene only changes where the fade leads.
+    void setSceneFadeOut(float seconds);
 
     // The frame's phases, as the engine calls them.
     void beforeUpdate();  // UI input: lay out, deliver the pointers
@@ -127,6 +131,7 @@ private:
     void layoutObject(Object& o, const Context& parent, bool root);
     void addImage(const Node& n, const Image& image, glm::vec4 color, Selectable* hovered);
     void drawFade();
+    bool sceneChangeReady();
     void applyTints();
     void drawCanvases();
     float fitTextSize(const std::string& text, float size, float minSize, bool wrap, const PixelRect& r) const;
@@ -163,6 +168,7 @@ private:
     glm::vec2 lastMouse_{0};
     bool mouseMoved_ = false;  // no hover look until the mouse has moved (headless runs never do)
     float fadeSeconds_ = 0, fadeLeft_ = 0;
+    float fadeOutSeconds_ = 0, fadeOutLeft_ = -1;  // -1: no fade-out under way
     glm::vec4 fadeColour_{0, 0, 0, 1};
 
     bool guiPass_ = false;

@@ -319,7 +319,9 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     const ItemContainer& item = items_[size_t(index)];
     eng::Engine& e = engine();
     row.addComponent<eng::RectTransform>();
-    row.addComponent<eng::Image>()->setColor({1.0f, 0.97f, 0.90f, 1});
+    auto* rowImage = row.addComponent<eng::Image>();
+    rowImage->setColor({1.0f, 0.97f, 0.90f, 1});
+    rowImage->setCornerRadius(28);
 
     eng::Object* icon = e.createObject("Icon", &row);
     auto* iconRect = icon->addComponent<eng::RectTransform>();
@@ -331,6 +333,7 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     iconImage->setTexture(eng::uiTextureId(item.sprite));
     // No icon: a soft placeholder tile keeps the row's shape.
     if (item.sprite.isNone()) iconImage->setColor({0.93f, 0.80f, 0.66f, 1});
+    iconImage->setCornerRadius(24);
     iconImage->setRaycastTarget(false);
 
     eng::Object* title = e.createObject("Title", &row);
@@ -352,7 +355,10 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     buttonRect->setPivot({0, 0.5f});
     buttonRect->setAnchoredPosition({150, 0});
     buttonRect->setSizeDelta({220, 64});
-    button->addComponent<eng::Image>()->setColor({0.93f, 0.45f, 0.36f, 1});
+    auto* buttonImage = button->addComponent<eng::Image>();
+    buttonImage->setColor({0.93f, 0.45f, 0.36f, 1});
+    buttonImage->setCornerRadius(32);
+    buttonImage->setShadow(10);
     auto* b = button->addComponent<eng::Button>();
     b->bind(this, "clickRow", eng::OpArg(index));
     eng::Object* label = e.createObject("Label", button);

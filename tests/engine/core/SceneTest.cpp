@@ -133,3 +133,38 @@ TEST(Scenes, UnloadRunsDisabledAndDestroyedCallbacksAndListenersHearTheChange) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"a:created", "a:enabled", "a:started", "a:disabled", "a:destroyed"}));
     EXPECT_EQ(heard, (std::vector<std::string>{"First", "Second"}));
 }
+
+// A gate holds a change back for as long as it says no, asked once a frame, with the game clock
+// standing still and real time going on; once it says yes the change goes. Its owner's
+// removeSystems takes it away, and changes go at once again.
+TEST(Scenes, AGateHoldsAChangeBackWithTheClockStillUntilItOpens) {
+    testsupport::TestEngine e;
+    addScenes(e);
+    e.loadFirstScene();
+    e.step(1.0 / 60);
+    int asked = 0;
+    const int owner = 0;
+    e.setSceneChangeGate(&owner, [&] { return ++asked > 3; });
+    for (int i = 0; i < 5; ++i) e.step(1.0 / 60);
+    EXPECT_EQ(asked, 0) << "asked only while a change waits";
+
+    e.loadScene("Second");
+    const double gameAt = e.time().time, realAt = e.time().unscaledTime;
+    for (int i = 0; i < 3; ++i) {
+        e.step(1.0 / 60);
+        EXPECT_EQ(e.activeScene(), "First");
+    }
+    EXPECT_NEAR(e.time().time - gameAt, 1.0 / 60, 1e-9) << "only the frame that first asked moved the clock";
+    EXPECT_NEAR(e.time().unscaledTime - realAt, 3.0 / 60, 1e-9);
+    e.step(1.0 / 60);
+    EXPECT_EQ(e.activeScene(), "Second");
+    EXPECT_EQ(asked, 4);
+    e.step(1.0 / 60);
+    EXPECT_GT(e.time().time - gameAt, 1.5 / 60) << "the clock goes on after the change";
+
+    e.removeSystems(&owner);
+    e.loadScene("First");
+    e.step(1.0 / 60);
+    EXPECT_EQ(e.activeScene(), "First");
+    EXPECT_EQ(asked, 4);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <variant>
 
 namespace {
@@ -115,3 +116,96 @@ TEST(UiLook, PressableRectsLeaveOutCoveredButtons) {
 }
 
 }  // namespace
+
+namespace {
+// Two screens in the catalogue, each a canvas with one button; presses are written into `clicks`.
+struct TwoScreens : UiScene {
+    std::vector<std::string> clicks;
+
+    TwoScreens() {
+        for (const char* name : {"First", "Second"})
+            engine.scenes().add(name, name[0] == 'F' ? 0 : 1, [this, name](eng::Engine&) {
+                button(canvas(std::string(name) + "Canvas"), name, {0, 0}, {400, 100}, clicks);
+            });
+        engine.loadScene("First");
+        frame();
+    }
+    // The full-screen fade drawn this frame over the screen, 0 when none.
+    float fadeAlpha() const {
+        auto all = rects(ui);
+        if (all.empty() || all.back().rect != eng::PixelRect{0, 0, 1920, 1080}) return 0;
+        return all.back().color.a;
+    }
+};
+}  // namespace
+
+// A scene change waits while the old screen fades out in real time (a paused game too), its
+// buttons still answering and the game clock standing still, then the new screen comes in out of
+// the same dusk; without a fade-out the change goes at the next frame. Plain and asynchronous
+// loads wait alike.
+TEST(UiLook, ASceneChangeWaitsForTheFadeOutThenFadesIn) {
+    struct Case {
+        const char* name;
+        float fadeOut;
+        double timeScale;
+        bool async;
+        int minFrames, maxFrames;  // frames from the request until the new scene is up
+    };
+    const Case cases[] = {
+        {"no fade-out", 0, 1, false, 1, 1},
+        {"fade-out", 0.25f, 1, false, 14, 18},
+        {"fade-out, paused", 0.25f, 0, false, 14, 18},
+        {"fade-out, async", 0.25f, 1, true, 14, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoScreens s;
+        ASSERT_EQ(s.engine.activeScene(), "First") << "the first scene does not wait";
+        s.ui.setSceneFade(0.5f, {0, 0, 0, 1});
+        s.ui.setSceneFadeOut(c.fadeOut);
+        for (int i = 0; i < 40; ++i) s.frame();
+        ASSERT_EQ(s.fadeAlpha(), 0) << "the first screen has faded in";
+        s.engine.setTimeScale(c.timeScale);
+        const double asked = s.engine.time().time;
+
+        std::shared_ptr<eng::SceneLoadOperation> op;
+        if (c.async)
+            op = s.engine.loadSceneAsync("Second");
+        else
+            s.engine.loadScene("Second");
+        int frames = 0;
+        float last = 0;
+        bool rising = true;
+        while (s.engine.activeScene() == "First" && frames < 60) {
+            s.frame();
+            ++frames;
+            if (s.engine.activeScene() != "First") break;
+            rising = rising && s.fadeAlpha() >= last;
+            last = s.fadeAlpha();
+            if (frames == 5 && c.fadeOut > 0) {
+                s.click(px(960, 540));
+                frames += 2;
+            }
+            if (op) {
+                EXPECT_FALSE(op->isDone());
+            }
+        }
+        EXPECT_EQ(s.engine.activeScene(), "Second");
+        EXPECT_GE(frames, c.minFrames);
+        EXPECT_LE(frames, c.maxFrames);
+        if (!c.async) {
+            EXPECT_NEAR(s.engine.time().time - asked, c.timeScale / 60, 1e-9) << "the clock held during the wait";
+        }
+        if (op) {
+            EXPECT_TRUE(op->isDone());
+        }
+        if (c.fadeOut > 0) {
+            EXPECT_TRUE(rising) << "the dusk only deepens while the old screen goes";
+            EXPECT_GT(last, 0.9f) << "the old screen has gone into the dusk";
+            EXPECT_EQ(s.clicks, std::vector<std::string>{"First"}) << "its buttons still answered";
+        }
+        EXPECT_GT(s.fadeAlpha(), 0.9f) << "the new screen starts in the dusk";
+        for (int i = 0; i < 40; ++i) s.frame();
+        EXPECT_EQ(s.fadeAlpha(), 0) << "and fades in";
+    }
+}
