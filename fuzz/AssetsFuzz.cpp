@@ -1,5 +1,5 @@
-// The game's data files (the world, the levels, the props, the HUD, the menus and their style, the
-// mother's outfit) are read by the real scene builders: any bytes in any one of them, the others
+// The game's data files (both episodes' worlds, levels, props or cast and HUDs, the menus and their
+// style, the settings panel, the mother's outfit) are read by the real scene builders: any bytes in any one of them, the others
 // intact, build the scene that reads it without a crash or an exception escaping, and the game is
 // then in that scene; what the file got wrong is error lines.
 #include "content/Assets.h"
@@ -41,6 +41,12 @@ constexpr Reader readers[] = {
     {"menus/customization.json", "Customization"},
     {"menus/level_selection_ep1.json", "LevelSelection"},
     {"menus/level_selection_ep2.json", "LevelSelectionEp2"},
+    // Appended, so that the seeds' first bytes keep naming the files they did.
+    {"episode2/world.json", "GameEpisode2"},
+    {"episode2/levels.json", "GameEpisode2"},
+    {"episode2/cast.json", "GameEpisode2"},
+    {"episode2/hud.json", "GameEpisode2"},
+    {"menus/settings.json", "Main Menu"},
 };
 constexpr size_t readerCount = sizeof readers / sizeof readers[0];
 
@@ -86,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::startInput();
     services().store.clear();
     services().store.write(ProgressKeys::CurentLevel, level);
+    services().store.write(ProgressKeys::Ep2_currentLvl, level);
     {
         eng::Engine engine(services().services);
         eng::PhysicsWorld world(engine);
