@@ -1,7 +1,7 @@
 // The game's data files (both episodes' worlds, levels, props or cast and HUDs, the menus and their
-// style, the settings panel, the mother's outfit) are read by the real scene builders: any bytes in any one of them, the others
-// intact, build the scene that reads it without a crash or an exception escaping, and the game is
-// then in that scene; what the file got wrong is error lines.
+// style, the settings panel, the mother's outfit) are read by the real scene builders: any bytes in any one of them,
+// the others intact, build the scene that reads it without a crash or an exception escaping, and the game is then in
+// that scene; what the file got wrong is error lines.
 #include "content/Assets.h"
 #include "content/GameScenes.h"
 #include "content/GameSettings.h"
