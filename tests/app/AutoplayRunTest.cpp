@@ -190,6 +190,11 @@ TEST_F(AutoplayRun, PlaysEveryEpisode2LevelFromTheSplashThroughItsCutscenes) {
 }
 
 TEST_F(AutoplayRun, AllPlaysBothEpisodesInTurn) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The two whole-episode runs above cover every level under the sanitizers; this one, two and a
+    // half minutes there, adds only the way from the last win into the next episode.
+    GTEST_SKIP() << "the whole-episode runs cover its levels in the sanitizer build";
+#endif
     ASSERT_EQ(run("--autoplay all"), 0) << output();
     auto levels = trace("autoplay_level");
     ASSERT_EQ(levels.size(), 20u) << output();
