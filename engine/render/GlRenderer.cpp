@@ -14,8 +14,22 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace eng::render {
 namespace {
+
+// A software GL driver (llvmpipe) takes and frees tens of megabytes of binned geometry every
+// frame; glibc would hand the top of the heap back each time and fault it in again on the next
+// frame, a few milliseconds of the drawing thread. Freed memory up to this much stays with us.
+void keepFrameMemory() {
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1; }();
+    (void)once;
+#endif
+}
 
 GLuint compileShader(GLenum type, const std::string& source, const char* what) {
     GLuint s = glCreateShader(type);
@@ -167,6 +181,13 @@ struct CasterRecord {
     glm::mat4 model{1.0f};
 };
 
+// Instances of one mesh that reach one patch of the shadow map.
+struct PatchDraw {
+    size_t patch = 0;
+    MeshHandle mesh;
+    uint32_t firstInstance = 0, instanceCount = 0;
+};
+
 // The sun's depth map and what it was last drawn from, so an unchanged scene keeps it, a caster
 // that moved, came or went redraws only the patches it covered and covers, and a square moved by
 // whole texels shifts what it has and draws only the strips it newly covers.
@@ -179,6 +200,9 @@ struct ShadowMap {
     std::vector<CasterRecord> casters;  // of the last draw, by draw index
     std::vector<CasterRecord> scratch;
     std::vector<TexelRect> dirty;
+    std::vector<TexelRect> reach;              // each caster instance's texels, for a partial redraw
+    std::vector<InstanceData> patchInstances;  // the instances each patch draws, patch after patch
+    std::vector<PatchDraw> patchDraws;
     bool active = false;           // this frame's lit views sample it
     glm::mat4 sampleMatrix{1.0f};  // world to map [0,1]^3
     float texel = 0;
@@ -301,6 +325,7 @@ struct GlRenderer::Impl {
     }
 
     void init() {
+        keepFrameMemory();
         es = !epoxy_is_desktop_gl();
         int v = epoxy_gl_version();
         const char* vs = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -717,21 +742,25 @@ struct GlRenderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(shadowProgram.id);
         glUniformMatrix4fv(shadowProgram.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        if (!casterPlan.instances.empty())
-            instanceVbo.upload(GL_ARRAY_BUFFER, casterPlan.instances.data(),
-                               casterPlan.instances.size() * sizeof(InstanceData));
-        // Each patch cleared and drawn again by every caster; the scissor keeps the rest.
+        const std::vector<PatchDraw>& draws = patchDraws(viewProj, size, whole);
+        if (!shadow.patchInstances.empty())
+            instanceVbo.upload(GL_ARRAY_BUFFER, shadow.patchInstances.data(),
+                               shadow.patchInstances.size() * sizeof(InstanceData));
+        // Each patch cleared and drawn again by the casters that reach it; the scissor keeps the rest.
         glEnable(GL_SCISSOR_TEST);
-        for (const TexelRect& r : shadow.dirty) {
+        size_t next = 0;
+        for (size_t p = 0; p < shadow.dirty.size(); ++p) {
+            const TexelRect& r = shadow.dirty[p];
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
             glClear(GL_DEPTH_BUFFER_BIT);
-            for (const DrawBatch& b : casterPlan.batches) {
-                GlMesh* m = mesh(b.mesh);
+            for (; next < draws.size() && draws[next].patch == p; ++next) {
+                const PatchDraw& d = draws[next];
+                GlMesh* m = mesh(d.mesh);
                 if (!m) continue;
                 glBindVertexArray(m->vao);
-                bindInstances(b.firstInstance);
+                bindInstances(d.firstInstance);
                 glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
-                                        GLsizei(b.instanceCount));
+                                        GLsizei(d.instanceCount));
             }
         }
         glDisable(GL_SCISSOR_TEST);
@@ -739,6 +768,34 @@ struct GlRenderer::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // For each dirty patch in turn, its casters' instances (copied into shadow.patchInstances) by
+    // mesh: a caster whose bounds miss a patch cannot write there, and a patch the size of a person
+    // then costs the vertices near it instead of the whole scene's again.
+    const std::vector<PatchDraw>& patchDraws(const glm::mat4& viewProj, int size, bool whole) {
+        shadow.patchInstances.clear();
+        shadow.patchDraws.clear();
+        const std::vector<InstanceData>& all = casterPlan.instances;
+        shadow.reach.clear();
+        if (!whole) {
+            for (const DrawBatch& b : casterPlan.batches) {
+                const Mesh* m = res.mesh(b.mesh);
+                for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k)
+                    shadow.reach.push_back(m ? casterTexels(viewProj, all[k].model, m->bounds, size)
+                                             : TexelRect{0, 0, size, size});
+            }
+        }
+        for (size_t p = 0; p < shadow.dirty.size(); ++p) {
+            for (const DrawBatch& b : casterPlan.batches) {
+                const auto first = uint32_t(shadow.patchInstances.size());
+                for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k)
+                    if (whole || shadow.reach[k].touches(shadow.dirty[p])) shadow.patchInstances.push_back(all[k]);
+                const auto count = uint32_t(shadow.patchInstances.size()) - first;
+                if (count > 0) shadow.patchDraws.push_back({p, b.mesh, first, count});
+            }
+        }
+        return shadow.patchDraws;
     }
 
     // Drawing -----------------------------------------------------------------------------------
