@@ -179,12 +179,12 @@ void UiGeometry::appendRounded(const UiRect& rect, const UiTextureRef& tex) {
     ++rects;
     beginBatch(tex, rect.clip);
     auto base = uint32_t(vertices.size());
-    auto ring = uint32_t(4 * (steps + 1));
+    const auto n = uint32_t(steps + 1), ring = 4 * n;
     uint8_t c[4] = {toByte(rect.color.r), toByte(rect.color.g), toByte(rect.color.b), toByte(rect.color.a)};
     constexpr float uv = GlyphAtlas::kSolidUv;
-    vertices.resize(base + 1 + 2 * ring);
+    vertices.resize(base + 4 + 2 * ring);
     UiVertex* v = &vertices[base];
-    *v++ = {q.x + q.w * 0.5f, q.y + q.h * 0.5f, uv, uv, c[0], c[1], c[2], c[3]};
+    for (glm::vec2 p : centres) *v++ = {p.x, p.y, uv, uv, c[0], c[1], c[2], c[3]};
     // Corners in screen order: bottom right, bottom left, top left, top right (y down); each
     // quarter turns the arc by 90 degrees.
     for (int k = 0; k < 4; ++k)
@@ -194,15 +194,33 @@ void UiGeometry::appendRounded(const UiRect& rect, const UiTextureRef& tex) {
             *v++ = {in.x, in.y, uv, uv, c[0], c[1], c[2], c[3]};
             *v++ = {out.x, out.y, uv, uv, c[0], c[1], c[2], 0};
         }
-    size_t first = indices.size();
-    indices.resize(first + ring * 9);
+    // The core as the rect between the corner centres, a strip along each edge and a small fan
+    // in each corner: no triangle reaches across the panel, which a tiled rasteriser would visit
+    // in every tile it spans.
+    const uint32_t first = uint32_t(indices.size());
+    indices.resize(first + 6 + 4 * 6 + 4 * steps * 3 + ring * 6);
     uint32_t* i = &indices[first];
-    for (uint32_t r = 0; r < ring; ++r) {
-        uint32_t next = (r + 1) % ring;
-        uint32_t in0 = base + 1 + 2 * r, out0 = in0 + 1, in1 = base + 1 + 2 * next, out1 = in1 + 1;
-        for (uint32_t n : {base, in0, in1, in0, out0, out1, in0, out1, in1}) *i++ = n;
+    auto tri = [&i](uint32_t a, uint32_t b, uint32_t d) {
+        *i++ = a;
+        *i++ = b;
+        *i++ = d;
+    };
+    auto inner_ = [&](uint32_t r) { return base + 4 + 2 * (r % ring); };
+    tri(base, base + 1, base + 2);
+    tri(base, base + 2, base + 3);
+    for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t centre = base + k, next = base + (k + 1) % 4;
+        for (uint32_t s = 0; s + 1 < n; ++s) tri(centre, inner_(k * n + s), inner_(k * n + s + 1));
+        const uint32_t last = inner_(k * n + n - 1), start = inner_((k + 1) * n);
+        tri(centre, last, start);
+        tri(centre, start, next);
     }
-    batches.back().indexCount += ring * 9;
+    for (uint32_t r = 0; r < ring; ++r) {
+        const uint32_t in0 = inner_(r), out0 = in0 + 1, in1 = inner_(r + 1), out1 = in1 + 1;
+        tri(in0, out0, out1);
+        tri(in0, out1, in1);
+    }
+    batches.back().indexCount += uint32_t(i - &indices[first]);
 }
 
 void UiGeometry::addText(const UiText& text, Font& font) {
