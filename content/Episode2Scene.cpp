@@ -5,6 +5,7 @@
 #include "content/SceneBasics.h"
 #include "content/characters/Figure.h"
 #include "content/characters/MotherModel.h"
+#include "content/characters/PregnancyBelly.h"
 #include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/ShowsWithParent.h"
 #include "content/ui/TaskSparkle.h"
@@ -189,6 +190,7 @@ private:
         wear(mother.Shoes2, store.read(ProgressKeys::ShoeNo));
         eng::Object* held = engine_.createObject("Held", player_);
         for (int i : {0, 1}) player_->child(i)->addComponent<eng::BlendShapes>();
+        addPregnancyBellies(engine_, mother, player_->child(0)->getComponent<eng::BlendShapes>());
 
         orLeaveOut([&] {
             eng::DataNode items = cast_["held"];

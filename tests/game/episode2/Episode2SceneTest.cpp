@@ -287,3 +287,33 @@ TEST_F(Episode2SceneTest, TheHusbandsMouthMovesWhileHeSpeaksInTheOpeningCutscene
     }
     EXPECT_GT(blinkFrames, 0);
 }
+
+// Before the delivery the shirt she wears shows her belly, in front of her, in the shirt's
+// colour; from level 2 on it is gone, as her "AfterDelivery" blend shape says.
+TEST_F(Episode2SceneTest, HerBellyShowsUntilTheTwinsAreBorn) {
+    for (int level : {0, 1, 2, 9}) {
+        SCOPED_TRACE(level);
+        open(level);
+        eng::Object* mom = engine->find("Mom");
+        ASSERT_NE(mom, nullptr);
+        eng::Object* worn = nullptr;
+        eng::Object* shirts = findChild("Mom/Mother/Shirts");
+        ASSERT_NE(shirts, nullptr);
+        for (int i = 0; i < shirts->childCount(); ++i)
+            if (shirts->child(i)->activeSelf()) worn = shirts->child(i);
+        ASSERT_NE(worn, nullptr);
+        eng::Object* piece = nullptr;
+        for (int k = 0; k < worn->childCount(); ++k)
+            if (worn->child(k)->name() == "Body")
+                for (int j = 0; j < worn->child(k)->childCount(); ++j)
+                    if (worn->child(k)->child(j)->name() == "Belly") piece = worn->child(k)->child(j)->child(0);
+        ASSERT_NE(piece, nullptr);
+        const bool pregnant = level < 2;
+        EXPECT_EQ(piece->activeInHierarchy(), pregnant);
+        if (pregnant) {
+            const glm::vec3 at = mom->transform().inverseTransformPoint(piece->transform().position());
+            EXPECT_GT(at.z, 0.05f) << "in front of her";
+            EXPECT_NEAR(at.y, 1.0f, 0.1f) << "at her waist";
+        }
+    }
+}
