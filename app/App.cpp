@@ -175,7 +175,10 @@ int runApp(const CommandLine& options) {
         ScriptPlayer script(loadScript(options.scriptFile),
                             {[&](const std::string& op, const eng::OpArg& arg) { return ui.pressBound(op, arg); },
                              [&](const std::string& op) { return ui.holdBound(op); },
-                             [&](const std::string& op) { return ui.releaseBound(op); }});
+                             [&](const std::string& op) { return ui.releaseBound(op); },
+                             [&](int width, int height) {
+                                 if (window) window->resize({width, height});
+                             }});
         std::optional<Autopilot> autopilot;
         auto startAutopilot = [&] {
             autopilot.emplace(engine, ui, *options.autoplay, [](const std::string& line) {

@@ -33,6 +33,12 @@ void DesktopWindow::keepScreenAwake(bool on) {
     eng::Log::info(std::string("screen saver and dimming ") + (SDL_IsScreenSaverEnabled() ? "allowed" : "kept off"));
 }
 
+void DesktopWindow::resize(glm::ivec2 size) {
+    window_->resize(size);
+    const glm::ivec2 now = window_->size();
+    eng::Log::info("window resized to " + std::to_string(now.x) + "x" + std::to_string(now.y));
+}
+
 void DesktopWindow::toggleFullscreen() { setFullscreen(!window_->isFullscreen()); }
 
 void DesktopWindow::setFullscreen(bool on) {

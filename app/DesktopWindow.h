@@ -28,6 +28,7 @@ public:
     // F11 from a script: the window's own F11 handling sees only real key events.
     void toggleFullscreen();
     void setFullscreen(bool on);
+    void resize(glm::ivec2 size);  // a script's: as the player dragging the window's edge
     bool fullscreen() const { return window_->isFullscreen(); }
     glm::ivec2 drawableSize() const { return window_->drawableSize(); }
     void present() { window_->swap(); }

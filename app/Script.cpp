@@ -11,6 +11,8 @@
 #include <sstream>
 
 namespace {
+// Larger than any screen: a typo is an error line, not a window the desktop cannot place.
+constexpr int kLargestWindow = 16384;
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
@@ -135,6 +137,28 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
                 continue;
             }
             c.kind = verb == "scroll" ? ScriptCommand::Kind::Scroll : ScriptCommand::Kind::MouseMove;
+        } else if (verb == "window") {
+            std::istringstream nw(rest);
+            std::string extra;
+            int size[2] = {0, 0};
+            bool ok = true;
+            for (int& v : size) {
+                std::string word;
+                nw >> word;
+                std::size_t used = 0;
+                try {
+                    v = std::stoi(word, &used);
+                } catch (...) {
+                    ok = false;
+                }
+                ok = ok && used == word.size() && v > 0 && v <= kLargestWindow;
+            }
+            if (!ok || (nw >> extra)) {
+                bad("window needs a width and a height in pixels, 1 to " + std::to_string(kLargestWindow));
+                continue;
+            }
+            c.amount = {float(size[0]), float(size[1])};
+            c.kind = ScriptCommand::Kind::WindowSize;
         } else if (verb == "press" || verb == "hold" || verb == "release") {
             if (rest.empty()) {
                 bad(verb + " needs an operation name");
@@ -203,6 +227,9 @@ void ScriptPlayer::beforeFrame(eng::Engine& engine) {
                 break;
             case ScriptCommand::Kind::Scroll: input.addScroll(c.amount.x); break;
             case ScriptCommand::Kind::MouseMove: input.setMousePosition(input.mousePosition() + c.amount); break;
+            case ScriptCommand::Kind::WindowSize:
+                if (buttons_.resizeWindow) buttons_.resizeWindow(int(c.amount.x), int(c.amount.y));
+                break;
             case ScriptCommand::Kind::Wait: break;
         }
     }

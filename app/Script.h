@@ -18,11 +18,12 @@ class Engine;
 //   hold OPERATION / release OPERATION   press and release a hold button
 //   scroll NOTCHES              turn the mouse wheel (positive: forward) in this frame
 //   mouse DX DY                 move the mouse by DX, DY pixels (right, down) in this frame
+//   window W H                  resize the game's window to W x H (as a player dragging its edge)
 struct ScriptCommand {
-    enum class Kind { Wait, KeyDown, KeyUp, KeyTap, Press, Hold, Release, Scroll, MouseMove };
+    enum class Kind { Wait, KeyDown, KeyUp, KeyTap, Press, Hold, Release, Scroll, MouseMove, WindowSize };
     Kind kind;
     double seconds = 0;
-    glm::vec2 amount{0};  // the wheel's notches in x, or the mouse's move
+    glm::vec2 amount{0};  // the wheel's notches in x, the mouse's move, or the window's size
     std::string name;     // key name or operation
     eng::OpArg arg;
     int line = 0;
@@ -41,6 +42,7 @@ public:
         std::function<bool(const std::string& op, const eng::OpArg& arg)> press;
         std::function<bool(const std::string& op)> hold;
         std::function<bool(const std::string& op)> release;
+        std::function<void(int width, int height)> resizeWindow;  // none: the line does nothing
     };
 
     ScriptPlayer(std::vector<ScriptCommand> commands, Buttons buttons);

@@ -48,6 +48,7 @@ std::string line(const ScriptCommand& c) {
         // The float's exact value as a double, so it reads back to the same float.
         case K::Scroll: return "scroll " + number(c.amount.x);
         case K::MouseMove: return "mouse " + number(c.amount.x) + " " + number(c.amount.y);
+        case K::WindowSize: return "window " + std::to_string(int(c.amount.x)) + " " + std::to_string(int(c.amount.y));
         case K::Press:
         case K::Hold:
         case K::Release: {

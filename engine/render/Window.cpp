@@ -88,6 +88,8 @@ void Window::setFullscreen(bool on) {
         Log::warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
 }
 
+void Window::resize(glm::ivec2 size) { SDL_SetWindowSize(window_, size.x, size.y); }
+
 bool Window::isMinimised() const { return minimised_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
 glm::ivec2 Window::size() const {

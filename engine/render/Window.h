@@ -35,6 +35,9 @@ public:
     // Resize, minimise / restore and the F11 fullscreen toggle; true if the event was one of those.
     bool handleEvent(const SDL_Event& event);
     void toggleFullscreen();
+    // The window's size in screen coordinates, as a player dragging its edge sets it (never below
+    // the window's minimum).
+    void resize(glm::ivec2 size);
     void setFullscreen(bool on);
     bool isFullscreen() const { return fullscreen_; }
     // While minimised callers skip drawing and pause audio.

@@ -39,13 +39,14 @@ TEST(Script, ParsesEveryCommandAndSkipsBadLinesWithAnError) {
 
 // Lines that look almost right are still errors naming the file and the line, never a command:
 // a wait that never ends or reads as another number, a wheel or mouse move past a float or not
-// plain decimal, a key the input can never see.
+// plain decimal, a key the input can never see, a window size that no screen has.
 TEST(Script, RejectsNonDecimalWaitsAndUnknownKeysWithTheFileAndLine) {
     eng::Log::setQuiet(true);
     testsupport::TestServices services;
     for (const char* line : {"wait nan", "wait inf", "wait -inf", "wait 0x10", "wait 1e400", "wait -1", "wait 1.5s",
                              "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down", "press (3)", "hold  ()", "scroll inf",
-                             "scroll 1e39", "mouse 0x10 1", "mouse 1 nan", "mouse 1 2px"}) {
+                             "scroll 1e39", "mouse 0x10 1", "mouse 1 nan", "mouse 1 2px", "window 800", "window 0 600",
+                             "window -1 5", "window 800 600 1", "window 1e3 600", "window 99999 600", "window 8x6"}) {
         services.trace.clearCaptured();
         auto commands = parseScript(std::string("wait 1\n") + line + "\n", "odd.script");
         EXPECT_EQ(commands.size(), 1u) << line;
@@ -101,6 +102,7 @@ TEST(Script, PlayerWaitsRealTimeAndTapsKeysForOneFrame) {
                              return true;
                          },
                          {},
+                         {},
                          {}});
     for (int i = 0; i < 120 && watcher->upFrame < 0; ++i) {
         player.beforeFrame(e);
@@ -130,4 +132,19 @@ TEST(Script, TurnsTheWheelAndMovesTheMouseForOneFrame) {
     player.beforeFrame(e);
     EXPECT_FLOAT_EQ(e.input().axis("Mouse ScrollWheel"), 0);
     EXPECT_FLOAT_EQ(e.input().axis("Mouse X"), 0);
+}
+
+TEST(Script, ResizesTheWindowThroughItsHook) {
+    eng::Log::setQuiet(true);
+    testsupport::TestEngine e;
+    std::vector<glm::ivec2> sizes;
+    ScriptPlayer::Buttons buttons;
+    buttons.resizeWindow = [&](int w, int h) { sizes.push_back({w, h}); };
+    ScriptPlayer player(parseScript("window 800 600\nwait 1\nwindow 480 854\n", "w.script"), buttons);
+    player.beforeFrame(e);
+    EXPECT_EQ(sizes, (std::vector<glm::ivec2>{{800, 600}}));
+    // Without a window (headless) the line does nothing.
+    ScriptPlayer headless(parseScript("window 800 600\n", "w.script"), {});
+    headless.beforeFrame(e);
+    EXPECT_TRUE(headless.finished());
 }

@@ -116,3 +116,34 @@ INSTANTIATE_TEST_SUITE_P(Contexts, LevelInAWindow, testing::Values("", "--gles")
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).empty() ? "Gl33Core" : "Gles30";
                          });
+
+// A window dragged to another shape draws the whole scene at its new size, and never shrinks
+// below the smallest the menus stay readable at.
+TEST_F(WindowRun, AResizedWindowDrawsTheWholeSceneAtItsNewSize) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (CTest runs this under Xvfb)";
+    struct Case {
+        int width, height, expectWidth, expectHeight;
+    };
+    for (const Case& c : {Case{800, 600, 800, 600}, Case{1600, 500, 1600, 500}, Case{200, 100, 480, 270}}) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        fs::path script = dir / (size + ".script"), shot = dir / (size + ".png");
+        std::ofstream(script) << "wait 0.5\nwindow " << c.width << " " << c.height << "\n";
+        ASSERT_EQ(run("--seconds 2 --script " + script.string() + " --screenshot " + shot.string()), 0) << output();
+        EXPECT_NE(output().find("window resized to " + std::to_string(c.expectWidth) + "x" +
+                                std::to_string(c.expectHeight)),
+                  std::string::npos)
+            << output();
+        eng::render::Image image;
+        ASSERT_TRUE(eng::render::loadPng(shot.string(), image)) << output();
+        EXPECT_EQ(image.width, c.expectWidth);
+        EXPECT_EQ(image.height, c.expectHeight);
+        // Sky in the top corners and lawn along the bottom: the splash's view fills the new shape.
+        for (int x : {8, image.width - 8}) {
+            const uint8_t* sky = image.at(x, 8);
+            EXPECT_GT(sky[2], sky[0]) << "sky at x " << x;
+            const uint8_t* lawn = image.at(x, image.height - 8);
+            EXPECT_GT(lawn[1], lawn[2]) << "lawn at x " << x;
+        }
+    }
+}
