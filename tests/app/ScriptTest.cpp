@@ -43,10 +43,11 @@ TEST(Script, ParsesEveryCommandAndSkipsBadLinesWithAnError) {
 TEST(Script, RejectsNonDecimalWaitsAndUnknownKeysWithTheFileAndLine) {
     eng::Log::setQuiet(true);
     testsupport::TestServices services;
-    for (const char* line : {"wait nan", "wait inf", "wait -inf", "wait 0x10", "wait 1e400", "wait -1", "wait 1.5s",
-                             "wait", "key NOSUCHKEY tap", "key NOSUCHKEY down", "press (3)", "hold  ()", "scroll inf",
-                             "scroll 1e39", "mouse 0x10 1", "mouse 1 nan", "mouse 1 2px", "window 800", "window 0 600",
-                             "window -1 5", "window 800 600 1", "window 1e3 600", "window 99999 600", "window 8x6"}) {
+    for (const char* line :
+         {"wait nan",     "wait inf",    "wait -inf",         "wait 0x10",          "wait 1e400",       "wait -1",
+          "wait 1.5s",    "wait",        "key NOSUCHKEY tap", "key NOSUCHKEY down", "press (3)",        "hold  ()",
+          "scroll inf",   "scroll 1e39", "mouse 0x10 1",      "mouse 1 nan",        "mouse 1 2px",      "window 800",
+          "window 0 600", "window -1 5", "window 800 600 1",  "window 1e3 600",     "window 99999 600", "window 8x6"}) {
         services.trace.clearCaptured();
         auto commands = parseScript(std::string("wait 1\n") + line + "\n", "odd.script");
         EXPECT_EQ(commands.size(), 1u) << line;

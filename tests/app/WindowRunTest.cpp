@@ -130,9 +130,9 @@ TEST_F(WindowRun, AResizedWindowDrawsTheWholeSceneAtItsNewSize) {
         fs::path script = dir / (size + ".script"), shot = dir / (size + ".png");
         std::ofstream(script) << "wait 0.5\nwindow " << c.width << " " << c.height << "\n";
         ASSERT_EQ(run("--seconds 2 --script " + script.string() + " --screenshot " + shot.string()), 0) << output();
-        EXPECT_NE(output().find("window resized to " + std::to_string(c.expectWidth) + "x" +
-                                std::to_string(c.expectHeight)),
-                  std::string::npos)
+        EXPECT_NE(
+            output().find("window resized to " + std::to_string(c.expectWidth) + "x" + std::to_string(c.expectHeight)),
+            std::string::npos)
             << output();
         eng::render::Image image;
         ASSERT_TRUE(eng::render::loadPng(shot.string(), image)) << output();
