@@ -262,8 +262,10 @@ glm::vec3 Autopilot::nextCorner(const glm::vec3& from, eng::Object& target) {
         if (nav && !nav->mesh()) nav->buildFromScene();
         level_.route = nav && nav->mesh() ? nav->mesh()->findPath(from, goal, targetReach) : std::vector<glm::vec3>{};
     }
-    for (const glm::vec3& corner : level_.route)
-        if (glm::distance(flat(corner), flat(from)) > cornerReached) return corner;
+    // The way's first corner is where the walk stood when the way was looked up: once she is past
+    // it, heading for it would turn her back.
+    for (size_t i = 1; i < level_.route.size(); ++i)
+        if (glm::distance(flat(level_.route[i]), flat(from)) > cornerReached) return level_.route[i];
     // Past the last corner (or off the mesh): straight on into the target.
     return goal;
 }
