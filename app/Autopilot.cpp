@@ -262,12 +262,8 @@ glm::vec3 Autopilot::nextCorner(const glm::vec3& from, eng::Object& target) {
         if (nav && !nav->mesh()) nav->buildFromScene();
         level_.route = nav && nav->mesh() ? nav->mesh()->findPath(from, goal, targetReach) : std::vector<glm::vec3>{};
     }
-    // The way's first corner is where the walk stood when the way was looked up: once she is past
-    // it, heading for it would turn her back.
-    for (size_t i = 1; i < level_.route.size(); ++i)
-        if (glm::distance(flat(level_.route[i]), flat(from)) > cornerReached) return level_.route[i];
     // Past the last corner (or off the mesh): straight on into the target.
-    return goal;
+    return eng::nextCorner(level_.route, from, cornerReached).value_or(goal);
 }
 
 void Autopilot::walkTo(eng::Object& mother, eng::Object& target) {

@@ -33,18 +33,15 @@ protected:
         LevelTest::TearDown();
     }
 
-    // Where she heads next on the way to `goal`: the first corner of the walkable way round the
-    // walls that is not underfoot, or the goal itself past the last one. The way is looked up
-    // again every half second, as the autopilot does.
+    // Where she heads next on the way to `goal`: the next corner of the walkable way round the
+    // walls, or the goal itself past the last one. The way is looked up again every half second,
+    // as the autopilot does.
     glm::vec3 nextCorner(const glm::vec3& from, const glm::vec3& goal, int frame) {
         if (frame % 30 == 0) {
             if (!nav->mesh()) nav->buildFromScene();
             route = nav->mesh() ? nav->mesh()->findPath(from, goal, {3, 4, 3}) : std::vector<glm::vec3>{};
         }
-        // The way's first corner is where she stood when it was looked up: behind her by now.
-        for (size_t i = 1; i < route.size(); ++i)
-            if (glm::distance(glm::vec2(route[i].x, route[i].z), glm::vec2(from.x, from.z)) > 0.45f) return route[i];
-        return goal;
+        return eng::nextCorner(route, from, 0.45f).value_or(goal);
     }
 
     bool cutscenePlaying() const {
