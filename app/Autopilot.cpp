@@ -262,10 +262,8 @@ glm::vec3 Autopilot::nextCorner(const glm::vec3& from, eng::Object& target) {
         if (nav && !nav->mesh()) nav->buildFromScene();
         level_.route = nav && nav->mesh() ? nav->mesh()->findPath(from, goal, targetReach) : std::vector<glm::vec3>{};
     }
-    for (const glm::vec3& corner : level_.route)
-        if (glm::distance(flat(corner), flat(from)) > cornerReached) return corner;
     // Past the last corner (or off the mesh): straight on into the target.
-    return goal;
+    return eng::nextCorner(level_.route, from, cornerReached).value_or(goal);
 }
 
 void Autopilot::walkTo(eng::Object& mother, eng::Object& target) {

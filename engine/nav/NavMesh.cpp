@@ -204,4 +204,25 @@ std::vector<glm::vec3> NavMesh::findPath(const glm::vec3& from, const glm::vec3&
     return path;
 }
 
+std::optional<glm::vec3> nextCorner(const std::vector<glm::vec3>& way, const glm::vec3& at, float reached) {
+    // The walker is on the leg of the way nearest it (the later one of two as near), so neither the
+    // spot it set out from nor a corner it has turned already sends it back.
+    const glm::vec2 p(at.x, at.z);
+    size_t leg = 0;
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < way.size(); ++i) {
+        const glm::vec2 a(way[i].x, way[i].z), b(way[i + 1].x, way[i + 1].z);
+        const float length2 = glm::dot(b - a, b - a);
+        const float t = length2 > 0 ? glm::clamp(glm::dot(p - a, b - a) / length2, 0.0f, 1.0f) : 0;
+        const float d = glm::distance(p, a + (b - a) * t);
+        if (d <= nearest) {
+            nearest = d;
+            leg = i;
+        }
+    }
+    for (size_t i = leg + 1; i < way.size(); ++i)
+        if (glm::distance(glm::vec2(way[i].x, way[i].z), p) > reached) return way[i];
+    return std::nullopt;
+}
+
 }  // namespace eng

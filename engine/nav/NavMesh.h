@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class dtNavMesh;
@@ -48,5 +49,10 @@ private:
     NavBuildSettings settings_;
     int polygons_ = 0;
 };
+
+// Where a walker at `at` heads next along `way` (corners as findPath gives them, from where it set
+// out): the end of the leg it is on, or the corner after it once that one is within `reached`
+// metres across the ground. None once the last corner is that close, or for a way of no legs.
+std::optional<glm::vec3> nextCorner(const std::vector<glm::vec3>& way, const glm::vec3& at, float reached);
 
 }  // namespace eng

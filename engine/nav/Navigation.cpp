@@ -27,7 +27,12 @@ Navigation::Navigation(Engine& engine, NavBuildSettings settings) : engine_(engi
     engine.setSystem(this);
     crowd_ = dtAllocCrowd();
     engine_.addSystem(FramePhase::Navigation, systemOrder::navigation, "navigation", this, [this] { update(); });
-    engine_.addSceneUnloadListener(this, [this] { stale_ = true; });
+    // The old scene's mesh goes with it: a caller that builds when there is no mesh (the
+    // autopilot, in a scene without agents) must not find its walls in the next scene.
+    engine_.addSceneUnloadListener(this, [this] {
+        stale_ = true;
+        adoptMesh(nullptr);
+    });
 }
 
 Navigation::~Navigation() {

@@ -17,8 +17,8 @@ class NavMeshAgent;
 // (floors, walls, furniture; triggers and moving bodies are left out), and the crowd that moves
 // every agent once per frame, in the engine's navigation phase (before the frame updates, so they
 // see where the agents are this frame). The mesh is built on the first frame an agent needs it after a scene
-// load, or when buildFromScene() is called; built meshes stay cached by their geometry, so reloading
-// a level costs no rebuild.
+// load, or when buildFromScene() is called; a scene load drops it (mesh() is null until then). Built
+// meshes stay cached by their geometry, so reloading a level costs no rebuild.
 class Navigation {
 public:
     explicit Navigation(Engine& engine, NavBuildSettings settings = {});  // adds itself to the engine

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 // A 20 x 20 m floor split at z = 0 by a wall with a gap at its x > 7 end, and a separate 4 x 4 m
 // platform 10 m off to the side that no way reaches.
@@ -48,4 +51,24 @@ TEST(NavMeshPath, IsEmptyWhenNoWayJoinsTheEndsOrAnEndIsOffTheMesh) {
     EXPECT_TRUE(mesh->findPath({-5, 0, -5}, {25, 0, 0}, {3, 4, 3}).empty()) << "the platform is not reachable";
     EXPECT_TRUE(mesh->findPath({-5, 0, -5}, {60, 0, 60}, {3, 4, 3}).empty()) << "nowhere near the mesh";
     EXPECT_FALSE(mesh->findPath({-5, 0, -5}, {-4, 0, -4}, {3, 4, 3}).empty());
+}
+
+// A way looked up from (0, 0) round a corner at (4, 0) to (4, 5); the walker has moved on since.
+TEST(NavMeshPath, TheNextCornerIsAheadOfTheWalkerNeverTheSpotItSetOutFrom) {
+    const std::vector<glm::vec3> way{{0, 0, 0}, {4, 0, 0}, {4, 0, 5}};
+    struct Case {
+        const char* where;
+        glm::vec3 at;
+        std::optional<glm::vec3> heads;
+    };
+    const Case cases[] = {
+        {"where it set out", {0, 0, 0}, glm::vec3(4, 0, 0)},
+        {"a metre on, its starting point behind it", {1, 0, 0}, glm::vec3(4, 0, 0)},
+        {"at the corner", {3.8f, 0, 0.1f}, glm::vec3(4, 0, 5)},
+        {"round the corner", {4.1f, 0, 2}, glm::vec3(4, 0, 5)},
+        {"at the end, a little higher up", {4, 0.3f, 4.7f}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::nextCorner(way, c.at, 0.45f), c.heads) << c.where;
+    EXPECT_EQ(eng::nextCorner({}, {0, 0, 0}, 0.45f), std::nullopt) << "no way";
+    EXPECT_EQ(eng::nextCorner({{1, 0, 1}}, {0, 0, 0}, 0.45f), std::nullopt) << "a way of one point";
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using eng::NavMeshAgent;
 
 namespace {
@@ -230,4 +232,52 @@ TEST(Navigation, EveryFrameUpdateSeesWhereTheAgentsStandThisFrame) {
         EXPECT_EQ(before->seen, now) << "frame " << i;
         EXPECT_EQ(after->seen, now) << "frame " << i;
     }
+}
+
+// The autopilot builds the mesh itself when there is none, in scenes without agents: the walls of
+// the scene it left must not stand in the scene it plays next.
+TEST(Navigation, ASceneLoadDropsTheMeshOfTheSceneItReplaces) {
+    testsupport::TestEngine engine;
+    eng::PhysicsWorld physics{engine};
+    eng::Navigation nav{engine};
+    eng::Log::setQuiet(true);
+    auto box = [](eng::Engine& e, glm::vec3 p, glm::vec3 size) {
+        eng::Object* o = e.createObject("Part");
+        o->transform().setPosition(p);
+        o->addComponent<eng::BoxCollider>()->setSize(size);
+    };
+    engine.scenes().add("Walled", 0, [box](eng::Engine& e) {
+        box(e, {0, -0.5f, 0}, {20, 1, 20});
+        box(e, {0, 1, 0}, {0.4f, 2, 16});
+    });
+    engine.scenes().add("Open", 1, [box](eng::Engine& e) { box(e, {0, -0.5f, 0}, {20, 1, 20}); });
+    auto wayLength = [&] {
+        std::vector<glm::vec3> corners = nav.mesh()->findPath({-6, 0, 0}, {6, 0, 0});
+        float length = 0;
+        glm::vec3 at{-6, 0, 0};
+        for (const glm::vec3& c : corners) {
+            length += glm::distance(at, c);
+            at = c;
+        }
+        return corners.empty() ? 0.0f : length;
+    };
+
+    engine.loadScene("Walled");
+    engine.step(1.0 / 60);
+    ASSERT_TRUE(nav.buildFromScene());
+    EXPECT_GT(wayLength(), 20.0f);  // round the wall
+
+    engine.loadScene("Open");
+    engine.step(1.0 / 60);
+    EXPECT_EQ(nav.mesh(), nullptr);
+    ASSERT_TRUE(nav.buildFromScene());
+    EXPECT_NEAR(wayLength(), 12.0f, 0.5f);  // straight across where the wall stood
+
+    // Back to the walls: the cached mesh, and the way round again.
+    engine.loadScene("Walled");
+    engine.step(1.0 / 60);
+    EXPECT_EQ(nav.mesh(), nullptr);
+    ASSERT_TRUE(nav.buildFromScene());
+    EXPECT_EQ(nav.cachedMeshes(), 2u);
+    EXPECT_GT(wayLength(), 20.0f);
 }

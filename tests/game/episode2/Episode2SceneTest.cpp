@@ -2,6 +2,8 @@
 
 #include "content/Episode2Scene.h"
 #include "content/characters/Figure.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/CarController.h"
 #include "game/episode1/Move.h"
 #include "game/episode1/PlayerTurn.h"
@@ -17,11 +19,30 @@
 using namespace ep2_level_test;
 
 // The real "GameEpisode2" from assets/episode2, each level played by its walkthrough with the
-// player's own controls: turn and walk to the next target and press the action button when it
-// shows, steer the car to its destination, and wait out every cutscene.
+// player's own controls: turn and walk the way round the walls to the next target and press the
+// action button when it shows, steer the car to its destination, and wait out every cutscene.
 class Episode2SceneTest : public LevelTest {
 protected:
     eng::SceneCatalogue::Builder sceneBuilder() const override { return buildEpisode2Scene; }
+    void SetUp() override {
+        LevelTest::SetUp();
+        nav.emplace(*engine);
+    }
+    void TearDown() override {
+        nav.reset();
+        LevelTest::TearDown();
+    }
+
+    // Where she heads next on the way to `goal`: the next corner of the walkable way round the
+    // walls, or the goal itself past the last one. The way is looked up again every half second,
+    // as the autopilot does.
+    glm::vec3 nextCorner(const glm::vec3& from, const glm::vec3& goal, int frame) {
+        if (frame % 30 == 0) {
+            if (!nav->mesh()) nav->buildFromScene();
+            route = nav->mesh() ? nav->mesh()->findPath(from, goal, {3, 4, 3}) : std::vector<glm::vec3>{};
+        }
+        return eng::nextCorner(route, from, 0.45f).value_or(goal);
+    }
 
     bool cutscenePlaying() const {
         eng::Object* group = engine->find("HUD") ? findChild("HUD/Cutscene") : nullptr;
@@ -91,7 +112,7 @@ protected:
                 return true;
             }
             eng::Transform& t = gm().player->transform();
-            glm::vec3 to = target->transform().position() - t.position();
+            glm::vec3 to = nextCorner(t.position(), target->transform().position(), frame) - t.position();
             to.y = 0;
             float side = glm::dot(glm::normalize(to), t.right());
             float ahead = glm::dot(glm::normalize(to), t.forward());
@@ -103,6 +124,9 @@ protected:
         ADD_FAILURE() << "did not reach " << name << " in level " << gm().currentLvl;
         return false;
     }
+
+    std::optional<eng::Navigation> nav;  // the walls' way round, built when first asked for
+    std::vector<glm::vec3> route;
 
     // Steers the car to `name` until a "Park" destination stops it.
     bool driveTo(const std::string& name) {
@@ -317,3 +341,99 @@ TEST_F(Episode2SceneTest, HerBellyShowsUntilTheTwinsAreBorn) {
         }
     }
 }
+
+namespace {
+// She walks straight ahead from `from` (x, z) facing `heading` degrees (0 is +z, 90 is +x) for four
+// seconds, eight metres at her pace, toward a wall or a doorway `ahead` metres away.
+struct WallWalk {
+    const char* what;
+    glm::vec2 from;
+    float heading;
+    float ahead;
+    bool passes;
+};
+const WallWalk wallWalks[] = {
+    {"HomeFrontWallBesideTheDoor", {-5, -6}, 180, 2, false},
+    {"HomeFrontDoor", {0, -6}, 180, 2, true},
+    {"HomeBackWall", {-1, 5}, 0, 3, false},
+    {"HomeSideWall", {8, -2}, 90, 2, false},
+    {"HomeSideWallFromTheYard", {-13, 0}, 90, 3, false},
+    {"HospitalFrontWallBesideTheEntrance", {55, -25}, 180, 4, false},
+    {"HospitalEntrance", {60, -25}, 180, 4, true},
+    {"ShopBackWallFromInside", {110, -40}, 180, 3, false},
+    {"ShopEntrance", {110, -25}, 180, 4, true},
+};
+void PrintTo(const WallWalk& c, std::ostream* out) { *out << c.what; }
+class Episode2Walls : public Episode2SceneTest, public testing::WithParamInterface<WallWalk> {};
+}  // namespace
+
+TEST_P(Episode2Walls, TheMotherStopsAtAWallAndPassesThroughADoorway) {
+    const WallWalk& c = GetParam();
+    open(6);  // no opening cutscene: she is on her own feet from the first frame
+    eng::Transform& t = gm().player->transform();
+    const glm::vec3 from{c.from.x, 0, c.from.y};
+    const glm::quat turn = glm::angleAxis(glm::radians(c.heading), glm::vec3(0, 1, 0));
+    const glm::vec3 forward = turn * glm::vec3(0, 0, 1);
+    t.setPosition(from);
+    t.setRotation(turn);
+    step();
+    auto* move = gm().player->getComponent<Move>();
+    move->PlayerWalk(1);
+    step(60 * 4);
+    move->PlayerWalk(0);
+    step();
+    const glm::vec3 at = t.position();
+    const float walked = glm::dot(at - from, forward);
+    if (c.passes) {
+        EXPECT_GT(walked, c.ahead + 2) << "through " << c.what;
+    } else {
+        // Her capsule's half width and the wall's half thickness short of its middle line.
+        EXPECT_LT(walked, c.ahead - 0.2f) << "into " << c.what;
+        EXPECT_GT(walked, c.ahead - 0.8f) << "at " << c.what << ", not short of it";
+    }
+    EXPECT_LT(glm::length(glm::cross(at - from, forward)), 0.3f) << "straight ahead, not pushed aside";
+    EXPECT_NEAR(at.y, 0, 0.1f) << "on the ground, not lifted onto the wall";
+}
+INSTANTIATE_TEST_SUITE_P(Episode2SceneTest, Episode2Walls, testing::ValuesIn(wallWalks),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+namespace {
+// A way from one place to another that has to go through the wall at z = `wallZ` (a wall along x),
+// and the doorway in it, from `doorFrom` to `doorTo` along x.
+struct WayThroughADoor {
+    const char* what;
+    glm::vec2 from, to;
+    float wallZ, doorFrom, doorTo;
+};
+const WayThroughADoor waysThroughDoors[] = {
+    {"NurseryToTheCar", {-6, 2}, {0, -17.3f}, -8, -1.5f, 1.5f},
+    {"DrivewayToTheKitchen", {3, -13}, {8.2f, 4.5f}, -8, -1.5f, 1.5f},
+    {"RoadToTheHospitalBed", {57, -22.2f}, {60, -38}, -29, 58.4f, 61.6f},
+    {"ShopCounterToTheRoad", {116, -31}, {112, -22.2f}, -29, 108.2f, 111.8f},
+};
+void PrintTo(const WayThroughADoor& c, std::ostream* out) { *out << c.what; }
+class Episode2Ways : public Episode2SceneTest, public testing::WithParamInterface<WayThroughADoor> {};
+}  // namespace
+
+// The way the autopilot walks goes round the walls and through the doorway, never across a wall.
+TEST_P(Episode2Ways, TheNavigationMeshLeadsThroughTheDoorway) {
+    const WayThroughADoor& c = GetParam();
+    open(6);
+    ASSERT_TRUE(nav->buildFromScene());
+    const std::vector<glm::vec3> way = nav->mesh()->findPath({c.from.x, 0, c.from.y}, {c.to.x, 0, c.to.y});
+    ASSERT_GE(way.size(), 2u);
+    EXPECT_LT(glm::distance(glm::vec2(way.back().x, way.back().z), c.to), 0.5f) << "it reaches the place";
+    int crossings = 0;
+    for (size_t i = 0; i + 1 < way.size(); ++i) {
+        const glm::vec3 a = way[i], b = way[i + 1];
+        if ((a.z - c.wallZ) * (b.z - c.wallZ) > 0) continue;
+        const float x = a.x + (b.x - a.x) * (c.wallZ - a.z) / (b.z - a.z);
+        ++crossings;
+        // Clear of the jambs: the mesh keeps about her radius from every wall.
+        EXPECT_GT(x, c.doorFrom + 0.2f) << "crossing the wall at x " << x;
+        EXPECT_LT(x, c.doorTo - 0.2f) << "crossing the wall at x " << x;
+    }
+    EXPECT_EQ(crossings, 1);
+}
+INSTANTIATE_TEST_SUITE_P(Episode2SceneTest, Episode2Ways, testing::ValuesIn(waysThroughDoors),
+                         [](const auto& info) { return std::string(info.param.what); });
