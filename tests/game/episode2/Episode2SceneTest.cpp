@@ -437,3 +437,32 @@ TEST_P(Episode2Ways, TheNavigationMeshLeadsThroughTheDoorway) {
 }
 INSTANTIATE_TEST_SUITE_P(Episode2SceneTest, Episode2Ways, testing::ValuesIn(waysThroughDoors),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The big furniture is solid as the walls are: walking at the fridge or the sofa she stops at
+// its face, on the floor, instead of passing through it or climbing it.
+TEST_F(Episode2SceneTest, SheStopsAtTheBigFurniture) {
+    struct Walk {
+        const char* what;
+        glm::vec2 from;
+        float heading, face;  // degrees (0 is +z); metres ahead to the piece's near face
+    };
+    for (const Walk& c : {Walk{"Fridge", {7, 7}, 90, 1.8f}, Walk{"Sofa", {7, -3.5f}, 180, 2.0f}}) {
+        SCOPED_TRACE(c.what);
+        open(6);
+        eng::Transform& t = gm().player->transform();
+        const glm::vec3 from{c.from.x, 0, c.from.y};
+        const glm::quat turn = glm::angleAxis(glm::radians(c.heading), glm::vec3(0, 1, 0));
+        t.setPosition(from);
+        t.setRotation(turn);
+        step();
+        auto* move = gm().player->getComponent<Move>();
+        move->PlayerWalk(1);
+        step(60 * 3);
+        move->PlayerWalk(0);
+        step();
+        const float walked = glm::dot(t.position() - from, turn * glm::vec3(0, 0, 1));
+        EXPECT_LT(walked, c.face) << "not through it";
+        EXPECT_GT(walked, c.face - 0.5f) << "at it, not short of it";
+        EXPECT_NEAR(t.position().y, 0, 0.1f) << "on the floor";
+    }
+}
