@@ -777,14 +777,12 @@ struct GlRenderer::Impl {
         shadow.patchInstances.clear();
         shadow.patchDraws.clear();
         const std::vector<InstanceData>& all = casterPlan.instances;
-        shadow.reach.clear();
         if (!whole) {
-            for (const DrawBatch& b : casterPlan.batches) {
-                const Mesh* m = res.mesh(b.mesh);
-                for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k)
-                    shadow.reach.push_back(m ? casterTexels(viewProj, all[k].model, m->bounds, size)
-                                             : TexelRect{0, 0, size, size});
-            }
+            shadow.reach.assign(all.size(), TexelRect{0, 0, size, size});
+            for (const DrawBatch& b : casterPlan.batches)
+                if (const Mesh* m = res.mesh(b.mesh))
+                    for (uint32_t k = b.firstInstance; k < b.firstInstance + b.instanceCount; ++k)
+                        shadow.reach[k] = casterTexels(viewProj, all[k].model, m->bounds, size);
         }
         for (size_t p = 0; p < shadow.dirty.size(); ++p) {
             for (const DrawBatch& b : casterPlan.batches) {
