@@ -39,10 +39,15 @@ public:
             throw std::runtime_error("accessor of an unknown type");
         element_ = component * components;
         stride_ = v.byteStride ? v.byteStride : element_;
+        // Checked by differences and a division: a file's offsets and counts can be large enough to
+        // wrap a sum or a product round to a small number.
+        const size_t size = data.size();
+        const size_t viewEnd = v.byteOffset >= size ? size : v.byteOffset + std::min(v.byteLength, size - v.byteOffset);
         begin_ = v.byteOffset + a_->byteOffset;
-        const size_t end = a_->count ? begin_ + stride_ * (a_->count - 1) + element_ : begin_;
-        if (end > v.byteOffset + v.byteLength || end > data.size())
-            throw std::runtime_error("accessor " + std::to_string(accessor) + " reads past its buffer");
+        const bool fits = v.byteOffset <= viewEnd && a_->byteOffset <= viewEnd - v.byteOffset &&
+                          (a_->count == 0 || (element_ <= viewEnd - begin_ &&
+                                              a_->count - 1 <= (viewEnd - begin_ - element_) / stride_));
+        if (!fits) throw std::runtime_error("accessor " + std::to_string(accessor) + " reads past its buffer");
         data_ = data.data();
     }
     size_t count() const { return a_->count; }
@@ -344,7 +349,8 @@ private:
     void addMorphTargets(const tinygltf::Mesh& mesh, const tinygltf::Primitive& p, const glm::mat4& world,
                          Primitive& out) {
         const glm::mat3 linear(world);
-        const tinygltf::Value& names = mesh.extras.Get("targetNames");
+        static const tinygltf::Value none;
+        const tinygltf::Value& names = mesh.extras.IsObject() ? mesh.extras.Get("targetNames") : none;
         for (size_t t = 0; t < p.targets.size(); ++t) {
             MorphTarget target;
             if (names.IsArray() && t < names.ArrayLen() && names.Get(static_cast<int>(t)).IsString())
@@ -366,6 +372,11 @@ private:
     void addNode(int index, const glm::mat4& parent, int depth) {
         if (index < 0 || index >= static_cast<int>(m_.nodes.size()) || depth > 64)
             throw std::runtime_error("a node list names a node that is not there");
+        // Nodes form trees: one placed twice would have two parents, or be its own ancestor, and a
+        // few such nodes could multiply the placements past any memory.
+        placed_.resize(m_.nodes.size());
+        if (placed_[index]) throw std::runtime_error("node " + std::to_string(index) + " has more than one parent");
+        placed_[index] = true;
         const tinygltf::Node& n = m_.nodes[index];
         const glm::mat4 world = parent * localMatrix(n);
         if (n.mesh >= 0) {
@@ -384,6 +395,7 @@ private:
     std::string label_;
     Model out_;
     std::map<int, int> materialTextures_, textures_;
+    std::vector<bool> placed_;
 };
 
 // tinygltf 2.7 checks a .glb's binary chunk against the file without the chunk's own 8-byte header,
