@@ -20,70 +20,133 @@
 namespace eng::gltf {
 namespace {
 
-// Each element of an accessor as `count` floats (or one index), checked against its buffer.
+// Where a run of elements lies: an accessor's own, or the indices or values of its sparse part.
+struct Run {
+    int bufferView;
+    size_t byteOffset;
+    int componentType;
+    int type;
+    size_t count;
+    bool normalized;
+    std::string what;  // for errors: "accessor 3"
+};
+
+Run runOf(const tinygltf::Model& m, int accessor) {
+    if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size()))
+        throw std::runtime_error("no accessor " + std::to_string(accessor));
+    const tinygltf::Accessor& a = m.accessors[accessor];
+    return {a.bufferView, a.byteOffset, a.componentType, a.type, a.count, a.normalized,
+            "accessor " + std::to_string(accessor)};
+}
+
+// Each element of a run as N floats (or one index), checked against its buffer.
 class Reader {
 public:
-    Reader(const tinygltf::Model& m, int accessor) {
-        if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size()))
-            throw std::runtime_error("no accessor " + std::to_string(accessor));
-        a_ = &m.accessors[accessor];
-        if (a_->bufferView < 0 || a_->bufferView >= static_cast<int>(m.bufferViews.size()))
-            throw std::runtime_error("accessor " + std::to_string(accessor) + " has no buffer view");
-        const tinygltf::BufferView& v = m.bufferViews[a_->bufferView];
+    Reader(const tinygltf::Model& m, int accessor) : Reader(m, runOf(m, accessor)) {}
+    Reader(const tinygltf::Model& m, const Run& run) : run_(run) {
+        if (run.bufferView < 0 || run.bufferView >= static_cast<int>(m.bufferViews.size()))
+            throw std::runtime_error(run.what + " has no buffer view");
+        const tinygltf::BufferView& v = m.bufferViews[run.bufferView];
         if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size()))
-            throw std::runtime_error("buffer view " + std::to_string(a_->bufferView) + " has no buffer");
+            throw std::runtime_error("buffer view " + std::to_string(run.bufferView) + " has no buffer");
         const std::vector<unsigned char>& data = m.buffers[v.buffer].data;
-        const size_t component = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a_->componentType));
-        const size_t components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a_->type));
-        if (component == size_t(-1) || components == size_t(-1))
-            throw std::runtime_error("accessor of an unknown type");
-        element_ = component * components;
+        component_ = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(run.componentType));
+        const size_t components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(run.type));
+        if (component_ == size_t(-1) || components == size_t(-1))
+            throw std::runtime_error(run.what + " is of an unknown type");
+        element_ = component_ * components;
         stride_ = v.byteStride ? v.byteStride : element_;
         // Checked by differences and a division: a file's offsets and counts can be large enough to
         // wrap a sum or a product round to a small number.
         const size_t size = data.size();
         const size_t viewEnd = v.byteOffset >= size ? size : v.byteOffset + std::min(v.byteLength, size - v.byteOffset);
-        begin_ = v.byteOffset + a_->byteOffset;
-        const bool fits = v.byteOffset <= viewEnd && a_->byteOffset <= viewEnd - v.byteOffset &&
-                          (a_->count == 0 || (element_ <= viewEnd - begin_ &&
-                                              a_->count - 1 <= (viewEnd - begin_ - element_) / stride_));
-        if (!fits) throw std::runtime_error("accessor " + std::to_string(accessor) + " reads past its buffer");
+        begin_ = v.byteOffset + run.byteOffset;
+        const bool fits = v.byteOffset <= viewEnd && run.byteOffset <= viewEnd - v.byteOffset &&
+                          (run.count == 0 || (element_ <= viewEnd - begin_ &&
+                                              run.count - 1 <= (viewEnd - begin_ - element_) / stride_));
+        if (!fits) throw std::runtime_error(run.what + " reads past its buffer");
         data_ = data.data();
     }
-    size_t count() const { return a_->count; }
+    size_t count() const { return run_.count; }
 
+    // Floats, or integers that the file marks normalized (uvs and morph deltas may be stored so).
     template <int N>
     glm::vec<N, float> vec(size_t i) const {
-        if (a_->componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
-            tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a_->type)) != N)
-            throw std::runtime_error("an attribute of " + std::to_string(N) + " floats is not of floats");
+        if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(run_.type)) != N ||
+            (run_.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !run_.normalized))
+            throw std::runtime_error(run_.what + " is not of " + std::to_string(N) + " floats");
+        const unsigned char* p = data_ + begin_ + stride_ * i;
         glm::vec<N, float> out;
-        std::memcpy(glm::value_ptr(out), data_ + begin_ + stride_ * i, sizeof(out));
+        for (int c = 0; c < N; ++c) out[c] = component(p + component_ * c);
         return out;
     }
     uint32_t index(size_t i) const {
         const unsigned char* p = data_ + begin_ + stride_ * i;
-        switch (a_->componentType) {
+        switch (run_.componentType) {
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                uint16_t v;
-                std::memcpy(&v, p, 2);
-                return v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-                uint32_t v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
-            default: throw std::runtime_error("indices that are not unsigned integers");
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return get<uint16_t>(p);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return get<uint32_t>(p);
+            default: throw std::runtime_error(run_.what + ": indices that are not unsigned integers");
         }
     }
 
 private:
-    const tinygltf::Accessor* a_ = nullptr;
+    template <class T>
+    static T get(const unsigned char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    float component(const unsigned char* p) const {
+        switch (run_.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: return get<float>(p);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return get<uint8_t>(p) / 255.0f;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return get<uint16_t>(p) / 65535.0f;
+            case TINYGLTF_COMPONENT_TYPE_BYTE: return std::max(get<int8_t>(p) / 127.0f, -1.0f);
+            case TINYGLTF_COMPONENT_TYPE_SHORT: return std::max(get<int16_t>(p) / 32767.0f, -1.0f);
+            default: throw std::runtime_error(run_.what + " is of integers that cannot be normalized");
+        }
+    }
+
+    Run run_;
     const unsigned char* data_ = nullptr;
-    size_t element_ = 0, stride_ = 0, begin_ = 0;
+    size_t component_ = 0, element_ = 0, stride_ = 0, begin_ = 0;
 };
+
+// More elements than this in an accessor without a buffer view (all zeros but its sparse ones) is
+// taken for a broken file: nothing else bounds what such an accessor would take.
+constexpr size_t kMostUnbufferedElements = size_t(1) << 22;
+
+// Every element of an accessor of N floats: read from its buffer view, or zeros without one, and
+// then its sparse substitutions (exporters often write morph targets so).
+template <int N>
+std::vector<glm::vec<N, float>> elementsOf(const tinygltf::Model& m, int accessor) {
+    const Run run = runOf(m, accessor);
+    std::vector<glm::vec<N, float>> out;
+    if (run.bufferView >= 0) {
+        Reader r(m, run);
+        out.reserve(r.count());
+        for (size_t i = 0; i < r.count(); ++i) out.push_back(r.vec<N>(i));
+    } else {
+        if (run.count > kMostUnbufferedElements) throw std::runtime_error(run.what + " is too large for one without a buffer view");
+        out.assign(run.count, glm::vec<N, float>(0));
+    }
+    const tinygltf::Accessor& a = m.accessors[accessor];
+    if (!a.sparse.isSparse) return out;
+    if (a.sparse.count < 0 || static_cast<size_t>(a.sparse.count) > out.size())
+        throw std::runtime_error(run.what + " has more sparse values than elements");
+    const size_t count = static_cast<size_t>(a.sparse.count);
+    Reader indices(m, Run{a.sparse.indices.bufferView, static_cast<size_t>(a.sparse.indices.byteOffset),
+                          a.sparse.indices.componentType, TINYGLTF_TYPE_SCALAR, count, false, run.what + "'s sparse indices"});
+    Reader values(m, Run{a.sparse.values.bufferView, static_cast<size_t>(a.sparse.values.byteOffset), run.componentType,
+                         run.type, count, run.normalized, run.what + "'s sparse values"});
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t at = indices.index(i);
+        if (at >= out.size()) throw std::runtime_error(run.what + " has a sparse index out of range");
+        out[at] = values.vec<N>(i);
+    }
+    return out;
+}
 
 glm::mat4 localMatrix(const tinygltf::Node& n) {
     if (n.matrix.size() == 16) {
@@ -303,39 +366,33 @@ private:
         };
         if (attribute(p.attributes, "POSITION") < 0)
             throw std::runtime_error("a primitive of '" + mesh.name + "' has no positions");
-        Reader positions(m_, attribute(p.attributes, "POSITION"));
+        const std::vector<glm::vec3> positions = elementsOf<3>(m_, attribute(p.attributes, "POSITION"));
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
         render::Mesh& me = out.mesh;
-        for (size_t i = 0; i < positions.count(); ++i)
-            me.positions.push_back(glm::vec3(world * glm::vec4(positions.vec<3>(i), 1)));
+        for (const glm::vec3& v : positions) me.positions.push_back(glm::vec3(world * glm::vec4(v, 1)));
         if (int n = attribute(p.attributes, "NORMAL"); n >= 0) {
-            Reader normals(m_, n);
-            if (normals.count() != positions.count())
-                throw std::runtime_error("normals and positions differ in number");
-            for (size_t i = 0; i < normals.count(); ++i)
-                me.normals.push_back(glm::normalize(normalMatrix * normals.vec<3>(i)));
+            const std::vector<glm::vec3> normals = elementsOf<3>(m_, n);
+            if (normals.size() != positions.size()) throw std::runtime_error("normals and positions differ in number");
+            for (const glm::vec3& v : normals) me.normals.push_back(glm::normalize(normalMatrix * v));
         }
         if (int t = attribute(p.attributes, "TEXCOORD_0"); t >= 0) {
-            Reader uvs(m_, t);
-            if (uvs.count() != positions.count()) throw std::runtime_error("uvs and positions differ in number");
-            for (size_t i = 0; i < uvs.count(); ++i) {
-                glm::vec2 uv = uvs.vec<2>(i);
-                me.uvs.emplace_back(uv.x, 1 - uv.y);  // glTF's (0,0) is the top left of an image
-            }
+            const std::vector<glm::vec2> uvs = elementsOf<2>(m_, t);
+            if (uvs.size() != positions.size()) throw std::runtime_error("uvs and positions differ in number");
+            for (const glm::vec2& uv : uvs) me.uvs.emplace_back(uv.x, 1 - uv.y);  // glTF's (0,0) is the top left of an image
         } else {
-            me.uvs.assign(positions.count(), glm::vec2(0));
+            me.uvs.assign(positions.size(), glm::vec2(0));
         }
         if (p.indices >= 0) {
             Reader indices(m_, p.indices);
             for (size_t i = 0; i < indices.count(); ++i) me.indices.push_back(indices.index(i));
         } else {
-            for (size_t i = 0; i < positions.count(); ++i) me.indices.push_back(static_cast<uint32_t>(i));
+            for (size_t i = 0; i < positions.size(); ++i) me.indices.push_back(static_cast<uint32_t>(i));
         }
         // A mirroring transform turns the winding over; swap two corners to keep the fronts in front.
         if (glm::determinant(glm::mat3(world)) < 0)
             for (size_t i = 0; i + 2 < me.indices.size(); i += 3) std::swap(me.indices[i + 1], me.indices[i + 2]);
         if (me.normals.empty()) {
-            me.normals.assign(positions.count(), glm::vec3(0));
+            me.normals.assign(positions.size(), glm::vec3(0));
             if (me.isValid()) me.recalculateNormals();
         }
         if (!me.isValid()) throw std::runtime_error("a primitive of '" + mesh.name + "' has indices out of range");
@@ -359,10 +416,9 @@ private:
             if (it == p.targets[t].end()) {
                 target.positionDeltas.assign(out.mesh.vertexCount(), glm::vec3(0));
             } else {
-                Reader deltas(m_, it->second);
-                if (deltas.count() != out.mesh.vertexCount())
+                if (runOf(m_, it->second).count != out.mesh.vertexCount())
                     throw std::runtime_error("a morph target of '" + mesh.name + "' and its positions differ in number");
-                for (size_t i = 0; i < deltas.count(); ++i) target.positionDeltas.push_back(linear * deltas.vec<3>(i));
+                for (const glm::vec3& d : elementsOf<3>(m_, it->second)) target.positionDeltas.push_back(linear * d);
             }
             out.morphTargets.push_back(std::move(target));
             out.weights.push_back(t < mesh.weights.size() ? static_cast<float>(mesh.weights[t]) : 0.0f);

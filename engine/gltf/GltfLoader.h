@@ -49,7 +49,8 @@ struct Model {
 // Reads a .gltf or .glb file: every triangle primitive of every mesh that the nodes of the default
 // scene (or, without one, of the first) place, their transforms baked in, with their morph targets
 // and the base colour textures of their materials (PNG, uv set 0, from the .glb, a data: URI or a
-// file in the model's own folder). Normals missing from the file are made from the triangles,
+// file in the model's own folder). Accessors may be sparse or hold normalized integers where glTF
+// allows them (uvs, morph deltas). Normals missing from the file are made from the triangles,
 // missing uvs are zero, a primitive without indices is indexed in order; points and lines are
 // left out. A missing or malformed file, a buffer outside the model's folder, or an accessor that
 // reads outside its buffer, is one error line and no model. A texture that cannot be had (a missing,

@@ -152,7 +152,7 @@ public:
     std::string bufferUri = "quad.bin";  // of a side file, written where it points
     uint32_t binChunkOverstated = 0;  // a .glb whose binary chunk claims more bytes than it has
 
-private:
+    // Appends bytes to the buffer and a view of them; the view's index.
     int view(const void* data, size_t size) {
         const size_t offset = bin.size();
         bin.insert(bin.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
@@ -160,12 +160,17 @@ private:
         doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}});
         return int(doc["bufferViews"].size()) - 1;
     }
+
+private:
     void accessor(int view, int componentType, int count, const char* type) {
         doc["accessors"].push_back({{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
     }
     fs::path folder_;
     Form form_;
 };
+
+// Writes the morph target as sparse: vertex 2's delta alone, over zeros or over no buffer view.
+void sparseDeltas(QuadFiles& f, bool overZeros);
 
 class GltfTextures : public testing::Test {
 protected:
@@ -389,7 +394,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoModelCase{"MorphTargetShorterThanItsPositions", Form::DataUris,
                     [](QuadFiles& f) { f.doc["accessors"][3]["count"] = 3; }, "morph target"},
         NoModelCase{"MorphTargetPastItsBuffer", Form::DataUris,
-                    [](QuadFiles& f) { f.doc["accessors"][3]["byteOffset"] = 4000; }, "reads past its buffer"}),
+                    [](QuadFiles& f) { f.doc["accessors"][3]["byteOffset"] = 4000; }, "reads past its buffer"},
+        NoModelCase{"SparseIndexOutOfRange", Form::DataUris,
+                    [](QuadFiles& f) {
+                        sparseDeltas(f, false);
+                        const uint16_t far = 4;
+                        f.doc["accessors"][3]["sparse"]["indices"]["bufferView"] = f.view(&far, sizeof far);
+                    },
+                    "sparse index out of range"},
+        NoModelCase{"MoreSparseValuesThanElements", Form::DataUris,
+                    [](QuadFiles& f) {
+                        sparseDeltas(f, false);
+                        f.doc["accessors"][3]["sparse"]["count"] = 5;
+                    },
+                    "more sparse values than elements"},
+        NoModelCase{"IntegerUvsNotNormalized", Form::DataUris,
+                    [](QuadFiles& f) { f.doc["accessors"][1]["componentType"] = 5121; }, "is not of 2 floats"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GltfTextures, MorphTargetsKeepTheirNamesDefaultWeightsAndDeltasInTheModelsFrame) {
@@ -436,6 +456,71 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlendCase{"NoWeightsIsTheRestPose", {}, 0}, BlendCase{"FullWeight", {1}, 1},
                     BlendCase{"TheFilesDefaultWeight", {0.5f}, 0.5f}, BlendCase{"ANegativeWeightPushesBack", {-2}, -2},
                     BlendCase{"WeightsPastTheTargetsAreIgnored", {0.25f, 9}, 0.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The same quad written in the other ways glTF allows for its numbers, as exporters write them.
+struct StorageCase {
+    const char* name;
+    std::function<void(QuadFiles&)> rewrite;
+};
+
+class GltfStorage : public GltfTextures, public testing::WithParamInterface<StorageCase> {};
+
+TEST_P(GltfStorage, LoadsTheSameQuad) {
+    QuadFiles plain(dir / "plain", Form::DataUris);
+    std::optional<eng::gltf::Model> expected = eng::gltf::load(plain.write());
+    QuadFiles files(dir / "model", Form::DataUris);
+    GetParam().rewrite(files);
+    std::optional<eng::gltf::Model> model = eng::gltf::load(files.write());
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    ASSERT_EQ(model->primitives.size(), expected->primitives.size());
+    for (size_t i = 0; i < model->primitives.size(); ++i) {
+        const eng::gltf::Primitive& p = model->primitives[i];
+        const eng::gltf::Primitive& e = expected->primitives[i];
+        EXPECT_EQ(p.mesh.positions, e.mesh.positions);
+        EXPECT_EQ(p.mesh.uvs, e.mesh.uvs);
+        ASSERT_EQ(p.morphTargets.size(), 1u);
+        EXPECT_EQ(p.morphTargets[0].positionDeltas, e.morphTargets[0].positionDeltas);
+    }
+}
+
+void sparseDeltas(QuadFiles& f, bool overZeros) {
+    const uint16_t index = 2;
+    const float lift[] = {0, 0, 1};
+    json& a = f.doc["accessors"][3];
+    if (overZeros) {
+        const std::vector<float> zeros(12, 0.0f);
+        a["bufferView"] = f.view(zeros.data(), zeros.size() * sizeof(float));
+    } else {
+        a.erase("bufferView");
+    }
+    a["sparse"] = {{"count", 1},
+                   {"indices", {{"bufferView", f.view(&index, sizeof index)}, {"componentType", 5123}}},
+                   {"values", {{"bufferView", f.view(lift, sizeof lift)}}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsExportersWriteThem, GltfStorage,
+    testing::Values(StorageCase{"SparseMorphTarget", [](QuadFiles& f) { sparseDeltas(f, false); }},
+                    StorageCase{"SparseOverABufferedMorphTarget", [](QuadFiles& f) { sparseDeltas(f, true); }},
+                    StorageCase{"NormalizedByteUvs",
+                                [](QuadFiles& f) {
+                                    const uint8_t uvs[] = {0, 255, 255, 255, 255, 0, 0, 0};
+                                    f.doc["accessors"][1] = {{"bufferView", f.view(uvs, sizeof uvs)}, {"componentType", 5121},
+                                                             {"normalized", true}, {"count", 4}, {"type", "VEC2"}};
+                                }},
+                    StorageCase{"NormalizedShortMorphDeltas",
+                                [](QuadFiles& f) {
+                                    const int16_t deltas[] = {0, 0, 0, 0, 0, 0, 0, 0, 32767, 0, 0, 0};
+                                    f.doc["accessors"][3] = {{"bufferView", f.view(deltas, sizeof deltas)}, {"componentType", 5122},
+                                                             {"normalized", true}, {"count", 4}, {"type", "VEC3"}};
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
