@@ -35,7 +35,12 @@ Run runOf(const tinygltf::Model& m, int accessor) {
     if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size()))
         throw std::runtime_error("no accessor " + std::to_string(accessor));
     const tinygltf::Accessor& a = m.accessors[accessor];
-    return {a.bufferView, a.byteOffset, a.componentType, a.type, a.count, a.normalized,
+    return {a.bufferView,
+            a.byteOffset,
+            a.componentType,
+            a.type,
+            a.count,
+            a.normalized,
             "accessor " + std::to_string(accessor)};
 }
 
@@ -62,8 +67,8 @@ public:
         const size_t viewEnd = v.byteOffset >= size ? size : v.byteOffset + std::min(v.byteLength, size - v.byteOffset);
         begin_ = v.byteOffset + run.byteOffset;
         const bool fits = v.byteOffset <= viewEnd && run.byteOffset <= viewEnd - v.byteOffset &&
-                          (run.count == 0 || (element_ <= viewEnd - begin_ &&
-                                              run.count - 1 <= (viewEnd - begin_ - element_) / stride_));
+                          (run.count == 0 ||
+                           (element_ <= viewEnd - begin_ && run.count - 1 <= (viewEnd - begin_ - element_) / stride_));
         if (!fits) throw std::runtime_error(run.what + " reads past its buffer");
         data_ = data.data();
     }
@@ -128,7 +133,8 @@ std::vector<glm::vec<N, float>> elementsOf(const tinygltf::Model& m, int accesso
         out.reserve(r.count());
         for (size_t i = 0; i < r.count(); ++i) out.push_back(r.vec<N>(i));
     } else {
-        if (run.count > kMostUnbufferedElements) throw std::runtime_error(run.what + " is too large for one without a buffer view");
+        if (run.count > kMostUnbufferedElements)
+            throw std::runtime_error(run.what + " is too large for one without a buffer view");
         out.assign(run.count, glm::vec<N, float>(0));
     }
     const tinygltf::Accessor& a = m.accessors[accessor];
@@ -136,8 +142,9 @@ std::vector<glm::vec<N, float>> elementsOf(const tinygltf::Model& m, int accesso
     if (a.sparse.count < 0 || static_cast<size_t>(a.sparse.count) > out.size())
         throw std::runtime_error(run.what + " has more sparse values than elements");
     const size_t count = static_cast<size_t>(a.sparse.count);
-    Reader indices(m, Run{a.sparse.indices.bufferView, static_cast<size_t>(a.sparse.indices.byteOffset),
-                          a.sparse.indices.componentType, TINYGLTF_TYPE_SCALAR, count, false, run.what + "'s sparse indices"});
+    Reader indices(
+        m, Run{a.sparse.indices.bufferView, static_cast<size_t>(a.sparse.indices.byteOffset),
+               a.sparse.indices.componentType, TINYGLTF_TYPE_SCALAR, count, false, run.what + "'s sparse indices"});
     Reader values(m, Run{a.sparse.values.bufferView, static_cast<size_t>(a.sparse.values.byteOffset), run.componentType,
                          run.type, count, run.normalized, run.what + "'s sparse values"});
     for (size_t i = 0; i < count; ++i) {
@@ -182,8 +189,8 @@ std::string uriDecoded(const std::string& uri) {
 // The files a model names are read through these: only files inside the model's own folder, so a
 // uri cannot reach elsewhere on the disk (nor, as tinygltf's own reader does, the working folder).
 struct Files {
-    std::filesystem::path folder;  // canonical
-    std::set<std::string> refused;  // paths asked for outside the folder
+    std::filesystem::path folder;            // canonical
+    std::set<std::string> refused;           // paths asked for outside the folder
     const tinygltf::Model* model = nullptr;  // the one being parsed
     std::map<int, std::vector<uint8_t>> imageBytes;
     std::map<int, std::string> imageFaults;
@@ -255,7 +262,8 @@ bool keepImageBytes(tinygltf::Image* image, const int index, std::string*, std::
 render::TextureSampling samplingOf(const tinygltf::Sampler& s) {
     const int mag = s.magFilter, min = s.minFilter;
     render::TextureSampling out;
-    const bool nearestMin = min == TINYGLTF_TEXTURE_FILTER_NEAREST || min == TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST ||
+    const bool nearestMin = min == TINYGLTF_TEXTURE_FILTER_NEAREST ||
+                            min == TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST ||
                             min == TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_LINEAR;
     out.linear = mag == -1 ? !nearestMin : mag != TINYGLTF_TEXTURE_FILTER_NEAREST;
     out.mipmaps = min != TINYGLTF_TEXTURE_FILTER_NEAREST && min != TINYGLTF_TEXTURE_FILTER_LINEAR;
@@ -266,7 +274,8 @@ render::TextureSampling samplingOf(const tinygltf::Sampler& s) {
 
 class Loader {
 public:
-    Loader(const tinygltf::Model& m, Files& files, std::string label) : m_(m), files_(files), label_(std::move(label)) {}
+    Loader(const tinygltf::Model& m, Files& files, std::string label)
+        : m_(m), files_(files), label_(std::move(label)) {}
 
     Model run() {
         if (!m_.scenes.empty()) {
@@ -378,7 +387,8 @@ private:
         if (int t = attribute(p.attributes, "TEXCOORD_0"); t >= 0) {
             const std::vector<glm::vec2> uvs = elementsOf<2>(m_, t);
             if (uvs.size() != positions.size()) throw std::runtime_error("uvs and positions differ in number");
-            for (const glm::vec2& uv : uvs) me.uvs.emplace_back(uv.x, 1 - uv.y);  // glTF's (0,0) is the top left of an image
+            for (const glm::vec2& uv : uvs)
+                me.uvs.emplace_back(uv.x, 1 - uv.y);  // glTF's (0,0) is the top left of an image
         } else {
             me.uvs.assign(positions.size(), glm::vec2(0));
         }
@@ -417,7 +427,8 @@ private:
                 target.positionDeltas.assign(out.mesh.vertexCount(), glm::vec3(0));
             } else {
                 if (runOf(m_, it->second).count != out.mesh.vertexCount())
-                    throw std::runtime_error("a morph target of '" + mesh.name + "' and its positions differ in number");
+                    throw std::runtime_error("a morph target of '" + mesh.name +
+                                             "' and its positions differ in number");
                 for (const glm::vec3& d : elementsOf<3>(m_, it->second)) target.positionDeltas.push_back(linear * d);
             }
             out.morphTargets.push_back(std::move(target));
@@ -508,9 +519,10 @@ std::optional<Model> parse(const uint8_t* data, size_t size, const std::string& 
     loader.SetImageLoader(&keepImageBytes, &files);
     std::string err, warn;
     try {
-        const bool ok = binary ? loader.LoadBinaryFromMemory(&m, &err, &warn, data, static_cast<unsigned int>(size), base)
-                               : loader.LoadASCIIFromString(&m, &err, &warn, reinterpret_cast<const char*>(data),
-                                                            static_cast<unsigned int>(size), base);
+        const bool ok = binary
+                            ? loader.LoadBinaryFromMemory(&m, &err, &warn, data, static_cast<unsigned int>(size), base)
+                            : loader.LoadASCIIFromString(&m, &err, &warn, reinterpret_cast<const char*>(data),
+                                                         static_cast<unsigned int>(size), base);
         if (!ok) {
             std::string why = oneLine(err.empty() ? warn : err);
             for (const std::string& path : files.refused)

@@ -183,7 +183,8 @@ TEST_F(PartKitTest, AModelPartDrawsTheTextureOfItsFile) {
     std::filesystem::create_directories(folder / "props");
     std::string textured = triangleModel;
     textured.replace(textured.find("\"baseColorFactor\""), 0, "\"baseColorTexture\": {\"index\": 0}, ");
-    textured.replace(textured.rfind('}'), 0, ", \"textures\": [{\"source\": 0}], \"images\": [{\"uri\": \"paint.png\"}]");
+    textured.replace(textured.rfind('}'), 0,
+                     ", \"textures\": [{\"source\": 0}], \"images\": [{\"uri\": \"paint.png\"}]");
     std::ofstream(folder / "props" / "painted.gltf") << textured;
     eng::render::savePng((folder / "props" / "paint.png").string(), eng::render::Image(4, 2, 0x8040c0ffu));
     Assets::setFolder(folder);

@@ -119,7 +119,8 @@ public:
         } else if (form_ == Form::DataUris) {
             doc["buffers"][0]["uri"] = "data:application/octet-stream;base64," + base64(bin);
             json& image = doc["images"][0];
-            if (image.contains("uri") && image["uri"] == "data:image/png;base64,") image["uri"] = image["uri"].get<std::string>() + base64(png);
+            if (image.contains("uri") && image["uri"] == "data:image/png;base64,")
+                image["uri"] = image["uri"].get<std::string>() + base64(png);
         }
         if (form_ != Form::Glb) {
             std::ofstream(folder_ / "quad.gltf") << doc.dump();
@@ -150,7 +151,7 @@ public:
     std::vector<uint8_t> bin;
     std::vector<uint8_t> png;
     std::string bufferUri = "quad.bin";  // of a side file, written where it points
-    uint32_t binChunkOverstated = 0;  // a .glb whose binary chunk claims more bytes than it has
+    uint32_t binChunkOverstated = 0;     // a .glb whose binary chunk claims more bytes than it has
 
     // Appends bytes to the buffer and a view of them; the view's index.
     int view(const void* data, size_t size) {
@@ -163,7 +164,8 @@ public:
 
 private:
     void accessor(int view, int componentType, int count, const char* type) {
-        doc["accessors"].push_back({{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
+        doc["accessors"].push_back(
+            {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
     }
     fs::path folder_;
     Form form_;
@@ -262,12 +264,16 @@ TEST_P(GltfSamplers, MapToTheEnginesSampling) {
 
 INSTANTIATE_TEST_SUITE_P(
     OfTheFile, GltfSamplers,
-    testing::Values(
-        SamplerCase{"NoneIsTheDefaultRepeatingSmoothAndMipmapped", nullptr, {true, true, true}},
-        SamplerCase{"AnEmptyOneIsTheDefaultToo", json::object(), {true, true, true}},
-        SamplerCase{"NearestAndClamped", {{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 33071}, {"wrapT", 33071}}, {false, false, false}},
-        SamplerCase{"TrilinearOneAxisMirroredRepeats", {{"magFilter", 9729}, {"minFilter", 9987}, {"wrapS", 33648}, {"wrapT", 33071}}, {true, true, true}},
-        SamplerCase{"NearestMipmapsWithoutAMagnificationFilter", {{"minFilter", 9984}}, {false, true, true}}),
+    testing::Values(SamplerCase{"NoneIsTheDefaultRepeatingSmoothAndMipmapped", nullptr, {true, true, true}},
+                    SamplerCase{"AnEmptyOneIsTheDefaultToo", json::object(), {true, true, true}},
+                    SamplerCase{"NearestAndClamped",
+                                {{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 33071}, {"wrapT", 33071}},
+                                {false, false, false}},
+                    SamplerCase{"TrilinearOneAxisMirroredRepeats",
+                                {{"magFilter", 9729}, {"minFilter", 9987}, {"wrapS", 33648}, {"wrapT", 33071}},
+                                {true, true, true}},
+                    SamplerCase{
+                        "NearestMipmapsWithoutAMagnificationFilter", {{"minFilter", 9984}}, {false, true, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each fault in how a picture is had is one error line saying what, and the model loads untextured.
@@ -304,44 +310,46 @@ TEST_P(GltfBadTextures, AreOneLineAndTheModelLoadsUntextured) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfFault, GltfBadTextures,
-    testing::Values(
-        BadCase{"MissingImage", Form::SideFiles, [](QuadFiles& f, const fs::path&) { f.png.clear(); }, "is not there"},
-        BadCase{"BrokenImage", Form::SideFiles,
-                [](QuadFiles& f, const fs::path&) { f.png.assign({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}); },
-                "is not a PNG"},
-        BadCase{"ImageCutShort", Form::Glb,
-                [](QuadFiles& f, const fs::path&) {
-                    json& v = f.doc["bufferViews"][f.doc["images"][0]["bufferView"].get<int>()];
-                    v["byteLength"] = v["byteLength"].get<int>() / 2;
-                },
-                "is not a PNG"},
-        BadCase{"TextureIndexOutOfRange", Form::DataUris,
-                [](QuadFiles& f, const fs::path&) {
-                    f.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 5;
-                },
-                "names texture 5"},
-        BadCase{"ImageIndexOutOfRange", Form::DataUris,
-                [](QuadFiles& f, const fs::path&) { f.doc["textures"][0]["source"] = 3; }, "names image 3"},
-        BadCase{"SecondUvSet", Form::DataUris,
-                [](QuadFiles& f, const fs::path&) {
-                    f.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["texCoord"] = 1;
-                },
-                "uv set 1"},
-        BadCase{"ImagePastTheEndOfItsBuffer", Form::Glb,
-                [](QuadFiles& f, const fs::path&) {
-                    json& v = f.doc["bufferViews"][f.doc["images"][0]["bufferView"].get<int>()];
-                    v["byteLength"] = v["byteLength"].get<int>() + 4096;
-                },
-                "reads past the end of its buffer"},
-        BadCase{"UriUpOutOfTheFolder", Form::SideFiles,
-                [](QuadFiles& f, const fs::path&) { f.doc["images"][0]["uri"] = "../tex.png"; },
-                "outside the model's folder"},
-        BadCase{"PercentEncodedUriUpOutOfTheFolder", Form::SideFiles,
-                [](QuadFiles& f, const fs::path&) { f.doc["images"][0]["uri"] = "%2E%2E/tex.png"; },
-                "outside the model's folder"},
-        BadCase{"AbsoluteUri", Form::SideFiles,
-                [](QuadFiles& f, const fs::path& outside) { f.doc["images"][0]["uri"] = outside.string(); },
-                "outside the model's folder"}),
+    testing::Values(BadCase{"MissingImage", Form::SideFiles, [](QuadFiles& f, const fs::path&) { f.png.clear(); },
+                            "is not there"},
+                    BadCase{"BrokenImage", Form::SideFiles,
+                            [](QuadFiles& f, const fs::path&) {
+                                f.png.assign({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+                            },
+                            "is not a PNG"},
+                    BadCase{"ImageCutShort", Form::Glb,
+                            [](QuadFiles& f, const fs::path&) {
+                                json& v = f.doc["bufferViews"][f.doc["images"][0]["bufferView"].get<int>()];
+                                v["byteLength"] = v["byteLength"].get<int>() / 2;
+                            },
+                            "is not a PNG"},
+                    BadCase{"TextureIndexOutOfRange", Form::DataUris,
+                            [](QuadFiles& f, const fs::path&) {
+                                f.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 5;
+                            },
+                            "names texture 5"},
+                    BadCase{"ImageIndexOutOfRange", Form::DataUris,
+                            [](QuadFiles& f, const fs::path&) { f.doc["textures"][0]["source"] = 3; }, "names image 3"},
+                    BadCase{"SecondUvSet", Form::DataUris,
+                            [](QuadFiles& f, const fs::path&) {
+                                f.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["texCoord"] = 1;
+                            },
+                            "uv set 1"},
+                    BadCase{"ImagePastTheEndOfItsBuffer", Form::Glb,
+                            [](QuadFiles& f, const fs::path&) {
+                                json& v = f.doc["bufferViews"][f.doc["images"][0]["bufferView"].get<int>()];
+                                v["byteLength"] = v["byteLength"].get<int>() + 4096;
+                            },
+                            "reads past the end of its buffer"},
+                    BadCase{"UriUpOutOfTheFolder", Form::SideFiles,
+                            [](QuadFiles& f, const fs::path&) { f.doc["images"][0]["uri"] = "../tex.png"; },
+                            "outside the model's folder"},
+                    BadCase{"PercentEncodedUriUpOutOfTheFolder", Form::SideFiles,
+                            [](QuadFiles& f, const fs::path&) { f.doc["images"][0]["uri"] = "%2E%2E/tex.png"; },
+                            "outside the model's folder"},
+                    BadCase{"AbsoluteUri", Form::SideFiles,
+                            [](QuadFiles& f, const fs::path& outside) { f.doc["images"][0]["uri"] = outside.string(); },
+                            "outside the model's folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GltfTextures, APictureInASubfolderOfTheModelsFolderIsRead) {
@@ -387,29 +395,31 @@ TEST_P(GltfNoModel, IsOneErrorLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfFault, GltfNoModel,
-    testing::Values(
-        NoModelCase{"BufferUpOutOfTheFolder", Form::SideFiles, [](QuadFiles& f) { f.bufferUri = "../quad.bin"; }, "outside the model's folder"},
-        NoModelCase{"BinaryChunkPastTheEndOfTheFile", Form::Glb, [](QuadFiles& f) { f.binChunkOverstated = 8; },
-                    "past the end of the file"},
-        NoModelCase{"MorphTargetShorterThanItsPositions", Form::DataUris,
-                    [](QuadFiles& f) { f.doc["accessors"][3]["count"] = 3; }, "morph target"},
-        NoModelCase{"MorphTargetPastItsBuffer", Form::DataUris,
-                    [](QuadFiles& f) { f.doc["accessors"][3]["byteOffset"] = 4000; }, "reads past its buffer"},
-        NoModelCase{"SparseIndexOutOfRange", Form::DataUris,
-                    [](QuadFiles& f) {
-                        sparseDeltas(f, false);
-                        const uint16_t far = 4;
-                        f.doc["accessors"][3]["sparse"]["indices"]["bufferView"] = f.view(&far, sizeof far);
-                    },
-                    "sparse index out of range"},
-        NoModelCase{"MoreSparseValuesThanElements", Form::DataUris,
-                    [](QuadFiles& f) {
-                        sparseDeltas(f, false);
-                        f.doc["accessors"][3]["sparse"]["count"] = 5;
-                    },
-                    "more sparse values than elements"},
-        NoModelCase{"IntegerUvsNotNormalized", Form::DataUris,
-                    [](QuadFiles& f) { f.doc["accessors"][1]["componentType"] = 5121; }, "is not of 2 floats"}),
+    testing::Values(NoModelCase{"BufferUpOutOfTheFolder", Form::SideFiles,
+                                [](QuadFiles& f) { f.bufferUri = "../quad.bin"; }, "outside the model's folder"},
+                    NoModelCase{"BinaryChunkPastTheEndOfTheFile", Form::Glb,
+                                [](QuadFiles& f) { f.binChunkOverstated = 8; }, "past the end of the file"},
+                    NoModelCase{"MorphTargetShorterThanItsPositions", Form::DataUris,
+                                [](QuadFiles& f) { f.doc["accessors"][3]["count"] = 3; }, "morph target"},
+                    NoModelCase{"MorphTargetPastItsBuffer", Form::DataUris,
+                                [](QuadFiles& f) { f.doc["accessors"][3]["byteOffset"] = 4000; },
+                                "reads past its buffer"},
+                    NoModelCase{"SparseIndexOutOfRange", Form::DataUris,
+                                [](QuadFiles& f) {
+                                    sparseDeltas(f, false);
+                                    const uint16_t far = 4;
+                                    f.doc["accessors"][3]["sparse"]["indices"]["bufferView"] = f.view(&far, sizeof far);
+                                },
+                                "sparse index out of range"},
+                    NoModelCase{"MoreSparseValuesThanElements", Form::DataUris,
+                                [](QuadFiles& f) {
+                                    sparseDeltas(f, false);
+                                    f.doc["accessors"][3]["sparse"]["count"] = 5;
+                                },
+                                "more sparse values than elements"},
+                    NoModelCase{"IntegerUvsNotNormalized", Form::DataUris,
+                                [](QuadFiles& f) { f.doc["accessors"][1]["componentType"] = 5121; },
+                                "is not of 2 floats"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GltfTextures, MorphTargetsKeepTheirNamesDefaultWeightsAndDeltasInTheModelsFrame) {
@@ -451,12 +461,12 @@ TEST_P(GltfBlend, MovesTheVerticesByTheWeightedDeltasAndRemakesTheBounds) {
     EXPECT_TRUE(m.isValid());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OfTheFirstPlacement, GltfBlend,
-    testing::Values(BlendCase{"NoWeightsIsTheRestPose", {}, 0}, BlendCase{"FullWeight", {1}, 1},
-                    BlendCase{"TheFilesDefaultWeight", {0.5f}, 0.5f}, BlendCase{"ANegativeWeightPushesBack", {-2}, -2},
-                    BlendCase{"WeightsPastTheTargetsAreIgnored", {0.25f, 9}, 0.25f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OfTheFirstPlacement, GltfBlend,
+                         testing::Values(BlendCase{"NoWeightsIsTheRestPose", {}, 0}, BlendCase{"FullWeight", {1}, 1},
+                                         BlendCase{"TheFilesDefaultWeight", {0.5f}, 0.5f},
+                                         BlendCase{"ANegativeWeightPushesBack", {-2}, -2},
+                                         BlendCase{"WeightsPastTheTargetsAreIgnored", {0.25f, 9}, 0.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
@@ -512,14 +522,20 @@ INSTANTIATE_TEST_SUITE_P(
                     StorageCase{"NormalizedByteUvs",
                                 [](QuadFiles& f) {
                                     const uint8_t uvs[] = {0, 255, 255, 255, 255, 0, 0, 0};
-                                    f.doc["accessors"][1] = {{"bufferView", f.view(uvs, sizeof uvs)}, {"componentType", 5121},
-                                                             {"normalized", true}, {"count", 4}, {"type", "VEC2"}};
+                                    f.doc["accessors"][1] = {{"bufferView", f.view(uvs, sizeof uvs)},
+                                                             {"componentType", 5121},
+                                                             {"normalized", true},
+                                                             {"count", 4},
+                                                             {"type", "VEC2"}};
                                 }},
                     StorageCase{"NormalizedShortMorphDeltas",
                                 [](QuadFiles& f) {
                                     const int16_t deltas[] = {0, 0, 0, 0, 0, 0, 0, 0, 32767, 0, 0, 0};
-                                    f.doc["accessors"][3] = {{"bufferView", f.view(deltas, sizeof deltas)}, {"componentType", 5122},
-                                                             {"normalized", true}, {"count", 4}, {"type", "VEC3"}};
+                                    f.doc["accessors"][3] = {{"bufferView", f.view(deltas, sizeof deltas)},
+                                                             {"componentType", 5122},
+                                                             {"normalized", true},
+                                                             {"count", 4},
+                                                             {"type", "VEC3"}};
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
