@@ -71,6 +71,7 @@ const std::vector<LoadedPiece>& loadedModel(eng::RenderSystem& renderer, const s
         failed[file] = &renderer;
         return out;
     }
+    eng::gltf::addTextures(*model, renderer.resources());
     for (eng::gltf::Primitive& p : model->primitives) {
         size_t vertices = p.mesh.vertexCount();
         out.push_back({p.name, renderer.resources().addMesh(std::move(p.mesh)),

@@ -7,6 +7,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Image.h"
 #include "game/episode1/TranslateObject.h"
 #include "tests/support/TestServices.h"
 
@@ -172,4 +173,35 @@ TEST_F(PartKitTest, AModelPartDrawsTheGltfFileOnceLoadedForEveryPartThatNamesIt)
     EXPECT_EQ(root->child(1)->child(0)->getComponent<eng::MeshRenderer>()->mesh(), r->mesh()) << "loaded once";
     EXPECT_EQ(root->child(2)->childCount(), 0) << "the broken file draws nothing";
     EXPECT_EQ(errors().size(), 2u) << "one line for the broken file, one for the path";
+}
+
+// A model's base colour texture, a picture beside its file, is the main texture of the material its
+// part draws with.
+TEST_F(PartKitTest, AModelPartDrawsTheTextureOfItsFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("partkit-tex-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "props");
+    std::string textured = triangleModel;
+    textured.replace(textured.find("\"baseColorFactor\""), 0, "\"baseColorTexture\": {\"index\": 0}, ");
+    textured.replace(textured.rfind('}'), 0,
+                     ", \"textures\": [{\"source\": 0}], \"images\": [{\"uri\": \"paint.png\"}]");
+    std::ofstream(folder / "props" / "painted.gltf") << textured;
+    eng::render::savePng((folder / "props" / "paint.png").string(), eng::render::Image(4, 2, 0x8040c0ffu));
+    Assets::setFolder(folder);
+    eng::RenderSystem renderer(engine);
+    PartKit kit(engine, Palette());
+    eng::Object* root = build(kit, R"([{"model": "props/painted.gltf"}])");
+    Assets::setFolder({});
+    std::filesystem::remove_all(folder);
+
+    ASSERT_EQ(root->childCount(), 1);
+    ASSERT_EQ(root->child(0)->childCount(), 1);
+    auto* r = root->child(0)->child(0)->getComponent<eng::MeshRenderer>();
+    ASSERT_TRUE(r);
+    const eng::render::Texture* t =
+        renderer.resources().texture(renderer.resources().material(r->sharedMaterial())->mainTexture);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->image.width, 4);
+    EXPECT_EQ(t->image.pixels[1], 0x40);
+    for (const std::string& line : errors()) ADD_FAILURE() << line;
 }

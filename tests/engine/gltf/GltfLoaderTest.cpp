@@ -116,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
     EveryKindOfFault, GltfLoaderBroken,
     testing::Values(Broken{"NotJson", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": ["}, Broken{"Empty", ""},
                     Broken{"IndicesPastTheBuffer", quadFile(R"("translation": [0, 0, 0])", "60")},
+                    Broken{"IndexCountThatWrapsTheSizeRound",
+                           quadFile(R"("translation": [0, 0, 0])", "9223372036854775809")},
                     Broken{"ChildNodeNotThere", quadFile(R"("translation": [0, 0, 0], "children": [9])")},
+                    Broken{"NodeItsOwnChild", quadFile(R"("translation": [0, 0, 0], "children": [0])")},
                     Broken{"NoFile", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
