@@ -8,6 +8,7 @@
 #include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/ShowsWithParent.h"
 #include "content/ui/TaskSparkle.h"
+#include "content/ui/TextStack.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -125,6 +126,25 @@ private:
         return findIn<T>(*canvas_, path, hudFile);
     }
 
+    // The step line and the level's task under it grow with their texts, the task strip kept
+    // under the brief.
+    void fitBriefToItsTexts() {
+        eng::Object* task = gm_->MainTaskPanel.get();
+        if (eng::Object* brief = hud("Gameplay/Brief")) {
+            auto* stack = brief->addComponent<TextStack>();
+            stack->texts = {gm_->MissionBrief};
+            stack->padding = 26;
+            stack->minHeight = 96;
+            stack->below = task;
+        }
+        if (task) {
+            auto* stack = task->addComponent<TextStack>();
+            stack->texts = {hudComponent<eng::Text>("Gameplay/MainTaskPanel/Frame/Task")};
+            stack->padding = 14;
+            stack->minHeight = 64;
+        }
+    }
+
     void buildHud() {
         UiLayout layout(hudFile);
         canvas_ = layout.canvas(engine_, "HUD");
@@ -140,6 +160,7 @@ private:
             burst->pop = hud("Gameplay/Brief");
         }
         gm_->MainTaskPanel = hud("Gameplay/MainTaskPanel");
+        fitBriefToItsTexts();
         gm_->ActionBtn = hud("Gameplay/ActionBtn");
         gm_->runBtn = hud("Gameplay/OnFoot/Run");
         gm_->CarControls = hud("Gameplay/CarControls");
