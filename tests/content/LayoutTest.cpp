@@ -151,7 +151,7 @@ protected:
     }
 
     // The level as the player first meets it: Episode 1 with its mission card closed, Episode 2
-    // once its opening cutscene has handed over the controls and the brief is up.
+    // once its opening cutscene has handed over the controls; the brief is up and the controls too.
     eng::Object* openAt(const BriefPanel& brief, int level) {
         build(brief.scene, level);
         step(2);
@@ -159,7 +159,7 @@ protected:
         eng::Object* hud = engine->find("HUD");
         for (int frame = 0; hud && frame < 60 * 90; ++frame) {
             eng::Object* panel = hud->findPath(brief.panel);
-            if (panel && panel->activeInHierarchy()) break;
+            if (panel && panel->activeInHierarchy() && ui->interactableRects().size() >= 3) break;
             step();
         }
         step(2);
@@ -228,6 +228,22 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, BriefLayout,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).episode +
                                     "_Level" + std::to_string(std::get<2>(info.param));
                          });
+
+// Every text drawn at the level's start, the brief's and the controls' alike, stays inside the
+// box it is drawn in: nothing runs over a panel's edge or off the screen.
+TEST_P(BriefLayout, EveryTextDrawnAtTheStartFitsItsBox) {
+    const auto& [aspect, brief, level] = GetParam();
+    ui->setScreenSize(aspect.screen);
+    ASSERT_TRUE(openAt(brief, level));
+    for (const eng::UiTextCommand* c : ui->drawList().texts()) {
+        eng::render::TextBlock block = font->layout(c->text, c->pixelSize, c->wrap ? c->rect.w : 0);
+        const std::string what = "'" + c->text + "' (" + std::to_string(block.lines.size()) + " lines)";
+        EXPECT_LE(block.width, c->rect.w + 0.5f) << what << " is wider than its box";
+        EXPECT_LE(block.height, c->rect.h + 0.5f) << what << " is taller than its box";
+        EXPECT_GE(c->rect.x, 0) << what;
+        EXPECT_LE(c->rect.x + c->rect.w, float(aspect.screen.x)) << what;
+    }
+}
 
 class BriefLines : public BriefFixture, public testing::WithParamInterface<std::tuple<Aspect, BriefPanel>> {};
 
