@@ -39,7 +39,10 @@ AdNetworkHost* AdNetworkHost::get() {
 void AdNetworkHost::build() {
     eng::Engine& e = engine();
     eng::Object* cards = e.createObject("AdCards", &object());
-    cards->addComponent<eng::Canvas>()->setSortingOrder(cardSortingOrder);
+    auto* cardCanvas = cards->addComponent<eng::Canvas>();
+    cardCanvas->setSortingOrder(cardSortingOrder);
+    // The whole card stays on screen at any aspect, a phone held upright too.
+    cardCanvas->setFitsReference(true);
     cards_ = cards;
     // Banner sizes are device pixels: a canvas whose reference is the screen draws at scale 1.
     eng::Object* banners = e.createObject("AdBanners", &object());
