@@ -54,6 +54,7 @@ const ScreenState screens[] = {
     {"LevelPaused", "Game Play", {{"Task_Ok_Press", {}}, {"Pause", {}}}, 4},
     {"Episode2Opening", "GameEpisode2", {}, 1},
     {"Episode2Hud", "GameEpisode2", {}, 3, 1, true},
+    {"NativeAdPage", "NativeAdScene", {}, 1},
 };
 
 bool overlap(const eng::PixelRect& a, const eng::PixelRect& b) {
