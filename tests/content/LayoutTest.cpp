@@ -54,6 +54,10 @@ const ScreenState screens[] = {
     {"LevelPaused", "Game Play", {{"Task_Ok_Press", {}}, {"Pause", {}}}, 4},
     {"Episode2Opening", "GameEpisode2", {}, 1},
     {"Episode2Hud", "GameEpisode2", {}, 3, 1, true},
+    {"LevelHelp", "Game Play", {{"Task_Ok_Press", {}}, {"ControllsOn", {}}}, 1},
+    {"LevelSkipOffer", "Game Play", {{"Task_Ok_Press", {}}, {"SkipOpen", {}}}, 2},
+    {"Episode2Paused", "GameEpisode2", {{"Pause", {}}}, 4, 6},  // a level that opens without a cutscene
+    {"Episode2SkipOffer", "GameEpisode2", {{"SkipOpen", {}}}, 2, 6},
     {"NativeAdPage", "NativeAdScene", {}, 1},
 };
 
@@ -102,6 +106,33 @@ TEST_P(Layout, EveryButtonIsOnScreenAndNoneOverlapsAnother) {
         EXPECT_LE(r.y + r.h, screen.h) << name;
         for (size_t j = i + 1; j < buttons.size(); ++j)
             EXPECT_FALSE(overlap(r, buttons[j].second)) << name << " and " << buttons[j].first->object().name();
+    }
+}
+
+// Every text drawn on the screen, laid out with the game's font, stays inside the box it is drawn
+// in: no label runs over its button's or panel's edge, at any aspect.
+TEST_P(Layout, EveryTextFitsTheBoxItIsDrawnIn) {
+    const auto& [aspect, state] = GetParam();
+    eng::render::GlyphAtlas atlas;
+    auto font = eng::render::Font::load(eng::render::RenderResources::kDefaultFontPath, &atlas);
+    ASSERT_TRUE(font);
+    ui->setTextMeasure(eng::fontTextMeasure(*font));
+    ui->setScreenSize(aspect.screen);
+    build(state.scene, state.level);
+    step(2);
+    for (int frame = 0; state.waitForButtons && frame < 60 * 60; ++frame) {
+        if (int(ui->interactableRects().size()) >= state.minButtons) break;
+        step();
+    }
+    for (const auto& [operation, arg] : state.presses) {
+        ASSERT_TRUE(ui->pressBound(operation, arg)) << operation;
+        step(2);
+    }
+    for (const eng::UiTextCommand* c : ui->drawList().texts()) {
+        eng::render::TextBlock block = font->layout(c->text, c->pixelSize, c->wrap ? c->rect.w : 0);
+        const std::string what = "'" + c->text + "' (" + std::to_string(block.lines.size()) + " lines)";
+        EXPECT_LE(block.width, c->rect.w + 0.5f) << what << " is wider than its box";
+        EXPECT_LE(block.height, c->rect.h + 0.5f) << what << " is taller than its box";
     }
 }
 
