@@ -217,7 +217,15 @@ int UiSystem::wrappedLines(const std::string& text, float px, float width, bool 
                 if (space == std::string::npos) space = paragraph.size();
                 std::string word = paragraph.substr(w, space - w);
                 w = space + 1;
-                if (measure_(word, px) > width) overflows = true;
+                if (float wide = measure_(word, px); wide > width) {
+                    // Drawn, it breaks inside itself over the lines it needs, and the next word
+                    // starts a line of its own.
+                    overflows = true;
+                    if (!line.empty()) ++lines;
+                    lines += std::max(int(std::ceil(wide / std::max(width, 1.0f))) - 1, 0);
+                    line = std::move(word);
+                    continue;
+                }
                 std::string longer = line.empty() ? word : line + " " + word;
                 if (measure_(longer, px) <= width) {
                     line = std::move(longer);
