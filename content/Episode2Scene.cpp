@@ -6,6 +6,7 @@
 #include "content/characters/Figure.h"
 #include "content/characters/MotherModel.h"
 #include "content/menus/SettingsPanelLayout.h"
+#include "content/ui/MarkersKeepClear.h"
 #include "content/ui/ShowsWithParent.h"
 #include "content/ui/TaskSparkle.h"
 #include "content/ui/TextStack.h"
@@ -104,6 +105,7 @@ public:
         buildCar();
         buildCast();
         buildLevels();
+        keepMarkersClearOfTheTopPanels();
         buildDialogues();  // before the cutscenes, whose events open them
         buildTimelines();
     }
@@ -124,6 +126,15 @@ private:
     template <class T>
     T* hudComponent(const std::string& path) const {
         return findIn<T>(*canvas_, path, hudFile);
+    }
+
+    // After the levels, whose targets place the markers: it moves what they put behind the
+    // countdown or the brief.
+    void keepMarkersClearOfTheTopPanels() {
+        if (!markerLayer_) return;
+        auto* clear = markerLayer_->addComponent<MarkersKeepClear>();
+        for (const char* path : {"Gameplay/TimerBack", "Gameplay/Brief", "Gameplay/MainTaskPanel"})
+            if (eng::Object* panel = hud(path)) clear->panels.emplace_back(panel);
     }
 
     // The step line and the level's task under it grow with their texts, the task strip kept

@@ -1,10 +1,14 @@
 #include "ContentTestSupport.h"
 
 #include "content/ui/HintBalloon.h"
+#include "content/ui/MarkersKeepClear.h"
 #include "content/ui/TaskSparkle.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +126,46 @@ TEST_F(ShopRows, ShowWornOwnedAndLockedWithWhatUnlockingCosts) {
     EXPECT_EQ(badge("Shirts", 0), "Owned");
 }
 
+// A marker that its target puts behind the countdown drops to just under it, keeping its place
+// across; one clear of the panel, or a hidden one, stays where its target put it.
+TEST(MarkersKeepClear, MovesAMarkerFromBehindATopPanelToJustUnderIt) {
+    testsupport::TestEngine engine;
+    eng::UiSystem ui(engine);
+    ui.setScreenSize({1280, 720});  // two thirds of the reference: canvas units are not pixels
+    eng::Object* canvas = engine.createObject("HUD");
+    canvas->addComponent<eng::Canvas>()->setFitsReference(true);
+    eng::Object* timer = engine.createObject("TimerBack", canvas);
+    // Hung from the top edge: 810..1110 across, 812..922 up.
+    timer->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -158}, {300, 110});
+    timer->addComponent<eng::Image>();
+    eng::Object* layer = engine.createObject("Markers", canvas);
+    layer->addComponent<eng::RectTransform>()->fill();
+    struct Case {
+        const char* name;
+        glm::vec2 at;
+        bool shown;
+        glm::vec2 expected;
+    } cases[] = {
+        {"Behind", {980, 900}, true, {980, 812 - 8 - 32}},
+        {"OverlappingItsCorner", {1120, 800}, true, {1120, 812 - 8 - 32}},
+        {"Beside", {1160, 900}, true, {1160, 900}},
+        {"Below", {960, 600}, true, {960, 600}},
+        {"Hidden", {960, 900}, false, {960, 900}},
+    };
+    std::vector<eng::RectTransform*> markers;
+    for (const Case& c : cases) {
+        eng::Object* pin = engine.createObject(c.name, layer);
+        auto* r = pin->addComponent<eng::RectTransform>();
+        r->place({0, 0}, c.at, {64, 64});
+        pin->addComponent<eng::Image>()->setEnabled(c.shown);
+        markers.push_back(r);
+    }
+    layer->addComponent<MarkersKeepClear>()->panels = {timer};
+    engine.step(1.0 / 60);
+    engine.step(1.0 / 60);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(markers[i]->anchoredPosition().x, cases[i].expected.x, 0.01f) << cases[i].name;
+        EXPECT_NEAR(markers[i]->anchoredPosition().y, cases[i].expected.y, 0.01f) << cases[i].name;
+    }
+}
 }  // namespace
