@@ -34,6 +34,21 @@ void TextStack::arrange() {
             if (auto* r = b->getComponent<eng::RectTransform>()) pinTop(*r);
         pinned_ = true;
     }
+    // Measuring is the costly part: arrange again only when something it depends on changed.
+    std::vector<std::string> shown;
+    std::vector<float> sizes;
+    for (const eng::Ref<eng::Text>& ref : texts) {
+        eng::Text* text = ref.get();
+        bool visible = text && text->object().activeInHierarchy();
+        shown.push_back(visible ? text->text() : std::string());
+        sizes.push_back(text ? text->fontSize() : 0);
+    }
+    if (shown == shown_ && sizes == sizes_ && ui->screenSize() == screen_ && rect->sizeDelta().x == width_) return;
+    shown_ = std::move(shown);
+    sizes_ = std::move(sizes);
+    screen_ = ui->screenSize();
+    width_ = rect->sizeDelta().x;
+
     eng::Canvas* canvas = canvasAbove(object());
     float scale = canvas ? canvas->scaleFor(glm::vec2(ui->screenSize())) : 1.0f;
     float width = std::max(rect->sizeDelta().x - 2 * padding, 1.0f);

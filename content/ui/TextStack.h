@@ -2,6 +2,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+#include <glm/glm.hpp>
+
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -32,4 +35,10 @@ public:
 
 private:
     bool pinned_ = false;  // the panel's pivot is at its top edge
+    // What the last arrangement was made for: the texts shown (hidden ones empty), their sizes,
+    // the screen and the panel's width.
+    std::vector<std::string> shown_;
+    std::vector<float> sizes_;
+    glm::ivec2 screen_{0};
+    float width_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "content/ui/HintBalloon.h"
 #include "content/ui/MarkersKeepClear.h"
 #include "content/ui/TaskSparkle.h"
+#include "content/ui/TextStack.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -167,5 +168,59 @@ TEST(MarkersKeepClear, MovesAMarkerFromBehindATopPanelToJustUnderIt) {
         EXPECT_NEAR(markers[i]->anchoredPosition().x, cases[i].expected.x, 0.01f) << cases[i].name;
         EXPECT_NEAR(markers[i]->anchoredPosition().y, cases[i].expected.y, 0.01f) << cases[i].name;
     }
+}
+// The panel is as tall as the texts it shows: a hidden or empty text takes no room, and what
+// hangs under the panel moves with its bottom edge.
+TEST(TextStack, ThePanelGrowsAndShrinksWithTheTextsItShows) {
+    testsupport::TestEngine engine;
+    eng::UiSystem ui(engine);
+    // 1 pixel per byte times the size: a 500-unit line holds 25 bytes at size 20.
+    ui.setTextMeasure([](const std::string& t, float size) { return float(t.size()) * size; });
+    eng::Object* canvas = engine.createObject("HUD");
+    canvas->addComponent<eng::Canvas>()->setFitsReference(true);
+    eng::Object* panel = engine.createObject("Brief", canvas);
+    auto* rect = panel->addComponent<eng::RectTransform>();
+    rect->place({0, 1}, {0, 0}, {540, 100});
+    rect->setPivot({0.5f, 0.5f});
+    rect->setAnchoredPosition({300, -80});  // top edge 30 units under the canvas's top
+    eng::Object* under = engine.createObject("Task", canvas);
+    auto* underRect = under->addComponent<eng::RectTransform>();
+    underRect->place({0, 1}, {300, -200}, {540, 60});
+    underRect->setPivot({0.5f, 0.5f});
+    auto text = [&](const char* name, const char* words) {
+        auto* t = engine.createObject(name, panel)->addComponent<eng::Text>();
+        t->setText(words);
+        t->setFontSize(20);
+        return t;
+    };
+    eng::Text* task = text("Task", "one line");
+    eng::Text* step = text("Step", "two lines: this one is longer than the panel");
+    auto* stack = panel->addComponent<TextStack>();
+    stack->texts = {task, step};
+    stack->padding = 20;
+    stack->gap = 10;
+    stack->below = under;
+    stack->belowGap = 12;
+    auto frame = [&] { engine.step(1.0 / 60); };
+    auto topOf = [](eng::RectTransform* r) { return r->anchoredPosition().y; };  // pinned to the top
+
+    frame();
+    const float line = 20 * 1.2f;
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 20 + line + 10 + 2 * line + 20);
+    EXPECT_FLOAT_EQ(topOf(rect), -30) << "the top edge stays";
+    EXPECT_FLOAT_EQ(topOf(underRect), -30 - rect->sizeDelta().y - 12);
+    auto* taskRect = task->object().getComponent<eng::RectTransform>();
+    EXPECT_FLOAT_EQ(step->object().getComponent<eng::RectTransform>()->anchoredPosition().y,
+                    taskRect->anchoredPosition().y - taskRect->sizeDelta().y - 10)
+        << "the step line starts a gap under the task";
+
+    step->object().setActive(false);
+    frame();
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 20 + line + 20);
+    EXPECT_FLOAT_EQ(topOf(underRect), -30 - rect->sizeDelta().y - 12);
+    step->object().setActive(true);
+    task->setText("");
+    frame();
+    EXPECT_FLOAT_EQ(rect->sizeDelta().y, 20 + 2 * line + 20);
 }
 }  // namespace
