@@ -7,8 +7,10 @@
 #include "content/characters/MotherModel.h"
 #include "content/characters/PregnancyBelly.h"
 #include "content/menus/SettingsPanelLayout.h"
+#include "content/ui/MarkersKeepClear.h"
 #include "content/ui/ShowsWithParent.h"
 #include "content/ui/TaskSparkle.h"
+#include "content/ui/TextStack.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -104,6 +106,7 @@ public:
         buildCar();
         buildCast();
         buildLevels();
+        keepMarkersClearOfTheTopPanels();
         buildDialogues();  // before the cutscenes, whose events open them
         buildTimelines();
     }
@@ -126,6 +129,34 @@ private:
         return findIn<T>(*canvas_, path, hudFile);
     }
 
+    // After the levels, whose targets place the markers: it moves what they put behind the
+    // countdown or the brief.
+    void keepMarkersClearOfTheTopPanels() {
+        if (!markerLayer_) return;
+        auto* clear = markerLayer_->addComponent<MarkersKeepClear>();
+        for (const char* path : {"Gameplay/TimerBack", "Gameplay/Brief", "Gameplay/MainTaskPanel"})
+            if (eng::Object* panel = hud(path)) clear->panels.emplace_back(panel);
+    }
+
+    // The step line and the level's task under it grow with their texts, the task strip kept
+    // under the brief.
+    void fitBriefToItsTexts() {
+        eng::Object* task = gm_->MainTaskPanel.get();
+        if (eng::Object* brief = hud("Gameplay/Brief")) {
+            auto* stack = brief->addComponent<TextStack>();
+            stack->texts = {gm_->MissionBrief};
+            stack->padding = 26;
+            stack->minHeight = 96;
+            stack->below = task;
+        }
+        if (task) {
+            auto* stack = task->addComponent<TextStack>();
+            stack->texts = {hudComponent<eng::Text>("Gameplay/MainTaskPanel/Frame/Task")};
+            stack->padding = 14;
+            stack->minHeight = 64;
+        }
+    }
+
     void buildHud() {
         UiLayout layout(hudFile);
         canvas_ = layout.canvas(engine_, "HUD");
@@ -141,6 +172,7 @@ private:
             burst->pop = hud("Gameplay/Brief");
         }
         gm_->MainTaskPanel = hud("Gameplay/MainTaskPanel");
+        fitBriefToItsTexts();
         gm_->ActionBtn = hud("Gameplay/ActionBtn");
         gm_->runBtn = hud("Gameplay/OnFoot/Run");
         gm_->CarControls = hud("Gameplay/CarControls");

@@ -10,6 +10,7 @@
 #include "content/menus/SettingsPanelLayout.h"
 #include "content/ui/HintBalloon.h"
 #include "content/ui/TaskSparkle.h"
+#include "content/ui/TextStack.h"
 #include "content/ui/UiLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -576,6 +577,13 @@ private:
             gm_->MissionBrief2 = brief;
         }
         gm_->MissionBrief = findComponent<eng::Text>("MissionBrief2/Mission");
+        // The level's task over the step line, the panel as tall as the two need.
+        if (eng::Object* brief = gm_->MissionBrief2.get()) {
+            auto* stack = brief->addComponent<TextStack>();
+            stack->texts = {gm_->MissionBrief, findComponent<eng::Text>("MissionBrief2/Hint")};
+            stack->padding = 26;
+            stack->gap = 14;
+        }
         if (auto* title = findComponent<eng::Text>("Brief/Card/Title"))
             title->setText("Level " + std::to_string((stored_ >= 0 && stored_ < levelCount ? stored_ : 0) + 1));
     }

@@ -51,16 +51,17 @@ void buildMoreAppsPage(eng::Object& canvas) {
     eng::Object* card = e.createObject("MoreApps", &canvas);
     card->addComponent<eng::RectTransform>()->place({0, 0.5f}, {60, 0}, {560, 260});
     auto* cardImage = card->addComponent<eng::Image>();
-    cardImage->setColor({0.99f, 0.93f, 0.82f, 1});
+    cardImage->setColor({1, 0.984f, 0.965f, 0.95f});
     cardImage->setCornerRadius(40);
-    cardImage->setShadow(18);
+    cardImage->setShadow(26);
 
     eng::Object* heading = e.createObject("MoreAppsTitle", card);
     heading->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -14}, {520, 60});
     auto* text = heading->addComponent<eng::Text>();
     text->setText("More games for you");
-    text->setFontSize(40);
-    text->setColor({0.30f, 0.19f, 0.13f, 1});
+    // A heading smaller than the app's name under it, in the menus' coral.
+    text->setFontSize(34);
+    text->setColor({0.94f, 0.44f, 0.49f, 1});
     text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
     text->setRaycastTarget(false);
 

@@ -198,38 +198,59 @@ void UiSystem::applyTints() {
             if (Graphic* g = s->targetGraphic()) g->stateTint_ = s->currentTint();
 }
 
-float UiSystem::fitTextSize(const std::string& text, float size, float minSize, bool wrap, const PixelRect& r) const {
-    auto fits = [&](float px) {
-        int lines = 0;
-        size_t begin = 0;
-        while (begin <= text.size()) {
-            size_t end = text.find('\n', begin);
-            if (end == std::string::npos) end = text.size();
-            std::string paragraph = text.substr(begin, end - begin);
-            ++lines;
-            if (!wrap) {
-                if (measure_(paragraph, px) > r.w) return false;
-            } else {
-                std::string line;
-                size_t w = 0;
-                while (w < paragraph.size()) {
-                    size_t space = paragraph.find(' ', w);
-                    if (space == std::string::npos) space = paragraph.size();
-                    std::string word = paragraph.substr(w, space - w);
-                    w = space + 1;
-                    if (measure_(word, px) > r.w) return false;
-                    std::string longer = line.empty() ? word : line + " " + word;
-                    if (measure_(longer, px) <= r.w) {
-                        line = std::move(longer);
-                    } else {
-                        ++lines;
-                        line = std::move(word);
-                    }
+int UiSystem::wrappedLines(const std::string& text, float px, float width, bool wrap, bool& overflows) const {
+    overflows = false;
+    int lines = 0;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string paragraph = text.substr(begin, end - begin);
+        ++lines;
+        if (!wrap) {
+            if (measure_(paragraph, px) > width) overflows = true;
+        } else {
+            std::string line;
+            size_t w = 0;
+            while (w < paragraph.size()) {
+                size_t space = paragraph.find(' ', w);
+                if (space == std::string::npos) space = paragraph.size();
+                std::string word = paragraph.substr(w, space - w);
+                w = space + 1;
+                if (float wide = measure_(word, px); wide > width) {
+                    // Drawn, it breaks inside itself over the lines it needs, and the next word
+                    // starts a line of its own.
+                    overflows = true;
+                    if (!line.empty()) ++lines;
+                    lines += std::max(int(std::ceil(wide / std::max(width, 1.0f))) - 1, 0);
+                    line = std::move(word);
+                    continue;
+                }
+                std::string longer = line.empty() ? word : line + " " + word;
+                if (measure_(longer, px) <= width) {
+                    line = std::move(longer);
+                } else {
+                    ++lines;
+                    line = std::move(word);
                 }
             }
-            begin = end + 1;
         }
-        return lines * px * lineHeightFactor <= r.h;
+        begin = end + 1;
+    }
+    return lines;
+}
+
+float UiSystem::textHeight(const std::string& text, float pixelSize, float width) const {
+    if (text.empty()) return 0;
+    bool overflows = false;
+    return float(wrappedLines(text, pixelSize, width, true, overflows)) * pixelSize * lineHeightFactor;
+}
+
+float UiSystem::fitTextSize(const std::string& text, float size, float minSize, bool wrap, const PixelRect& r) const {
+    auto fits = [&](float px) {
+        bool overflows = false;
+        int lines = wrappedLines(text, px, r.w, wrap, overflows);
+        return !overflows && lines * px * lineHeightFactor <= r.h;
     };
     float px = size;
     while (px > minSize && !fits(px)) px = std::max(minSize, px - 1);

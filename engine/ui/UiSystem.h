@@ -42,6 +42,9 @@ public:
     void setScreenSize(glm::ivec2 pixels);
     glm::ivec2 screenSize() const { return screen_; }
     void setTextMeasure(TextMeasure measure);  // a null measure goes back to roughTextWidth
+    // Height in pixels of `text` at `pixelSize` wrapped at `width` pixels, by the measure and the
+    // line height that best fit uses; 0 for no text.
+    float textHeight(const std::string& text, float pixelSize, float width) const;
     const UiDrawList& drawList() const { return drawList_; }
     // The render frame that each frame's finished UI is appended to (null: none); it must outlive
     // this system or be unset first.
@@ -135,6 +138,8 @@ private:
     void applyTints();
     void drawCanvases();
     float fitTextSize(const std::string& text, float size, float minSize, bool wrap, const PixelRect& r) const;
+    // Lines of `text` as the UI wraps it; `overflows` when a word (unwrapped: a line) is wider than `width`.
+    int wrappedLines(const std::string& text, float px, float width, bool wrap, bool& overflows) const;
 
     const Node* hit(glm::vec2 p);
     Selectable* selectableAt(glm::vec2 p);

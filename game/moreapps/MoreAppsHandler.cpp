@@ -24,6 +24,8 @@
 #include "game/moreapps/MoreAppsSettings.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <cmath>
 #include <set>
 #include <system_error>
@@ -315,12 +317,39 @@ void MoreAppsHandler::clearList() {
 
 int MoreAppsHandler::itemCount() const { return int(items_.size()); }
 
+namespace {
+// The first letter of an app's name (a whole UTF-8 code point), capitalised when it is ASCII.
+std::string initialOf(const std::string& name) {
+    size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return "?";
+    size_t end = first + 1;
+    while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+    std::string letter = name.substr(first, end - first);
+    if (letter.size() == 1) letter[0] = char(std::toupper(static_cast<unsigned char>(letter[0])));
+    return letter;
+}
+
+eng::Text* addLabel(eng::Object& parent, const char* name, const std::string& s, float size, const glm::vec4& colour,
+                    eng::TextHAlign align) {
+    eng::Object* o = parent.engine().createObject(name, &parent);
+    o->addComponent<eng::RectTransform>()->fill();
+    auto* t = o->addComponent<eng::Text>();
+    t->setText(s);
+    t->setFontSize(size);
+    t->setColor(colour);
+    t->setAlignment(align, eng::TextVAlign::Middle);
+    t->setRaycastTarget(false);
+    return t;
+}
+}  // namespace
+
 void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     const ItemContainer& item = items_[size_t(index)];
     eng::Engine& e = engine();
+    const glm::vec4 ink{0.24f, 0.17f, 0.31f, 1}, coral{0.94f, 0.44f, 0.49f, 1};
     row.addComponent<eng::RectTransform>();
     auto* rowImage = row.addComponent<eng::Image>();
-    rowImage->setColor({1.0f, 0.97f, 0.90f, 1});
+    rowImage->setColor({0.98f, 0.89f, 0.83f, 1});
     rowImage->setCornerRadius(28);
 
     eng::Object* icon = e.createObject("Icon", &row);
@@ -331,10 +360,23 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     iconRect->setSizeDelta({120, 120});
     auto* iconImage = icon->addComponent<eng::Image>();
     iconImage->setTexture(eng::uiTextureId(item.sprite));
-    // No icon: a soft placeholder tile keeps the row's shape.
-    if (item.sprite.isNone()) iconImage->setColor({0.93f, 0.80f, 0.66f, 1});
-    iconImage->setCornerRadius(24);
+    iconImage->setCornerRadius(28);
+    iconImage->setShadow(8);
     iconImage->setRaycastTarget(false);
+    if (item.sprite.isNone()) {
+        // No icon yet: a drawn tile in one of the game's colours with the app's first letter, so
+        // the row still reads as an app.
+        static const glm::vec4 tiles[] = {coral, {0.31f, 0.64f, 0.74f, 1}, {0.35f, 0.68f, 0.55f, 1},
+                                          {0.55f, 0.42f, 0.78f, 1}};
+        iconImage->setColor(tiles[size_t(index) % std::size(tiles)]);
+        eng::Object* shine = e.createObject("Shine", icon);
+        shine->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {84, 84});
+        auto* disc = shine->addComponent<eng::Image>();
+        disc->setColor({1, 1, 1, 0.22f});
+        disc->setCornerRadius(42);
+        disc->setRaycastTarget(false);
+        addLabel(*icon, "Initial", initialOf(item.appName), 64, {1, 1, 1, 1}, eng::TextHAlign::Center);
+    }
 
     eng::Object* title = e.createObject("Title", &row);
     auto* titleRect = title->addComponent<eng::RectTransform>();
@@ -344,9 +386,10 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     titleRect->setAnchoredPosition({75, 0});
     auto* text = title->addComponent<eng::Text>();
     text->setText(item.appName);
-    text->setFontSize(36);
-    text->setColor({0.30f, 0.19f, 0.13f, 1});
+    text->setFontSize(38);
+    text->setColor(ink);
     text->setAlignment(eng::TextHAlign::Left, eng::TextVAlign::Middle);
+    text->setBestFit(true, 26);
     text->setRaycastTarget(false);
 
     eng::Object* button = e.createObject("Install", &row);
@@ -356,19 +399,12 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     buttonRect->setAnchoredPosition({150, 0});
     buttonRect->setSizeDelta({220, 64});
     auto* buttonImage = button->addComponent<eng::Image>();
-    buttonImage->setColor({0.93f, 0.45f, 0.36f, 1});
+    buttonImage->setColor(coral);
     buttonImage->setCornerRadius(32);
     buttonImage->setShadow(10);
     auto* b = button->addComponent<eng::Button>();
     b->bind(this, "clickRow", eng::OpArg(index));
-    eng::Object* label = e.createObject("Label", button);
-    label->addComponent<eng::RectTransform>()->fill();
-    auto* labelText = label->addComponent<eng::Text>();
-    labelText->setText("Install");
-    labelText->setFontSize(34);
-    labelText->setColor({1, 1, 1, 1});
-    labelText->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
-    labelText->setRaycastTarget(false);
+    addLabel(*button, "Label", "Install", 32, {1, 1, 1, 1}, eng::TextHAlign::Center);
 }
 
 void MoreAppsHandler::clickRow(int index) {

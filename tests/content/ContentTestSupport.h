@@ -4,6 +4,7 @@
 #include "content/Assets.h"
 #include "content/Episode2Scene.h"
 #include "content/GamePlayScene.h"
+#include "content/NativeAdScene.h"
 #include "content/menus/CustomizationScene.h"
 #include "content/menus/LevelSelectionScenes.h"
 #include "content/menus/MainMenuScene.h"
@@ -33,7 +34,8 @@ protected:
                 {"LevelSelection", buildLevelSelectionScene},
                 {"LevelSelectionEp2", buildLevelSelectionEp2Scene},
                 {"Game Play", buildGamePlayScene},
-                {"GameEpisode2", buildEpisode2Scene}});
+                {"GameEpisode2", buildEpisode2Scene},
+                {"NativeAdScene", buildNativeAdScene}});
         trace().clearCaptured();
     }
 

@@ -39,7 +39,10 @@ AdNetworkHost* AdNetworkHost::get() {
 void AdNetworkHost::build() {
     eng::Engine& e = engine();
     eng::Object* cards = e.createObject("AdCards", &object());
-    cards->addComponent<eng::Canvas>()->setSortingOrder(cardSortingOrder);
+    auto* cardCanvas = cards->addComponent<eng::Canvas>();
+    cardCanvas->setSortingOrder(cardSortingOrder);
+    // The whole card stays on screen at any aspect, a phone held upright too.
+    cardCanvas->setFitsReference(true);
     cards_ = cards;
     // Banner sizes are device pixels: a canvas whose reference is the screen draws at scale 1.
     eng::Object* banners = e.createObject("AdBanners", &object());
@@ -103,11 +106,16 @@ eng::Object* AdNetworkHost::addStrip(const std::string& label, const eng::PixelR
     rt->setPivot({0, 1});
     rt->setAnchoredPosition({rect.x, -rect.y});
     rt->setSizeDelta({rect.w, rect.h});
-    strip->addComponent<eng::Image>()->setColor({0.98f, 0.85f, 0.3f, 1});
+    // A warm, rounded strip on a soft shadow, like the game's own cards, still plainly an ad.
+    auto* face = strip->addComponent<eng::Image>();
+    face->setColor({1, 0.96f, 0.84f, 1});
+    face->setCornerRadius(std::min(rect.h * 0.3f, 14.0f));
+    face->setShadow(std::min(rect.h * 0.12f, 8.0f));
     eng::Object* caption = e.createObject("AdBannerLabel", strip);
     caption->addComponent<eng::RectTransform>()->fill(4);
     auto* text = caption->addComponent<eng::Text>();
     text->setText(label);
+    text->setColor({0.24f, 0.17f, 0.31f, 1});
     text->setFontSize(std::min(rect.h * 0.4f, 28.0f));
     text->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
     text->setBestFit(true, 8);

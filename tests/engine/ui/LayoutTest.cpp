@@ -187,6 +187,29 @@ TEST(UiLayout, TextScalesWithTheCanvasAndBestFitShrinksToTheRect) {
     EXPECT_FLOAT_EQ(s.ui.drawList().texts()[1]->pixelSize, 33);  // one line, 1.2 sizes tall, in 40 pixels
 }
 
+// How tall a text is when wrapped, by the same rules best fit uses: words wrap at spaces, line
+// breaks always count, and a word wider than the line breaks over the lines it needs.
+TEST(UiLayout, TextHeightCountsTheWrappedLines) {
+    UiScene s;
+    // 1 pixel per byte times the size: at size 10 a 100-pixel line holds 10 bytes.
+    s.ui.setTextMeasure([](const std::string& t, float size) { return float(t.size()) * size; });
+    struct Case {
+        const char* text;
+        int lines;
+    } cases[] = {
+        {"", 0},
+        {"short", 1},
+        {"exactly 10", 1},
+        {"one two three four", 2},
+        {"first\nsecond", 2},
+        {"a\n\nb", 3},
+        {"anextremelylongword here", 3},     // the long word over two lines, the next on a third
+        {"aa bb cc dd ee ff gg hh ii jj", 4},  // 8 bytes a line: a space and a word more is 11
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(s.ui.textHeight(c.text, 10, 100), float(c.lines) * 10 * 1.2f) << c.text;
+}
+
 TEST(UiLayout, DeactivatedCanvasesAndObjectsDrawNothing) {
     UiScene s;
     eng::Object* root = s.canvas("Canvas");

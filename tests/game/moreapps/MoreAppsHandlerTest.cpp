@@ -155,6 +155,41 @@ TEST_P(BadIcon, IsNotWrittenAndTheRowShowsNoIcon) {
     EXPECT_TRUE(page()->iconSprite(0).isNone());
 }
 
+// A row whose icon cannot be had still reads as an app: a drawn tile with the name's first letter;
+// a row with its icon shows the icon alone.
+struct InitialCase {
+    const char* name;
+    std::string title, initial;  // initial empty: the icon loads and no letter is drawn
+};
+class RowIcon : public MoreAppsTest, public testing::WithParamInterface<InitialCase> {};
+
+TEST_P(RowIcon, WithoutItsPictureShowsTheNamesFirstLetter) {
+    const InitialCase& c = GetParam();
+    server.answer("/icon0.png", c.initial.empty() ? LoopbackServer::Answer{200, pngBytes(64, 64)}
+                                                  : LoopbackServer::Answer{404, ""});
+    descriptor(list({app(c.title, server.url("/icon0.png"), "com.farm")}));
+    start();
+    eng::ListView* view = page()->list.get();
+    ASSERT_TRUE(view && view->rowCount() == 1 && view->row(0));
+    eng::Object* icon = view->row(0)->findChild("Icon");
+    ASSERT_NE(icon, nullptr);
+    eng::Object* letter = icon->findChild("Initial");
+    if (c.initial.empty()) {
+        EXPECT_EQ(letter, nullptr);
+        return;
+    }
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->getComponent<eng::Text>()->text(), c.initial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RowIcon,
+                         testing::Values(InitialCase{"Lowercase", "farm days", "F"},
+                                         InitialCase{"LeadingSpaces", "  baby care", "B"},
+                                         InitialCase{"NotAscii", "\u00e9clair bakery", "\u00e9"},
+                                         InitialCase{"OnlySpaces", "   ", "?"},
+                                         InitialCase{"WithItsIcon", "Farm", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A PNG header that claims 30000 x 30000 pixels and nothing behind it.
 std::string hugePngHeader() {
     std::string png = pngBytes(1, 1);

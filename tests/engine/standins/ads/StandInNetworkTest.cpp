@@ -5,9 +5,14 @@
 #include "engine/standins/ads/InterstitialNetwork.h"
 #include "engine/standins/ads/MediationNetwork.h"
 #include "engine/standins/ads/VideoAdNetwork.h"
+#include "engine/render/Font.h"
+#include "engine/render/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFrameBridge.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/CaseName.h"
 
 #include <functional>
@@ -170,3 +175,61 @@ TEST_F(StandIns, PluginBannerIsAStripAtItsRelativePositionSizeAndMargin) {
     plugin->showBannerRelative("", eng::PluginAdSize::SmartBanner(), 12, 0, "other");
     EXPECT_EQ(logged("error", "position 12 is not 0 to 9"), 1);
 }
+
+namespace {
+struct Screen {
+    const char* name;
+    glm::ivec2 size;
+};
+const Screen screens[] = {
+    {"Wide16x9", {1920, 1080}},
+    {"Square4x3", {1440, 1080}},
+    {"UltraWide21x9", {2560, 1080}},
+    {"PhonePortrait", {1080, 2340}},
+};
+
+class StandInCard : public StandInsTest, public testing::WithParamInterface<Screen> {};
+}  // namespace
+
+// The full-screen card reads on any screen: its two buttons wholly on it and apart, every text
+// inside its own box and the card's frame on the screen.
+TEST_P(StandInCard, KeepsItsButtonsAndTextsOnScreenAtAnyAspect) {
+    eng::render::GlyphAtlas atlas;
+    auto font = eng::render::Font::load(eng::render::RenderResources::kDefaultFontPath, &atlas);
+    ASSERT_TRUE(font);
+    eng::UiSystem ui(*engine);
+    ui.setTextMeasure(eng::fontTextMeasure(*font));
+    ui.setScreenSize(GetParam().size);
+    const eng::PixelRect screen{0, 0, float(GetParam().size.x), float(GetParam().size.y)};
+    auto inside = [](const eng::PixelRect& r, const eng::PixelRect& box) {
+        return r.x >= box.x - 0.5f && r.y >= box.y - 0.5f && r.x + r.w <= box.x + box.w + 0.5f &&
+               r.y + r.h <= box.y + box.h + 0.5f;
+    };
+    eng::MediationNetwork::init("0123abcd");
+    run(0.6);
+    eng::MediationNetwork::showRewardedVideo();
+    engine->step(1.0 / 60);
+    ASSERT_NE(card(), nullptr);
+    engine->step(1.0 / 60);
+
+    auto buttons = ui.interactableRects();
+    ASSERT_EQ(buttons.size(), 2u);
+    for (const auto& [button, r] : buttons) EXPECT_TRUE(inside(r, screen)) << button->object().name();
+    EXPECT_TRUE(buttons[0].second.intersect(buttons[1].second).w <= 0.5f ||
+                buttons[0].second.intersect(buttons[1].second).h <= 0.5f);
+    eng::Object* frame = card()->object().findChild("AdFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(inside(frame->getComponent<eng::RectTransform>()->screenRect(), screen));
+    int texts = 0;
+    for (const eng::UiTextCommand* c : ui.drawList().texts()) {
+        eng::render::TextBlock block = font->layout(c->text, c->pixelSize, c->rect.w);
+        EXPECT_LE(block.width, c->rect.w + 0.5f) << c->text;
+        EXPECT_LE(block.height, c->rect.h + 0.5f) << c->text;
+        EXPECT_TRUE(inside(c->rect, screen)) << c->text;
+        ++texts;
+    }
+    EXPECT_GE(texts, 5) << "the network, the format, the countdown and the two buttons' labels";
+}
+
+INSTANTIATE_TEST_SUITE_P(FourAspects, StandInCard, testing::ValuesIn(screens),
+                         [](const auto& info) { return std::string(info.param.name); });
