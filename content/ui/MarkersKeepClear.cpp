@@ -28,8 +28,8 @@ void MarkersKeepClear::onLateUpdate() {
             const eng::PixelRect& r = panelRect->screenRect();
             float left = r.x / scale, right = (r.x + r.w) / scale;
             float top = (screen.y - r.y) / scale, bottom = (screen.y - r.y - r.h) / scale;
-            bool covered = at.x + half.x > left && at.x - half.x < right && at.y + half.y > bottom &&
-                           at.y - half.y < top;
+            bool covered =
+                at.x + half.x > left && at.x - half.x < right && at.y + half.y > bottom && at.y - half.y < top;
             if (covered) at.y = bottom - gap - half.y;
         }
         rect->setAnchoredPosition(at);

@@ -25,8 +25,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -366,8 +366,8 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     if (item.sprite.isNone()) {
         // No icon yet: a drawn tile in one of the game's colours with the app's first letter, so
         // the row still reads as an app.
-        static const glm::vec4 tiles[] = {coral, {0.31f, 0.64f, 0.74f, 1}, {0.35f, 0.68f, 0.55f, 1},
-                                          {0.55f, 0.42f, 0.78f, 1}};
+        static const glm::vec4 tiles[] = {
+            coral, {0.31f, 0.64f, 0.74f, 1}, {0.35f, 0.68f, 0.55f, 1}, {0.55f, 0.42f, 0.78f, 1}};
         iconImage->setColor(tiles[size_t(index) % std::size(tiles)]);
         eng::Object* shine = e.createObject("Shine", icon);
         shine->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {84, 84});

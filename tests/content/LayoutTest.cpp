@@ -300,8 +300,8 @@ TEST_P(BriefLines, ThePanelFollowsTheStepLineAsItChanges) {
     EXPECT_LE(panel->screenRect().h, first);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourAspects, BriefLines, testing::Combine(testing::ValuesIn(aspects), testing::ValuesIn(briefs)),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(FourAspects, BriefLines,
+                         testing::Combine(testing::ValuesIn(aspects), testing::ValuesIn(briefs)), [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).episode;
                          });
 }  // namespace

@@ -18,8 +18,8 @@ const glm::vec4 backdrop{0.18f, 0.13f, 0.25f, 1}, cream{1, 0.984f, 0.965f, 1}, i
     inkSoft{0.43f, 0.35f, 0.50f, 1}, coral{0.94f, 0.44f, 0.49f, 1}, sky{0.99f, 0.91f, 0.86f, 1},
     sun{1, 0.72f, 0.19f, 1}, hill{0.35f, 0.68f, 0.55f, 1}, farHill{0.55f, 0.80f, 0.66f, 1}, white{1, 1, 1, 1};
 
-eng::Object* addShape(eng::Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 box, const glm::vec4& colour, float radius, float shadow = 0) {
+eng::Object* addShape(eng::Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 box,
+                      const glm::vec4& colour, float radius, float shadow = 0) {
     eng::Object* o = parent->engine().createObject(name, parent);
     o->addComponent<eng::RectTransform>()->place(anchor, position, box);
     auto* image = o->addComponent<eng::Image>();

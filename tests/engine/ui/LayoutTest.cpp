@@ -203,11 +203,10 @@ TEST(UiLayout, TextHeightCountsTheWrappedLines) {
         {"one two three four", 2},
         {"first\nsecond", 2},
         {"a\n\nb", 3},
-        {"anextremelylongword here", 3},     // the long word over two lines, the next on a third
+        {"anextremelylongword here", 3},       // the long word over two lines, the next on a third
         {"aa bb cc dd ee ff gg hh ii jj", 4},  // 8 bytes a line: a space and a word more is 11
     };
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(s.ui.textHeight(c.text, 10, 100), float(c.lines) * 10 * 1.2f) << c.text;
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(s.ui.textHeight(c.text, 10, 100), float(c.lines) * 10 * 1.2f) << c.text;
 }
 
 TEST(UiLayout, DeactivatedCanvasesAndObjectsDrawNothing) {

@@ -165,8 +165,8 @@ class RowIcon : public MoreAppsTest, public testing::WithParamInterface<InitialC
 
 TEST_P(RowIcon, WithoutItsPictureShowsTheNamesFirstLetter) {
     const InitialCase& c = GetParam();
-    server.answer("/icon0.png", c.initial.empty() ? LoopbackServer::Answer{200, pngBytes(64, 64)}
-                                                  : LoopbackServer::Answer{404, ""});
+    server.answer("/icon0.png",
+                  c.initial.empty() ? LoopbackServer::Answer{200, pngBytes(64, 64)} : LoopbackServer::Answer{404, ""});
     descriptor(list({app(c.title, server.url("/icon0.png"), "com.farm")}));
     start();
     eng::ListView* view = page()->list.get();
@@ -186,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Names, RowIcon,
                          testing::Values(InitialCase{"Lowercase", "farm days", "F"},
                                          InitialCase{"LeadingSpaces", "  baby care", "B"},
                                          InitialCase{"NotAscii", "\u00e9clair bakery", "\u00e9"},
-                                         InitialCase{"OnlySpaces", "   ", "?"},
-                                         InitialCase{"WithItsIcon", "Farm", ""}),
+                                         InitialCase{"OnlySpaces", "   ", "?"}, InitialCase{"WithItsIcon", "Farm", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A PNG header that claims 30000 x 30000 pixels and nothing behind it.
