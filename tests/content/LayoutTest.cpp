@@ -76,6 +76,21 @@ protected:
         ui.reset();
         ContentTest::TearDown();
     }
+    // The state's scene on a screen of the aspect's size, once its controls are up and its presses
+    // made.
+    void open(const Aspect& aspect, const ScreenState& state) {
+        ui->setScreenSize(aspect.screen);
+        build(state.scene, state.level);
+        step(2);
+        for (int frame = 0; state.waitForButtons && frame < 60 * 60; ++frame) {
+            if (int(ui->interactableRects().size()) >= state.minButtons) break;
+            step();
+        }
+        for (const auto& [operation, arg] : state.presses) {
+            ASSERT_TRUE(ui->pressBound(operation, arg)) << operation;
+            step(2);
+        }
+    }
     std::optional<eng::UiSystem> ui;
 };
 
@@ -83,17 +98,7 @@ protected:
 // every aspect: the layout keeps working from an ultra-wide monitor to a phone held upright.
 TEST_P(Layout, EveryButtonIsOnScreenAndNoneOverlapsAnother) {
     const auto& [aspect, state] = GetParam();
-    ui->setScreenSize(aspect.screen);
-    build(state.scene, state.level);
-    step(2);
-    for (int frame = 0; state.waitForButtons && frame < 60 * 60; ++frame) {
-        if (int(ui->interactableRects().size()) >= state.minButtons) break;
-        step();
-    }
-    for (const auto& [operation, arg] : state.presses) {
-        ASSERT_TRUE(ui->pressBound(operation, arg)) << operation;
-        step(2);
-    }
+    ASSERT_NO_FATAL_FAILURE(open(aspect, state));
     auto buttons = ui->interactableRects();
     EXPECT_GE(int(buttons.size()), state.minButtons);
     const eng::PixelRect screen{0, 0, float(aspect.screen.x), float(aspect.screen.y)};
@@ -117,17 +122,7 @@ TEST_P(Layout, EveryTextFitsTheBoxItIsDrawnIn) {
     auto font = eng::render::Font::load(eng::render::RenderResources::kDefaultFontPath, &atlas);
     ASSERT_TRUE(font);
     ui->setTextMeasure(eng::fontTextMeasure(*font));
-    ui->setScreenSize(aspect.screen);
-    build(state.scene, state.level);
-    step(2);
-    for (int frame = 0; state.waitForButtons && frame < 60 * 60; ++frame) {
-        if (int(ui->interactableRects().size()) >= state.minButtons) break;
-        step();
-    }
-    for (const auto& [operation, arg] : state.presses) {
-        ASSERT_TRUE(ui->pressBound(operation, arg)) << operation;
-        step(2);
-    }
+    ASSERT_NO_FATAL_FAILURE(open(aspect, state));
     for (const eng::UiTextCommand* c : ui->drawList().texts()) {
         eng::render::TextBlock block = font->layout(c->text, c->pixelSize, c->wrap ? c->rect.w : 0);
         const std::string what = "'" + c->text + "' (" + std::to_string(block.lines.size()) + " lines)";
