@@ -362,6 +362,7 @@ const WallWalk wallWalks[] = {
     {"HospitalEntrance", {60, -25}, 180, 4, true},
     {"ShopBackWallFromInside", {110, -40}, 180, 3, false},
     {"ShopEntrance", {110, -25}, 180, 4, true},
+    {"ParkGate", {150, -26}, 180, 3, true},
 };
 void PrintTo(const WallWalk& c, std::ostream* out) { *out << c.what; }
 class Episode2Walls : public Episode2SceneTest, public testing::WithParamInterface<WallWalk> {};
@@ -438,15 +439,16 @@ TEST_P(Episode2Ways, TheNavigationMeshLeadsThroughTheDoorway) {
 INSTANTIATE_TEST_SUITE_P(Episode2SceneTest, Episode2Ways, testing::ValuesIn(waysThroughDoors),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// The big furniture is solid as the walls are: walking at the fridge or the sofa she stops at
-// its face, on the floor, instead of passing through it or climbing it.
-TEST_F(Episode2SceneTest, SheStopsAtTheBigFurniture) {
+// The big furniture and the park's fence are solid as the walls are: walking at the fridge, the
+// sofa or the fence she stops at its face, on the ground, instead of passing through or climbing it.
+TEST_F(Episode2SceneTest, SheStopsAtTheBigFurnitureAndTheParkFence) {
     struct Walk {
         const char* what;
         glm::vec2 from;
         float heading, face;  // degrees (0 is +z); metres ahead to the piece's near face
     };
-    for (const Walk& c : {Walk{"Fridge", {7, 7}, 90, 1.8f}, Walk{"Sofa", {7, -3.5f}, 180, 2.0f}}) {
+    for (const Walk& c : {Walk{"Fridge", {7, 7}, 90, 1.8f}, Walk{"Sofa", {7, -3.5f}, 180, 2.0f},
+                          Walk{"ParkFence", {146, -26}, 180, 2.975f}}) {
         SCOPED_TRACE(c.what);
         open(6);
         eng::Transform& t = gm().player->transform();
