@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/TextLabel.h"
 #include "game/shell/NativeAdsController.h"
 
 namespace {
@@ -25,20 +25,6 @@ eng::Image* addShape(eng::Engine& engine, eng::Object* parent, const char* name,
     image->setShadow(shadow);
     image->setRaycastTarget(false);
     return image;
-}
-
-eng::Text* addText(eng::Engine& engine, eng::Object* parent, const char* name, const char* s, float size,
-                   glm::vec2 position, glm::vec2 box, const glm::vec4& colour,
-                   eng::TextHAlign align = eng::TextHAlign::Center) {
-    eng::Object* o = engine.createObject(name, parent);
-    o->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, position, box);
-    auto* t = o->addComponent<eng::Text>();
-    t->setText(s);
-    t->setFontSize(size);
-    t->setColor(colour);
-    t->setAlignment(align, eng::TextVAlign::Middle);
-    t->setRaycastTarget(false);
-    return t;
 }
 }  // namespace
 
@@ -66,16 +52,17 @@ void buildNativeAdScene(eng::Engine& engine) {
     tile->setShadow(12);
     addShape(engine, icon, "Sun", {20, 22}, {84, 84}, amber, 42);
     addShape(engine, icon, "Hill", {0, -50}, {180, 80}, {1, 1, 1, 0.85f}, 40);
-    addText(engine, ad, "NativeAdTitle", "Sponsored", 64, {90, 200}, {700, 90}, ink, eng::TextHAlign::Left);
-    addText(engine, ad, "NativeAdBody", "A native ad of the primary ad network, laid out as part of the page.", 36,
-            {0, 0}, {1000, 160}, inkSoft);
+    eng::addTextLabel(*ad, "NativeAdTitle", "Sponsored", {64, ink, eng::TextHAlign::Left}, {0.5f, 0.5f}, {90, 200},
+                      {700, 90});
+    eng::addTextLabel(*ad, "NativeAdBody", "A native ad of the primary ad network, laid out as part of the page.",
+                      {36, inkSoft}, {0.5f, 0.5f}, {0, 0}, {1000, 160});
     eng::Object* cta = engine.createObject("NativeAdAction", ad);
     cta->addComponent<eng::RectTransform>()->place({0.5f, 0.5f}, {0, -200}, {420, 110});
     auto* pill = cta->addComponent<eng::Image>();
     pill->setColor(coral);
     pill->setCornerRadius(55);
     pill->setShadow(14);
-    addText(engine, cta, "NativeAdActionLabel", "Install", 44, {0, 0}, {420, 110}, white);
+    eng::addTextLabel(*cta, "NativeAdActionLabel", "Install", {44, white});
 
     eng::Object* back = engine.createObject("Back", root);
     back->addComponent<eng::RectTransform>()->place({0.5f, 0}, {0, 110}, {460, 110});
@@ -88,5 +75,5 @@ void buildNativeAdScene(eng::Engine& engine) {
     addBackKey(engine, {{{}, [self] {
                              if (NativeAdsController* c = self.get()) c->NextScene();
                          }}});
-    addText(engine, back, "BackLabel", "Back to the ad tests", 40, {0, 0}, {460, 110}, white);
+    eng::addTextLabel(*back, "BackLabel", "Back to the ad tests", {40, white});
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiFrameBridge.h"
 #include "game/core/ScreenLogger.h"
 #include "game/moreapps/BundleIdList.h"
@@ -328,19 +329,6 @@ std::string initialOf(const std::string& name) {
     if (letter.size() == 1) letter[0] = char(std::toupper(static_cast<unsigned char>(letter[0])));
     return letter;
 }
-
-eng::Text* addLabel(eng::Object& parent, const char* name, const std::string& s, float size, const glm::vec4& colour,
-                    eng::TextHAlign align) {
-    eng::Object* o = parent.engine().createObject(name, &parent);
-    o->addComponent<eng::RectTransform>()->fill();
-    auto* t = o->addComponent<eng::Text>();
-    t->setText(s);
-    t->setFontSize(size);
-    t->setColor(colour);
-    t->setAlignment(align, eng::TextVAlign::Middle);
-    t->setRaycastTarget(false);
-    return t;
-}
 }  // namespace
 
 void MoreAppsHandler::buildRow(eng::Object& row, int index) {
@@ -375,7 +363,7 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
         disc->setColor({1, 1, 1, 0.22f});
         disc->setCornerRadius(42);
         disc->setRaycastTarget(false);
-        addLabel(*icon, "Initial", initialOf(item.appName), 64, {1, 1, 1, 1}, eng::TextHAlign::Center);
+        eng::addTextLabel(*icon, "Initial", initialOf(item.appName), {64, {1, 1, 1, 1}});
     }
 
     eng::Object* title = e.createObject("Title", &row);
@@ -404,7 +392,7 @@ void MoreAppsHandler::buildRow(eng::Object& row, int index) {
     buttonImage->setShadow(10);
     auto* b = button->addComponent<eng::Button>();
     b->bind(this, "clickRow", eng::OpArg(index));
-    addLabel(*button, "Label", "Install", 32, {1, 1, 1, 1}, eng::TextHAlign::Center);
+    eng::addTextLabel(*button, "Label", "Install", {32, {1, 1, 1, 1}});
 }
 
 void MoreAppsHandler::clickRow(int index) {

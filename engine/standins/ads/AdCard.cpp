@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/TextLabel.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -30,19 +30,6 @@ eng::Object* addShape(eng::Object* parent, const std::string& name, glm::vec2 an
     return o;
 }
 
-eng::Text* addText(eng::Object* parent, const std::string& name, const std::string& s, float size, glm::vec2 anchor,
-                   glm::vec2 position, glm::vec2 box, const glm::vec4& colour) {
-    eng::Object* o = parent->engine().createObject(name, parent);
-    o->addComponent<eng::RectTransform>()->place(anchor, position, box);
-    auto* t = o->addComponent<eng::Text>();
-    t->setText(s);
-    t->setFontSize(size);
-    t->setColor(colour);
-    t->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Middle);
-    t->setRaycastTarget(false);
-    return t;
-}
-
 // A rounded button on a soft shadow; the UI brightens it under the mouse and sinks it when pressed.
 eng::Button* addButton(eng::Object* parent, std::string_view name, const std::string& label, glm::vec2 anchor,
                        glm::vec2 position, glm::vec2 box, const glm::vec4& colour, const glm::vec4& labelColour,
@@ -54,7 +41,7 @@ eng::Button* addButton(eng::Object* parent, std::string_view name, const std::st
     face->setCornerRadius(box.y / 2);
     face->setShadow(14);
     auto* b = o->addComponent<eng::Button>();
-    addText(o, std::string(name) + "Label", label, textSize, {0.5f, 0.5f}, {0, 0}, box, labelColour);
+    eng::addTextLabel(*o, std::string(name) + "Label", label, {textSize, labelColour});
     return b;
 }
 
@@ -86,11 +73,11 @@ void AdCard::setup(const AdCardInfo& info, std::function<void(bool)> onClosed, s
     root->addComponent<eng::Image>()->setColor(backdrop);
     eng::Object* card = addShape(root, "AdFrame", {0.5f, 0.5f}, {0, 0}, {1240, 800}, cream, 48, 40);
     addPicture(card);
-    addText(card, "AdNetwork", info.network, 72, {0.5f, 0.5f}, {0, -60}, {1160, 100}, ink);
-    addText(card, "AdFormat", info.format + (info.testAd ? " (test ad)" : ""), 42, {0.5f, 0.5f}, {0, -135}, {1160, 60},
-            inkSoft);
+    eng::addTextLabel(*card, "AdNetwork", info.network, {72, ink}, {0.5f, 0.5f}, {0, -60}, {1160, 100});
+    eng::addTextLabel(*card, "AdFormat", info.format + (info.testAd ? " (test ad)" : ""), {42, inkSoft}, {0.5f, 0.5f},
+                      {0, -135}, {1160, 60});
     addShape(root, "AdCountdownPill", {0, 1}, {70, -40}, {380, 70}, {1, 1, 1, 0.16f}, 35);
-    countdown_ = addText(root, "AdCountdown", "", 36, {0, 1}, {80, -45}, {360, 60}, white);
+    countdown_ = eng::addTextLabel(*root, "AdCountdown", "", {36, white}, {0, 1}, {80, -45}, {360, 60});
     body_ = addButton(card, bodyButtonName, "Learn more", {0.5f, 0.5f}, {0, -275}, {520, 120}, coral, white, 48);
     close_ = addButton(root, closeButtonName, "X", {1, 1}, {-70, -70}, {100, 100}, cream, ink, 44);
     // Bound by operation name, so scripted presses and the autopilot can reach them too.

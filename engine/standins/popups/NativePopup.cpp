@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/TextLabel.h"
 
 #include <algorithm>
 
@@ -43,19 +43,6 @@ const glm::vec4 cardEdge{0.86f, 0.62f, 0.45f, 1};
 const glm::vec4 ink{0.30f, 0.19f, 0.13f, 1};
 const glm::vec4 mainButton{0.93f, 0.45f, 0.36f, 1};
 const glm::vec4 otherButton{0.53f, 0.68f, 0.55f, 1};
-
-Text* addText(Object& parent, const std::string& name, const std::string& s, float size, glm::vec2 position,
-              glm::vec2 box, const glm::vec4& colour) {
-    Object* o = parent.engine().createObject(name, &parent);
-    o->addComponent<RectTransform>()->place({0.5f, 0.5f}, position, box);
-    auto* t = o->addComponent<Text>();
-    t->setText(s);
-    t->setFontSize(size);
-    t->setColor(colour);
-    t->setAlignment(TextHAlign::Center, TextVAlign::Middle);
-    t->setRaycastTarget(false);
-    return t;
-}
 }  // namespace
 
 NativePopup* NativePopup::get(Engine& engine) {
@@ -128,9 +115,8 @@ void NativePopup::show(Kind kind, const std::string& title, const std::string& m
     Object* panel = engine().createObject("PopupPanel", dialog);
     panel->addComponent<RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {1160, 580});
     panel->addComponent<Image>()->setColor(card);
-    addText(*panel, "PopupTitle", title_, 64, {0, 190}, {1040, 100}, ink);
-    Text* body = addText(*panel, "PopupMessage", message_, 44, {0, 50}, {1000, 170}, ink);
-    body->setWrap(true);
+    addTextLabel(*panel, "PopupTitle", title_, {64, ink}, {0.5f, 0.5f}, {0, 190}, {1040, 100});
+    addTextLabel(*panel, "PopupMessage", message_, {44, ink}, {0.5f, 0.5f}, {0, 50}, {1000, 170})->setWrap(true);
 
     // The drawn buttons sit centred in a row; an unlabelled one keeps its place after them, unseen.
     const float width = 300, gap = 40;
@@ -145,7 +131,7 @@ void NativePopup::show(Kind kind, const std::string& title, const std::string& m
         // A button without a label is not drawn; it still takes its press.
         b->addComponent<Image>()->setColor(labels_[i].empty() ? glm::vec4(0) : i == 0 ? mainButton : otherButton);
         b->addComponent<Button>()->bind(this, "answer", OpArg(int(i)));
-        if (!labels_[i].empty()) addText(*b, "Label", labels_[i], 42, {0, 0}, {width, 110}, {1, 1, 1, 1});
+        if (!labels_[i].empty()) addTextLabel(*b, "Label", labels_[i], {42, {1, 1, 1, 1}});
     }
 }
 
