@@ -310,8 +310,9 @@ private:
         eng::Object* enter = target(*car, "Enter_Car", "Trigger", {-2.0f, 0, 0}, {1.6f, 2, 2.4f}, false);
         enter->transform().setLocalPosition({-2.0f, 0, 0});
         cc->carEnterPoint = enter;
-        // She leaves the car on its right, the side of the hospital, the shop and the park.
-        engine_.createObject("ExitPoint", car)->transform().setLocalPosition({2.2f, 0, 0});
+        // She leaves the car on its right, the side of the hospital, the shop and the park, and on
+        // the road: parked, the car sits on its springs with its origin 0.18 m below the ground.
+        engine_.createObject("ExitPoint", car)->transform().setLocalPosition({2.2f, 0.18f, 0});
 
         eng::Object* rig = engine_.createObject("CarCam", car);
         eng::Object* arm = engine_.createObject("Arm", rig);

@@ -468,3 +468,64 @@ TEST_F(Episode2SceneTest, SheStopsAtTheBigFurnitureAndTheParkFence) {
         EXPECT_NEAR(t.position().y, 0, 0.1f) << "on the floor";
     }
 }
+
+namespace {
+// A level whose car ride ends at a "Stop", where she gets out, and what she walks to the car as.
+struct CarExit {
+    int level;
+    const char* toCar;
+};
+const CarExit carExits[] = {{3, "Enter_Car"}, {7, "ReachCar"}, {8, "ReachCar"}};
+class Episode2CarExit : public Episode2SceneTest, public testing::WithParamInterface<CarExit> {
+protected:
+    // The lowest point of her feet: the bottoms of the figure's foot boxes.
+    static float lowestFoot(const eng::Object& o) {
+        float low = o.name() == "Foot" ? o.transform().transformPoint({0, -0.5f, 0}).y : INFINITY;
+        for (int i = 0; i < o.childCount(); ++i) low = std::min(low, lowestFoot(*o.child(i)));
+        return low;
+    }
+    // The height of what she stands on, found from above her, past herself, what she carries and the car.
+    float groundUnder(const glm::vec3& at) const {
+        const eng::Object* ignore[] = {gm().player.get(), gm().PlayerCar.get()};
+        eng::RaycastHit hit;
+        if (!world->raycast(at + glm::vec3(0, 3, 0), {0, -1, 0}, 6, &hit, ignore)) return -INFINITY;
+        return hit.point.y;
+    }
+};
+}  // namespace
+
+// Out of the car at the shop, the park and the hospital she stands on the road: from the frame
+// she leaves her seat until she walks, her feet meet the ground, and she stays where she got out.
+TEST_P(Episode2CarExit, SheStandsOnTheGroundFromTheMomentSheGetsOut) {
+    const auto& [level, toCar] = GetParam();
+    store().write(ProgressKeys::EP2_UnlockedLevel, level);
+    open(level);
+    waitForCutscenes();
+    ASSERT_TRUE(walkTo(toCar));
+    waitForCutscenes();
+    ASSERT_TRUE(driveTo("Stop"));
+    eng::Object& mom = *gm().player;
+    for (int i = 0; i < 60 * 5 && mom.parent(); ++i) step();
+    ASSERT_EQ(mom.parent(), nullptr) << "she never got out of the car";
+    const glm::vec3 exit = mom.transform().position();
+
+    // Long enough for a body pushed out of the ground to have come up again. Her feet may rise as
+    // far as a step of her walk lifts them (about 7 cm: she stands up out of the pose she sat down
+    // in), never into the ground.
+    float rootOff = 0, footBelow = 0, footAbove = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float ground = groundUnder(mom.transform().position());
+        rootOff = std::max(rootOff, std::abs(mom.transform().position().y - ground));
+        footBelow = std::max(footBelow, ground - lowestFoot(mom));
+        footAbove = std::max(footAbove, lowestFoot(mom) - ground);
+        step();
+    }
+    EXPECT_LT(rootOff, 0.02f) << "her root was off the ground by " << rootOff << " m";
+    EXPECT_LT(footBelow, 0.02f) << "her lowest foot sank " << footBelow << " m into the ground";
+    EXPECT_LT(footAbove, 0.08f) << "her lowest foot hung " << footAbove << " m above the ground";
+    const glm::vec3 end = mom.transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(exit.x, exit.z)), 0.01f)
+        << "she stays where she got out until she walks";
+}
+INSTANTIATE_TEST_SUITE_P(Episode2SceneTest, Episode2CarExit, testing::ValuesIn(carExits),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
