@@ -136,17 +136,20 @@ void BM_Episode2DriveGlFramePresented(benchmark::State& state) {
     run.load();
     Episode2_Manager* gm = Episode2_Manager::instance.get();
     CarConditioner_Ep2* car = gm && gm->PlayerCar ? gm->PlayerCar->getComponent<CarConditioner_Ep2>() : nullptr;
-    if (!car || !frameUntil(run, [&] { return gm->countdownRunning(); }, 30)) {
+    if (!car || !frameUntil(
+                    run, [&] { return gm->countdownRunning(); }, 30)) {
         state.SkipWithError("the level did not start");
         return;
     }
     gm->player->transform().setPosition(car->carEnterPoint->transform().position());
-    if (!frameUntil(run, [&] { return shown(gm->ActionBtn); }, 5)) {
+    if (!frameUntil(
+            run, [&] { return shown(gm->ActionBtn); }, 5)) {
         state.SkipWithError("no action button at the car");
         return;
     }
     run.ui.pressBound("ActionBtnFunc");
-    if (!frameUntil(run, [&] { return shown(gm->CarControls) && gm->countdownRunning(); }, 30)) {
+    if (!frameUntil(
+            run, [&] { return shown(gm->CarControls) && gm->countdownRunning(); }, 30)) {
         state.SkipWithError("she did not get in the car");
         return;
     }

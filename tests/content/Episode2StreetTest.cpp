@@ -81,8 +81,8 @@ TEST_P(Episode2Street, NothingStandsInTheWay) {
     for (const Block& b : blocks)
         if (!c.surface.empty() && b.name == c.surface) {
             constexpr float edge = 0.3f;
-            areas.push_back({b.footprint.x0 + edge, b.footprint.z0 + edge, b.footprint.x1 - edge,
-                             b.footprint.z1 - edge});
+            areas.push_back(
+                {b.footprint.x0 + edge, b.footprint.z0 + edge, b.footprint.x1 - edge, b.footprint.z1 - edge});
         }
     if (c.surface.empty())
         areas.push_back({std::min(c.area.x0, c.area.x1), std::min(c.area.z0, c.area.z1), std::max(c.area.x0, c.area.x1),
