@@ -78,4 +78,16 @@ glm::vec3 toneMap(glm::vec3 c) {
     return (x * (6.2f * x + 0.5f)) / (x * (6.2f * x + 1.7f) + 0.06f);
 }
 
+bool hiddenByLaterView(const Frame& frame, size_t index) {
+    const RenderTextureHandle target = frame.cameras[index].target;
+    for (size_t later = index + 1; later < frame.cameras.size(); ++later) {
+        const CameraView& v = frame.cameras[later];
+        const ViewportRect& r = v.viewport;
+        if (v.target == target && v.clear == ClearMode::Color && r.x <= 0 && r.y <= 0 && r.x + r.w >= 1 &&
+            r.y + r.h >= 1)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace eng::render

@@ -222,4 +222,9 @@ struct Frame {
     }
 };
 
+// Whether nothing of view `index` can show: a later view of the same target clears its colour
+// over the whole of it. A camera that rides along under a full-screen one (on foot under the
+// car's) would otherwise cost a whole frame's drawing for no pixel.
+bool hiddenByLaterView(const Frame& frame, size_t index);
+
 }  // namespace eng::render

@@ -647,19 +647,16 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(InstanceData, uvScaleOffset)));
     }
 
-    // The sun's depth map around what the first back-buffer camera looks at; drawn again only
-    // where the square it covers or a caster changed since it was last drawn, whole when the sun
-    // or the map's size did.
+    // The sun's depth map around what the first back-buffer camera that shows looks at; drawn
+    // again only where the square it covers or a caster changed since it was last drawn, whole
+    // when the sun or the map's size did.
     void updateShadowMap(const Frame& frame) {
         shadow.active = false;
         const ShadowSettings& ss = frame.shadows;
         if (!ss.enabled || frame.light.intensity <= 0) return;
         const CameraView* main = nullptr;
-        for (const CameraView& v : frame.cameras)
-            if (!v.target) {
-                main = &v;
-                break;
-            }
+        for (size_t i = 0; i < frame.cameras.size() && !main; ++i)
+            if (!frame.cameras[i].target && !hiddenByLaterView(frame, i)) main = &frame.cameras[i];
         if (!main && !frame.cameras.empty()) main = &frame.cameras.front();
         if (!main) return;
         const int size = std::clamp(ss.mapSize, 16, 4096);
@@ -1026,7 +1023,9 @@ void GlRenderer::render(const Frame& frame) {
     d.uiGeometry.build(frame, resources_);
     glActiveTexture(GL_TEXTURE0);
     d.updateShadowMap(frame);
-    for (const CameraView& view : frame.cameras) {
+    for (size_t i = 0; i < frame.cameras.size(); ++i) {
+        if (hiddenByLaterView(frame, i)) continue;
+        const CameraView& view = frame.cameras[i];
         if (view.target) {
             GlTarget* t = d.target(view.target);
             if (!t) continue;

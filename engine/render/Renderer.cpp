@@ -24,7 +24,9 @@ void Renderer::countUi(const UiGeometry& ui) {
 
 void NullRenderer::render(const Frame& frame) {
     stats_ = {};
-    for (const CameraView& view : frame.cameras) {
+    for (size_t i = 0; i < frame.cameras.size(); ++i) {
+        if (hiddenByLaterView(frame, i)) continue;
+        const CameraView& view = frame.cameras[i];
         bool toTarget = bool(view.target);
         if (toTarget && !resources_.renderTexture(view.target)) continue;  // a removed target draws nothing
         planner_.plan(frame, view, resources_, plan_);

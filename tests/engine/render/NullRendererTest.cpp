@@ -120,6 +120,41 @@ TEST_F(NullRendering, EachCameraCountsAndTargetsAreCounted) {
     EXPECT_EQ(renderer.stats().cameras, 1);  // a removed target draws nothing
 }
 
+// A view is left out only when a later one of the same target clears its colour over all of it:
+// a camera riding along under a full-screen one costs nothing, an overlay or a split screen stays.
+TEST_F(NullRendering, AViewCoveredByALaterFullColourClearIsNotDrawn) {
+    struct Case {
+        const char* name;
+        ClearMode clear;
+        ViewportRect viewport;
+        bool toTarget;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"full-screen colour clear", ClearMode::Color, {0, 0, 1, 1}, false, 1},
+        {"viewport past the screen's edges", ClearMode::Color, {-0.1f, -0.1f, 1.2f, 1.2f}, false, 1},
+        {"depth-only clear (an overlay)", ClearMode::DepthOnly, {0, 0, 1, 1}, false, 2},
+        {"no clear", ClearMode::Nothing, {0, 0, 1, 1}, false, 2},
+        {"half the screen", ClearMode::Color, {0.5f, 0, 0.5f, 1}, false, 2},
+        {"another target", ClearMode::Color, {0, 0, 1, 1}, true, 2},
+    };
+    addDraw(box, red, {0, 0, 0});
+    const RenderTextureHandle rt = res.addRenderTexture(64, 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraView later = camera();
+        later.clear = c.clear;
+        later.viewport = c.viewport;
+        if (c.toTarget) later.target = rt;
+        frame.cameras = {camera(), later};
+        renderer.render(frame);
+        EXPECT_EQ(renderer.stats().cameras, c.drawn);
+        EXPECT_EQ(renderer.stats().meshDraws, c.drawn);
+        EXPECT_EQ(hiddenByLaterView(frame, 0), c.drawn == 1);
+        EXPECT_FALSE(hiddenByLaterView(frame, 1)) << "the last view always shows";
+    }
+}
+
 TEST_F(NullRendering, TransparentDrawsAreBatchedOnlyWhenAdjacentBackToFront) {
     MaterialHandle glass = res.addMaterial(Material{.blend = BlendMode::Transparent, .color = {1, 1, 1, 0.5f}});
     addDraw(box, glass, {0, 0, 0});
